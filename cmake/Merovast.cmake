@@ -1,0 +1,49 @@
+# Shared build rules of the deliverables: every library and test program goes through these.
+
+set(MEROVAST_COMMON_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH QT_NO_KEYWORDS)
+
+# Sources of a library folder: every .cpp below it except its tests/ folder.
+function(merovast_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER found EXCLUDE REGEX "/tests/")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(merovast_target_defaults target)
+  target_compile_definitions(${target} PRIVATE ${MEROVAST_COMMON_DEFINITIONS})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# One GoogleTest program per library, registered with CTest. Tests run headless, in
+# temporary XDG folders set up by the shared test main; GUI picks the main that makes
+# a QApplication.
+function(merovast_add_tests name)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name} ${test_sources})
+  merovast_target_defaults(${name})
+  if(ARG_GUI)
+    set(main merovast_testmain_gui)
+  else()
+    set(main merovast_testmain_core)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QString>)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;MEROVAST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               TIMEOUT 300)
+endfunction()
+
+function(merovast_add_bench name)
+  add_executable(${name} ${ARGN})
+  merovast_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,3 @@
+#pragma once
+
+#define CORESTONE_EXPORT __attribute__((visibility("default")))

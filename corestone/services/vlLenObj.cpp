@@ -1,0 +1,24 @@
+#include "corestone/services/vlLenObj.h"
+
+#include <cmath>
+
+namespace misc {
+
+vlLenObj::vlLenObj(double mm)
+    : m_um(static_cast<std::int64_t>(std::floor(mm * 1000.0 + 0.5)))
+{
+}
+
+vlLenObj vlLenObj::MidOfLenObj(const vlLenObj& other) const
+{
+    vlLenObj mid;
+    mid.m_um = (m_um + other.m_um) / 2; // integer division drops the fraction towards zero
+    return mid;
+}
+
+vlLenObj MidOfLenObj(const vlLenObj& a, const vlLenObj& b)
+{
+    return a.MidOfLenObj(b);
+}
+
+} // namespace misc

@@ -1,0 +1,3 @@
+#pragma once
+
+#define PLATFORM_EXPORT __attribute__((visibility("default")))

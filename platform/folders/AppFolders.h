@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/PlatformExport.h"
+
+#include <QString>
+
+namespace platform {
+
+// Where the Windows folders of the original live here. Every result is an absolute
+// path without a trailing slash.
+
+// The folder of the running executable; MEROVAST_PROGRAM_DIR overrides it.
+PLATFORM_EXPORT QString programDir();
+
+// Stands for the common application-data folder: $XDG_CONFIG_HOME (~/.config).
+PLATFORM_EXPORT QString commonAppDataDir();
+
+// Stands for "C:\Temp": $XDG_STATE_HOME (~/.local/state). Logs go below it.
+PLATFORM_EXPORT QString tempRoot();
+
+// Stands for "c:\VorlinDownloads": $XDG_CACHE_HOME/VorlinDownloads (~/.cache).
+PLATFORM_EXPORT QString downloadsDir();
+
+// File names of the original are case-insensitive: when `path` does not exist as
+// written, each missing component is looked up ignoring case. Returns the existing
+// path, or `path` unchanged when nothing matches.
+PLATFORM_EXPORT QString resolveFileName(const QString& path);
+
+} // namespace platform
