@@ -146,12 +146,18 @@ TEST(GridScrolling, EnsureVisibleBringsTheCellIn)
     grid->EnsureVisible(1, 1);
     EXPECT_EQ(grid->GetTopleftNonFixedCell(), CCellID(1, 1));
 
-    // At the last position the last row may still be cut (the top row starts at a row
-    // boundary): the walk ends there instead of stepping for ever.
-    ASSERT_NE((grid->viewport()->height() - 20) % 20, 0);
     grid->EnsureVisible(29, 1);
     EXPECT_TRUE(grid->IsCellVisible(29, 1));
     EXPECT_EQ(grid->GetScrollPos32(SB_VERT), grid->verticalScrollBar()->maximum());
+
+    // Sizes changed while redrawing was off leave the bars behind: a step at the end of the
+    // bar no longer moves, and the walk must end there rather than step for ever.
+    grid->SetRedraw(false);
+    grid->SetRowHeight(29, 1000);
+    grid->SetRedraw(true);
+    grid->EnsureVisible(29, 1);
+    EXPECT_TRUE(grid->IsCellVisible(29, 1));
+    grid->ResetScrollBars();
 
     // A cell taller than the window is shown from its top.
     grid->SetRowHeight(29, 1000);
