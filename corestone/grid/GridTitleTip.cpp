@@ -71,7 +71,6 @@ void CGridTitleTip::Show(QRect rectTitle, const QString& text, int xOffset, cons
     const QPoint topLeft = m_pParentWnd->mapToGlobal(QPoint(left, rectTitle.top()));
     setGeometry(QRect(topLeft, QSize(width, titleHeight)));
     show();
-    raise();
     qApp->installEventFilter(this);
 }
 
