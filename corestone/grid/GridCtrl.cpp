@@ -57,6 +57,16 @@ CGridCtrl::~CGridCtrl()
         m_pTitleTip->DestroyWindow();
 }
 
+bool CGridCtrl::Create(const QRect& rect, QWidget* parent, int id)
+{
+    setParent(parent);
+    setGeometry(rect);
+    m_nCtrlId = id;
+    // Rows and columns made before have their sizes already; only the bars need the window.
+    ResetScrollBars();
+    return true;
+}
+
 void CGridCtrl::ReadRowsPerWheelNotch() { m_nRowsPerWheelNotch = QApplication::wheelScrollLines(); }
 
 // ---- notices

@@ -58,6 +58,9 @@ public:
     explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0, QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
+    // Places the grid in its parent with the control id by which its notices name it.
+    bool Create(const QRect& rect, QWidget* parent, int id);
+
     // ---- notices to the owner
     // The owner answers the notices; without one the parent widget answers when it
     // implements the sink.

@@ -259,3 +259,57 @@ TEST(GridVirtualMode, PaintingAsksForExactlyTheVisibleCells)
     EXPECT_EQ(owner.hints[0], CCellRange(3, 1, rows.back(), cols.back()));
     EXPECT_EQ(owner.hints[1], CCellRange());
 }
+
+TEST(GridPaint, NewFontMeasuresTheDefaultCellsButKeepsExistingRows)
+{
+    auto grid = paintGrid();
+    const int before = grid->GetDefCellHeight();
+    QFont big = grid->font();
+    big.setPixelSize(40);
+    grid->setFont(big);
+    EXPECT_GT(grid->GetDefCellHeight(), before);
+    EXPECT_EQ(grid->GetRowHeight(1), 20);
+    grid->SetRowCount(7);
+    EXPECT_EQ(grid->GetRowHeight(6), grid->GetDefCellHeight());
+    EXPECT_EQ(grid->GetGridFont()->pixelSize(), 40);
+}
+
+TEST(GridPaint, SystemColourChangeSparesColoursTheProgramSet)
+{
+    const QPalette saved = QApplication::palette();
+    CGridCtrl grid(3, 3, 1, 1);
+    grid.SetFixedTextColor(RGB(1, 2, 3));
+    QPalette changed = saved;
+    changed.setColor(QPalette::Text, QColor(0, 128, 0));
+    changed.setColor(QPalette::Base, QColor(250, 250, 200));
+    QApplication::setPalette(changed);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetTextColor(), RGB(0, 128, 0));
+    EXPECT_EQ(grid.GetTextBkColor(), RGB(250, 250, 200));
+    EXPECT_EQ(grid.GetFixedTextColor(), RGB(1, 2, 3));
+    QApplication::setPalette(saved);
+}
+
+TEST(GridNotices, OwnerOrParentReceivesThem)
+{
+    struct Parent : QWidget, IGridNotifySink {
+        std::vector<int> codes;
+        long OnGridNotify(int id, NMHDR* hdr) override
+        {
+            codes.push_back(hdr->code);
+            EXPECT_EQ(id, 55);
+            EXPECT_EQ(hdr->idFrom, 55);
+            return 0;
+        }
+    } parent;
+    auto* grid = new CGridCtrl(3, 3, 1, 1);
+    ASSERT_TRUE(grid->Create(QRect(0, 0, 200, 100), &parent, 55));
+    EXPECT_EQ(grid->objectName(), QStringLiteral("VlGridCtrl"));
+    grid->SetVirtualMode(true);
+    grid->SetRowCount(3);
+    grid->SetColumnCount(3);
+    grid->GetCell(1, 1);
+    grid->AutoSizeColumn(1, GVS_BOTH);
+    EXPECT_EQ(parent.codes, (std::vector<int>{GVN_GETDISPINFO, GVN_ODCACHEHINT, GVN_GETDISPINFO, GVN_GETDISPINFO,
+                                GVN_GETDISPINFO, GVN_ODCACHEHINT}));
+}
