@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace gridtest;
@@ -312,4 +314,35 @@ TEST(GridNotices, OwnerOrParentReceivesThem)
     grid->AutoSizeColumn(1, GVS_BOTH);
     EXPECT_EQ(parent.codes, (std::vector<int>{GVN_GETDISPINFO, GVN_ODCACHEHINT, GVN_GETDISPINFO, GVN_GETDISPINFO,
                                 GVN_GETDISPINFO, GVN_ODCACHEHINT}));
+}
+
+TEST(GridPaint, SortArrowPointsTheSortDirection)
+{
+    auto grid = paintGrid();
+    grid->SetRowHeight(0, 30);
+    const QRect inside(41, 1, 38, 28); // heading cell (0, 1) within its border
+    auto shadowRows = [&](const QImage& image) {
+        std::map<int, int> rows; // y -> shadow pixels
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (pixel(image, x, y) == sysColor(COLOR_3DSHADOW))
+                    ++rows[y];
+        return rows;
+    };
+    auto widestRow = [](const std::map<int, int>& rows) {
+        return std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    };
+
+    EXPECT_TRUE(shadowRows(paint(*grid)).empty());
+
+    grid->SetSortColumn(1);
+    grid->SetSortAscending(true);
+    const auto up = shadowRows(paint(*grid));
+    ASSERT_GT(up.size(), 3u);
+    EXPECT_EQ(widestRow(up), up.rbegin()->first); // the base lies at the bottom
+
+    grid->SetSortAscending(false);
+    const auto down = shadowRows(paint(*grid));
+    ASSERT_GT(down.size(), 3u);
+    EXPECT_EQ(widestRow(down), down.begin()->first);
 }
