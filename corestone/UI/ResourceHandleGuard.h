@@ -5,8 +5,8 @@
 // the places that ran under it.
 class CResourceHandleGuard {
 public:
-    CResourceHandleGuard() = default;
-    ~CResourceHandleGuard() = default;
+    CResourceHandleGuard() {}
+    ~CResourceHandleGuard() {}
     CResourceHandleGuard(const CResourceHandleGuard&) = delete;
     CResourceHandleGuard& operator=(const CResourceHandleGuard&) = delete;
 };
