@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <iomanip>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -21,7 +22,8 @@ void expectValues(F_MyExpress& e, std::initializer_list<ValueCase> cases)
 {
     for (const auto& c : cases) {
         const QString formula = QString::fromUtf16(c.formula);
-        EXPECT_EQ(e.Calculate(formula), c.expected) << formula.toStdString();
+        const double value = e.Calculate(formula);
+        EXPECT_EQ(value, c.expected) << formula.toStdString() << " gives " << std::setprecision(17) << value;
     }
 }
 
