@@ -2,6 +2,7 @@
 
 #include "corestone/services/DegreeMath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
