@@ -6,6 +6,7 @@
 #include "platform/text/NumberText.h"
 
 #include <QSet>
+#include <QStringList>
 
 namespace express {
 

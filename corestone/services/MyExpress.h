@@ -3,7 +3,7 @@
 #include "corestone/CorestoneExport.h"
 
 #include <QString>
-#include <QStringList>
+#include <QtCore/qcontainerfwd.h>
 #include <map>
 #include <memory>
 
