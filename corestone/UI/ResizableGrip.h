@@ -2,7 +2,6 @@
 
 #include "corestone/CorestoneExport.h"
 
-#include <QPointer>
 
 class QSizeGrip;
 class QWidget;
@@ -25,7 +24,7 @@ public:
 protected:
     int m_gripWidth = 0;
     int m_gripHeight = 0;
-    QPointer<QSizeGrip> m_grip;
+    QSizeGrip* m_grip = nullptr; // a child of the window, which owns it
 };
 
 } // namespace UI::rszdlg

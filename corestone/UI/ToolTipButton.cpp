@@ -125,7 +125,7 @@ QList<QPixmap> MakeToolbarImageList(const QImage& strip)
     for (int x = 0; x + width <= bitmap.width(); x += width) {
         const QImage image = bitmap.copy(x, 0, width, height);
         QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskOutColor)));
+        pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskInColor)));
         images << pixmap;
     }
     return images;
