@@ -50,47 +50,35 @@ void DoEvent(unsigned int (*function)(void*), void* parameter)
     if (!function)
         return;
 
-    QCoreApplication* app = QCoreApplication::instance();
     std::exception_ptr failure;
-
-    if (!app) {
-        // No event loop to keep alive: just wait for the worker.
-        std::thread worker([&] {
-            try {
-                function(parameter);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        worker.join();
-        if (failure)
-            std::rethrow_exception(failure);
-        return;
-    }
-
-    QEventLoop loop;
-    std::thread worker([&] {
+    auto job = [&] {
         try {
             function(parameter);
         } catch (...) {
             failure = std::current_exception();
         }
-        // Queued, so a quit that comes before exec() starts is not lost.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    };
 
-    {
-        // An application event filter only sees the events of the main thread.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QEventLoop loop;
+        // Declared after the loop, so it is joined before the loop goes away.
+        std::jthread worker([&] {
+            job();
+            // Queued, so a quit that comes before exec() starts is not lost.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        // An application event filter only sees the events of the main thread. Destroying
+        // the filter also removes it.
         InputBlocker blocker;
-        const bool onMainThread = QThread::currentThread() == app->thread();
-        if (onMainThread)
+        if (QThread::currentThread() == app->thread())
             app->installEventFilter(&blocker);
+        // Returns early only when the application quits; then the worker is simply awaited.
         loop.exec();
-        if (onMainThread)
-            app->removeEventFilter(&blocker);
+        worker.join();
+    } else {
+        std::jthread(job).join();
     }
 
-    worker.join();
     if (failure)
         std::rethrow_exception(failure);
 }
