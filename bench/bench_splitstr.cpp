@@ -1,4 +1,4 @@
-// Number extraction from steel specification texts, as the material library does per row.
+// Number extraction from steel size texts, as the material library does for every row.
 #include "corestone/services/SplitStr.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +8,7 @@
 
 namespace {
 
-const QStringList& specifications()
+const QStringList& sizeTexts()
 {
     static const QStringList texts = {
         u"H400*200*8*13"_qs, u"L75*6"_qs, u"PL-12*300"_qs, u"φ20"_qs, u"□200*200*10"_qs,
@@ -25,7 +25,7 @@ void BM_GetVal(benchmark::State& state, const QString& text)
 
 void BM_GetValTable(benchmark::State& state)
 {
-    const QStringList& texts = specifications();
+    const QStringList& texts = sizeTexts();
     for (auto _ : state) {
         for (const QString& text : texts)
             benchmark::DoNotOptimize(misc::CSplitStr::GetVal(text));
@@ -37,7 +37,7 @@ void BM_GetValLongText(benchmark::State& state)
 {
     QString text;
     for (int i = 0; i < state.range(0); ++i)
-        text += specifications()[i % specifications().size()] + u' ';
+        text += sizeTexts()[i % sizeTexts().size()] + u' ';
     for (auto _ : state)
         benchmark::DoNotOptimize(misc::CSplitStr::GetVal(text));
     state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));
