@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using platform::Workbook;
@@ -252,6 +254,36 @@ TEST(Workbook, AFolderThatCannotBeWrittenLeavesTheOldWorkbook)
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(Workbook, AWriteTheDiskRefusesLeavesTheOldWorkbook)
+{
+    const QString dir = testsupport::makeTempDir();
+    const QString path = dir + u("/book.xlsx");
+    Workbook old;
+    old.sheets = {quantitySheet()};
+    ASSERT_TRUE(old.save(path));
+    const QByteArray before = fileBytes(path);
+
+    // A file size limit fails writes as a full disk would, for any user.
+    Workbook bigger = old;
+    for (int i = 0; i < 2000; ++i)
+        bigger.sheets[0].rows.append({QString::number(i) + u("号构件"), double(i)});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString error;
+    const bool written = bigger.save(path, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u("book.xlsx")});
 }
 
 TEST(Workbook, LibreOfficeOpensTheWrittenWorkbook)

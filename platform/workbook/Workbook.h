@@ -11,7 +11,8 @@ namespace platform {
 using WorkbookRow = QList<WorkbookCell>;
 
 // A sheet is its first row (the column heads) and the rows below it. Rows may be
-// shorter than the header; empty rows keep their place.
+// shorter than the header; empty rows keep their place between others, but empty cells
+// at the end of a row and empty rows at the end of a sheet are not in the file.
 struct PLATFORM_EXPORT WorkbookSheet {
     QString name;
     WorkbookRow header;
