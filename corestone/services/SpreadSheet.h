@@ -27,23 +27,37 @@ public:
     CSpreadSheet& operator=(const CSpreadSheet&) = delete;
 
     void BeginTransaction() { m_transaction = true; }
+    // Writes the whole table; a workbook keeps its other sheets.
     bool Commit();
+    // Reads the file again and ends the transaction.
     bool RollBack();
 
+    // Without `replace`, a table that has heads gets `names` added after them.
     bool AddHeaders(const QStringList& names, bool replace = false);
+    // Row 1 is the header row; row 0 appends; a row beyond the table is reached through
+    // empty rows. Without `replace` the values are inserted before `row`.
     bool AddRow(const QStringList& values, long row = 0, bool replace = false);
     bool AddCell(const QString& value, short column, long row = 0);
+    // `column` is a head, or with `alphabet` also a column letter pair ("A", "AA", "IV").
     bool AddCell(const QString& value, const QString& column, long row = 0, bool alphabet = true);
 
+    // Row 0 reads the current row; every read moves it on by one.
     bool ReadRow(QStringList& values, long row = 0);
     bool ReadColumn(QStringList& values, short column);
     bool ReadColumn(QStringList& values, const QString& column, bool alphabet = true);
     bool ReadCell(QString& value, short column, long row = 0);
     bool ReadCell(QString& value, const QString& column, long row = 0, bool alphabet = true);
 
+    // Workbooks only, and on the file, not on the table in memory, which is read anew
+    // afterwards: the data rows whose first values equal `oldValues` without its last
+    // value get `newValues`.
     bool ReplaceRows(const QStringList& newValues, const QStringList& oldValues);
+    // Removes the sheet from the workbook, or empties the text file.
     bool DeleteSheet();
+    // Removes another sheet of the workbook; the table in memory is emptied all the same.
     bool DeleteSheet(const QString& sheet);
+    // Writes the table into "<name>.csv" (from a workbook) or a workbook with the last
+    // four characters of the name replaced by ".xlsx", unless that holds a table already.
     bool Convert(const QString& sheetOrDelimiter);
 
     void GetFieldNames(QStringList& names) const { names = m_fieldNames; }
