@@ -1,6 +1,11 @@
 #include "platform/text/NumberText.h"
 
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -112,8 +117,18 @@ TEST(FormatText, IgnoresTheCLocale)
 {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        // Compile a German locale into a private folder when the machine has none.
+        const QString dir = testsupport::makeTempDir(QStringLiteral("locale"));
+        QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                                        QStringLiteral("UTF-8"), dir + QStringLiteral("/de_DE.UTF-8")});
+        qputenv("LOCPATH", QFile::encodeName(dir));
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            GTEST_SKIP() << "no locale with a decimal comma available";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5"); // the C runtime now writes a comma
     EXPECT_EQ(formatText(u"%.2f", 1.5), QStringLiteral("1.50"));
     EXPECT_EQ(wtof(u"1.5"), 1.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
