@@ -37,6 +37,7 @@ struct Document {
     Encoding encoding = Encoding::Ansi;
     QString newline = QStringLiteral("\r\n");
     std::vector<Line> lines;
+    QByteArray oddTail; // a last byte of a UTF-16 file that makes no character
 };
 
 void classify(Line& line)
@@ -127,13 +128,8 @@ Document parse(const QByteArray& bytes)
         doc.lines.push_back(std::move(line));
         pos = next;
     }
-    // A trailing odd byte of a UTF-16 file is kept as it was.
-    if (end < bytes.size()) {
-        Line tail;
-        tail.raw = bytes.mid(end);
-        tail.terminated = false;
-        doc.lines.push_back(std::move(tail));
-    }
+    // Kept at the very end, where it cannot shift the characters after it.
+    doc.oddTail = bytes.mid(end);
     return doc;
 }
 
@@ -155,6 +151,7 @@ QByteArray serialize(const Document& doc)
             bytes.append(newline);
         }
     }
+    bytes.append(doc.oddTail);
     return bytes;
 }
 

@@ -164,6 +164,15 @@ TEST(Profile, LineBreaksAndUndecodableBytesSurviveAWrite)
     EXPECT_EQ(readFile(file), QByteArray("[A]\nraw=\x80\xFF\nk=5\n[B]\nx=2\ny=3\n"));
 }
 
+TEST(Profile, OddByteOfAUtf16FileStaysLast)
+{
+    const QString file = writeFile(u"odd.ini"_qs, utf16(u"[A]\r\nk=1"_qs) + 'Z');
+    EXPECT_EQ(profile::getString(file, u"a"_qs, u"K"_qs), u"1"_qs);
+    ASSERT_TRUE(profile::writeString(file, u"A"_qs, u"新"_qs, u"2"_qs));
+    EXPECT_EQ(readFile(file), utf16(u"[A]\r\nk=1\r\n新=2\r\n"_qs) + 'Z');
+    EXPECT_EQ(profile::getString(file, u"a"_qs, u"新"_qs), u"2"_qs);
+}
+
 TEST(Profile, DeletesAndReplacesSections)
 {
     const QString file = writeFile(u"d.ini"_qs,
