@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -155,11 +155,6 @@ QByteArray serialize(const Document& doc)
     return bytes;
 }
 
-QString resolved(const QString& file)
-{
-    return resolveFileName(file);
-}
-
 // A missing file reads as empty; std::nullopt when it exists but cannot be read.
 std::optional<Document> load(const QString& path)
 {
@@ -174,7 +169,7 @@ std::optional<Document> load(const QString& path)
 
 Document read(const QString& file)
 {
-    return load(resolved(file)).value_or(Document());
+    return load(resolveFileName(file)).value_or(Document());
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -302,7 +297,7 @@ bool modify(const QString& file, const std::function<bool(Document&)>& change)
 {
     if (file.isEmpty())
         return false;
-    const QString path = resolved(file);
+    const QString path = resolveFileName(file);
     FileLock lock;
     if (!lock.acquire(path))
         return false;
