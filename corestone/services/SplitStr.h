@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace misc {
@@ -15,6 +16,8 @@ public:
 
     CSplitStr() = default;
     CSplitStr(const QString& text, QChar separator);
+    // Parts cut by the caller (rows of a comma-separated file keep an empty last part).
+    explicit CSplitStr(std::vector<QString> parts) : m_parts(std::move(parts)) {}
 
     // Empty parts before and between separators are kept; an empty last part is not,
     // so "a," has one part and an empty text none.
