@@ -62,6 +62,8 @@ void CLogRedirectToFile::Init(const QString& path)
     ACE_Log_Msg* logger = ACE_Log_Msg::instance();
     logger->msg_ostream(stream.get());
     logger->set_flags(ACE_Log_Msg::OSTREAM);
+    // A Windows GUI program has no console: the lines go to the file only.
+    logger->clr_flags(ACE_Log_Msg::STDERR);
     m_stream = std::move(stream);
 }
 
