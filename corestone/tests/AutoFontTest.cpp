@@ -1,4 +1,4 @@
-#include "corestone/UI/AutoFont.h"
+#include "corestone/UI/gdi/AutoFont.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "corestone/UI/HyperLink.h"
-#include "corestone/UI/MenuButton.h"
-#include "corestone/UI/MyCmdUI.h"
-#include "corestone/UI/ToolTipButton.h"
+#include "corestone/UI/controls/HyperLink.h"
+#include "corestone/UI/controls/MenuButton.h"
+#include "corestone/UI/controls/MyCmdUI.h"
+#include "corestone/UI/controls/ToolTipButton.h"
 
 #include "platform/testsupport/TestEnvironment.h"
 

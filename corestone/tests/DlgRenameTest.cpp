@@ -1,5 +1,5 @@
-#include "corestone/UI/DlgRename.h"
-#include "corestone/UI/SelDir.h"
+#include "corestone/UI/dialogs/DlgRename.h"
+#include "corestone/UI/dialogs/SelDir.h"
 
 #include "platform/testsupport/TestEnvironment.h"
 

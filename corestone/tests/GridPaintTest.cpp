@@ -1,7 +1,7 @@
 #include "GridTestSupport.h"
 
-#include "corestone/UI/GdiPaint.h"
-#include "corestone/UI/ImageList.h"
+#include "corestone/UI/gdi/GdiPaint.h"
+#include "corestone/UI/gdi/ImageList.h"
 
 #include <QPainter>
 #include <QPixmap>

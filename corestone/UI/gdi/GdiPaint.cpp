@@ -1,4 +1,4 @@
-#include "corestone/UI/GdiPaint.h"
+#include "corestone/UI/gdi/GdiPaint.h"
 
 #include <QApplication>
 #include <QFontMetrics>

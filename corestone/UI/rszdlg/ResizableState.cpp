@@ -1,4 +1,4 @@
-#include "corestone/UI/ResizableState.h"
+#include "corestone/UI/rszdlg/ResizableState.h"
 
 #include "platform/appprofile/AppProfile.h"
 #include "platform/text/NumberText.h"

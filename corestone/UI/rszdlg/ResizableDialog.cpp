@@ -1,4 +1,4 @@
-#include "corestone/UI/ResizableDialog.h"
+#include "corestone/UI/rszdlg/ResizableDialog.h"
 
 #include <QPaintEvent>
 #include <QPainter>

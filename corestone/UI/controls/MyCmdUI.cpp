@@ -1,4 +1,4 @@
-#include "corestone/UI/MyCmdUI.h"
+#include "corestone/UI/controls/MyCmdUI.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "corestone/UI/ResizableGrip.h"
+#include "corestone/UI/rszdlg/ResizableGrip.h"
 
 #include <QPolygon>
 #include <QRegion>

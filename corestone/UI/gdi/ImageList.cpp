@@ -1,4 +1,4 @@
-#include "corestone/UI/ImageList.h"
+#include "corestone/UI/gdi/ImageList.h"
 
 #include <QPainter>
 

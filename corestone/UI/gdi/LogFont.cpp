@@ -1,4 +1,4 @@
-#include "corestone/UI/LogFont.h"
+#include "corestone/UI/gdi/LogFont.h"
 
 #include <QApplication>
 #include <QFont>

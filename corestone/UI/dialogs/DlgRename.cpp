@@ -1,6 +1,6 @@
-#include "corestone/UI/DlgRename.h"
+#include "corestone/UI/dialogs/DlgRename.h"
 
-#include "corestone/UI/ResourceHandleGuard.h"
+#include "corestone/UI/dialogs/ResourceHandleGuard.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

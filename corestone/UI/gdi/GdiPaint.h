@@ -1,7 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/UI/ColorRef.h"
+#include "corestone/UI/gdi/ColorRef.h"
 
 #include <QRect>
 #include <initializer_list>

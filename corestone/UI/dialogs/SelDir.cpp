@@ -1,6 +1,6 @@
-#include "corestone/UI/SelDir.h"
+#include "corestone/UI/dialogs/SelDir.h"
 
-#include "corestone/UI/ResourceHandleGuard.h"
+#include "corestone/UI/dialogs/ResourceHandleGuard.h"
 
 #include <QDir>
 #include <QFileDialog>

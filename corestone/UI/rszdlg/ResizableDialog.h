@@ -1,10 +1,10 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/UI/ResizableGrip.h"
-#include "corestone/UI/ResizableLayout.h"
-#include "corestone/UI/ResizableMinMax.h"
-#include "corestone/UI/ResizableState.h"
+#include "corestone/UI/rszdlg/ResizableGrip.h"
+#include "corestone/UI/rszdlg/ResizableLayout.h"
+#include "corestone/UI/rszdlg/ResizableMinMax.h"
+#include "corestone/UI/rszdlg/ResizableState.h"
 
 #include <QDialog>
 

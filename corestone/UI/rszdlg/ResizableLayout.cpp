@@ -1,4 +1,4 @@
-#include "corestone/UI/ResizableLayout.h"
+#include "corestone/UI/rszdlg/ResizableLayout.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>

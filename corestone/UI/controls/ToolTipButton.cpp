@@ -1,4 +1,4 @@
-#include "corestone/UI/ToolTipButton.h"
+#include "corestone/UI/controls/ToolTipButton.h"
 
 #include <QApplication>
 #include <QBitmap>

@@ -1,4 +1,4 @@
-#include "corestone/UI/HyperLink.h"
+#include "corestone/UI/controls/HyperLink.h"
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"

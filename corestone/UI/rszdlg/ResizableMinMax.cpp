@@ -1,4 +1,4 @@
-#include "corestone/UI/ResizableMinMax.h"
+#include "corestone/UI/rszdlg/ResizableMinMax.h"
 
 namespace UI::rszdlg {
 

@@ -1,4 +1,4 @@
-#include "corestone/UI/MenuButton.h"
+#include "corestone/UI/controls/MenuButton.h"
 
 #include <QMenu>
 #include <QMouseEvent>
