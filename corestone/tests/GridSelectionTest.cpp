@@ -290,3 +290,57 @@ TEST_F(SelectionFixture, GetNextItemFindsStatesInADirection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectionFixture, DoubleClickOnADividerFitsTheColumn)
+{
+    grid->SetItemText(3, 1, QStringLiteral("a rather long text for fifty pixels"));
+    const QPoint divider(99, 10);
+    moveTo(divider);
+    QTest::mouseDClick(vp(), Qt::LeftButton, Qt::NoModifier, divider);
+    EXPECT_EQ(grid->GetColumnWidth(1), grid->GetCell(3, 1)->GetCellExtent(nullptr).width());
+    EXPECT_GT(grid->GetColumnWidth(1), 50);
+}
+
+TEST_F(SelectionFixture, RightClickMovesTheFocusAndNotifies)
+{
+    QTest::mouseClick(vp(), Qt::RightButton, Qt::NoModifier, at(3, 0));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
+    EXPECT_TRUE(notices.has(NM_RCLICK, CCellID(3, 0)));
+    QTest::mouseClick(vp(), Qt::RightButton, Qt::NoModifier, QPoint(290, 190));
+    EXPECT_TRUE(notices.has(NM_RCLICK, CCellID()));
+}
+
+TEST_F(SelectionFixture, ClearCellsEmptiesVisibleCellsOnly)
+{
+    for (int r = 1; r < 4; ++r)
+        for (int c = 1; c < 4; ++c)
+            grid->SetItemText(r, c, QStringLiteral("x"));
+    grid->SetItemState(1, 1, GVIS_READONLY);
+    grid->SetColumnWidth(2, 0);
+    grid->ClearCells(CCellRange(1, 1, 3, 3));
+    EXPECT_EQ(grid->GetItemText(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(grid->GetItemText(1, 2), QStringLiteral("x"));
+    EXPECT_EQ(grid->GetItemText(2, 1), QStringLiteral(""));
+    EXPECT_EQ(grid->GetItemText(3, 3), QStringLiteral(""));
+}
+
+TEST_F(SelectionFixture, SelectionOptions)
+{
+    // Single row selection needs list mode; in list mode a click selects the whole row.
+    grid->SetSingleRowSelection(true);
+    EXPECT_FALSE(grid->GetSingleRowSelection());
+    grid->SetListMode(true);
+    click(at(2, 2));
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(2, 1, 2, 4));
+    click(at(4, 2), Qt::ShiftModifier);
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(4, 1, 4, 4));
+    grid->SetListMode(false);
+    grid->EnableSelection(false);
+    click(at(2, 2));
+    EXPECT_EQ(grid->GetSelectedCount(), 0);
+    EXPECT_FALSE(grid->IsCellSelected(2, 2));
+}
+
+} // namespace
