@@ -261,6 +261,9 @@ TEST_F(SelectionFixture, DragBeyondTheWindowScrollsAndExtends)
     QRect rect;
     ASSERT_TRUE(tall->GetCellRect(1, 1, &rect));
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, rect.center());
+    // Held inside first: the timer waits for the mouse to leave.
+    QTest::qWait(60);
+    EXPECT_EQ(tall->GetScrollPos32(SB_VERT), 0);
     const QPoint below(rect.center().x(), view->height() + 30);
     QMouseEvent move(QEvent::MouseMove, QPointF(below), view->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton,
         Qt::NoModifier);

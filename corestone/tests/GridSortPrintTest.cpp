@@ -257,22 +257,46 @@ TEST(GridPrint, ThreePagesWithHeadingsOnEveryPage)
     EXPECT_EQ(printed, rows - 1);
 }
 
-TEST(GridPrint, WysiwygPrintingSplitsWideGridsAcrossPages)
+TEST(GridPrint, WysiwygPrintingPutsWideGridsOnPagesSideBySide)
 {
-    auto grid = makeGrid(5, 30, 1, 1, 120, 20, QSize(400, 300));
+    auto grid = makeGrid(4, 20, 1, 1, 150, 20, QSize(400, 300));
     grid->EnableWysiwygPrinting(true);
+    for (int c = 1; c < 20; ++c)
+        grid->SetItemText(0, c, QStringLiteral("H%1x").arg(c));
+    for (int r = 1; r < 4; ++r)
+        grid->SetItemText(r, 0, QStringLiteral("Row%1").arg(r));
     const QString file = testsupport::makeTempDir(QStringLiteral("gridwide")) + QStringLiteral("/wide.pdf");
+    int pages = 0;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QPainter painter(&printer);
+        CPrintInfo info;
+        info.m_pPrinter = &printer;
+        grid->OnBeginPrinting(&painter, &info);
+        grid->OnEndPrinting(&painter, &info);
+        pages = info.GetMaxPage();
+    }
+    // One band of rows, several pages side by side.
+    ASSERT_GT(pages, 1);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    QPainter painter(&printer);
-    CPrintInfo info;
-    info.m_pPrinter = &printer;
-    grid->OnBeginPrinting(&painter, &info);
-    grid->OnEndPrinting(&painter, &info);
-    painter.end();
-    // Nothing tall: one band of rows, several pages side by side.
-    EXPECT_GT(info.GetMaxPage(), 1);
+    grid->Print(&printer);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList texts = pdfText(file).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(texts.size(), pages);
+    // Every column heading is printed on exactly one page, in order; the row headings on all.
+    QString all;
+    for (int p = 0; p < pages; ++p) {
+        all += texts[p];
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Row3"))) << p;
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages))) << p;
+    }
+    for (int c = 1; c < 20; ++c)
+        EXPECT_EQ(all.count(QStringLiteral("H%1x").arg(c)), 1) << c;
 }
 
 } // namespace
