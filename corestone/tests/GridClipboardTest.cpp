@@ -111,6 +111,9 @@ TEST_F(ClipboardFixture, PasteSplitsAtTabsAndLineBreaksOnly)
             {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")}},
         {QStringLiteral("\tq\n r \t\ts"), {QStringLiteral(""), QStringLiteral("q"), QStringLiteral("x")},
             {QStringLiteral("r"), QStringLiteral(""), QStringLiteral("s")}},
+        // An empty line and a tab at a line's end change nothing.
+        {QStringLiteral("\r\nk\t"), {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")},
+            {QStringLiteral("k"), QStringLiteral("x"), QStringLiteral("x")}},
     };
     for (const Case& c : cases) {
         for (int r = 3; r <= 5; ++r)

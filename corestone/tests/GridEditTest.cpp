@@ -332,6 +332,10 @@ TEST(DlgSpecSymbol, CloseButtonEndsTheDialog)
     });
     dlg.exec();
     EXPECT_TRUE(tableShown);
+
+    // Escape on the symbol grid cancels the dialog.
+    QTimer::singleShot(0, [&] { QTest::keyClick(dlg.GetGrid(), Qt::Key_Escape); });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_EQ(dlg.GetGrid()->GetItemText(0, 0), QStringLiteral("α"));
     EXPECT_EQ(dlg.GetChosenSymbol(), QChar());
 }
