@@ -3,7 +3,8 @@
 Reads a JSON list of cases from stdin, each {"outline": [x, y, theta, ...], "pieces": N}:
 (x, y, theta) triples, theta the signed sweep of the edge leaving the vertex. Arcs are
 replaced by polygons of N pieces (and of 4096 pieces for area and length). Writes one
-JSON object per case: signed area, length, whether the outline is simple, and the
+JSON object per case: signed area, length, whether the outline is simple, whether two
+edges cross away from their ends (points nearer than 0.1 in x and y count as one), and the
 least rotated rectangle of points on the arcs (lower) and of those points together with
 the corners of polygons drawn around the arcs (upper); the true rectangle lies between.
 """
@@ -11,7 +12,7 @@ import json
 import math
 import sys
 
-from shapely.geometry import LinearRing, MultiPoint, Polygon
+from shapely.geometry import LinearRing, LineString, MultiPoint, Polygon
 
 
 def arc_points(x1, y1, x2, y2, theta, pieces, outside=False):
@@ -52,6 +53,35 @@ def ring(outline, pieces, outside=False):
     return pts
 
 
+def edge_lines(outline, pieces):
+    n = len(outline) // 3
+    lines = []
+    for i in range(n):
+        j = (i + 1) % n
+        x1, y1, t = outline[3 * i: 3 * i + 3]
+        x2, y2 = outline[3 * j], outline[3 * j + 1]
+        lines.append(((x1, y1), (x2, y2), LineString([(x1, y1)] + arc_points(x1, y1, x2, y2, t, pieces))))
+    return lines
+
+
+def coords_of(geom):
+    if hasattr(geom, "geoms"):
+        return [c for g in geom.geoms for c in coords_of(g)]
+    return list(geom.coords)
+
+
+def crossing(outline, pieces=512):
+    lines = edge_lines(outline, pieces)
+    for i in range(len(lines)):
+        for j in range(i + 1, len(lines)):
+            ends = [lines[i][0], lines[i][1], lines[j][0], lines[j][1]]
+            meet = lines[i][2].intersection(lines[j][2])
+            for x, y in coords_of(meet):
+                if not any(abs(x - ex) < 0.1 and abs(y - ey) < 0.1 for ex, ey in ends):
+                    return True
+    return False
+
+
 def figures(case):
     outline = case["outline"]
     fine = ring(outline, 4096)
@@ -64,6 +94,7 @@ def figures(case):
         "area": sign * poly.area,
         "length": poly.exterior.length,
         "simple": bool(poly.is_valid),
+        "crossing": crossing(outline),
         "rect_lower": lower,
         "rect_upper": upper,
     }
