@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -113,6 +114,44 @@ TEST(PolygonVude, ClosedFormOutlines)
         ASSERT_TRUE(outline.CalMinRect(area, corners)) << c.name;
         EXPECT_NEAR(area, c.rect, 1e-9 * c.rect) << c.name;
         expectHoldsOutline(corners, area, c.outline);
+    }
+}
+
+TEST(PolygonVude, RectangleMatchesDenseSampling)
+{
+    // Random arc outlines often have their least rectangle between break angles, turned to
+    // no edge. Points close along the arcs give a rectangle no larger than the exact one,
+    // and no smaller than it once widened by the arcs' greatest sagitta between samples.
+    std::mt19937 rng(977);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr int perArc = 4000;
+    for (int round = 0; round < 150; ++round) {
+        Outline o;
+        const int n = 2 + round % 5;
+        for (int k = 0; k < n; ++k)
+            o.insert(o.end(), {unit(rng) * 100, unit(rng) * 100, (unit(rng) - 0.5) * 5});
+        double exact = 0;
+        CConvexHull::point corners[4];
+        ASSERT_TRUE(CPolygonVude(o).CalMinRect(exact, corners)) << "round " << round;
+
+        CConvexHull dense;
+        double sagitta = 0;
+        for (const auto& p : samples(o, perArc))
+            dense.Add(p.x, p.y);
+        for (int k = 0; k < n; ++k) {
+            const double x1 = o[3 * k], y1 = o[3 * k + 1], t = o[3 * k + 2];
+            const double x2 = o[3 * ((k + 1) % n)], y2 = o[3 * ((k + 1) % n) + 1];
+            const double r = std::hypot(x2 - x1, y2 - y1) / (2 * std::sin(std::fabs(t) / 2));
+            sagitta = std::max(sagitta, r * (1 - std::cos(std::fabs(t) / perArc / 2)));
+        }
+        double sampled = 0;
+        CConvexHull::point sc[4];
+        ASSERT_TRUE(dense.Calc(sc, sampled));
+        const double w = std::hypot(sc[1].x - sc[0].x, sc[1].y - sc[0].y);
+        const double h = std::hypot(sc[2].x - sc[1].x, sc[2].y - sc[1].y);
+        EXPECT_GE(exact, sampled * (1 - 1e-12)) << "round " << round;
+        EXPECT_LE(exact, (w + 2 * sagitta) * (h + 2 * sagitta) * (1 + 1e-12)) << "round " << round;
+        expectHoldsOutline(corners, exact, o);
     }
 }
 
