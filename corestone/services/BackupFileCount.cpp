@@ -80,10 +80,13 @@ void CBackupFileCount::Run(const QString& savedPath)
         return;
     if (m_part)
         m_part->ran = true;
-    if (IsExist(GetFileNameAt(savedPath, 0)))
-        QFile::remove(GetFileNameAt(savedPath, 0));
-    for (unsigned i = 1; i < m_count; ++i)
-        RenameBakFile(GetFileNameAt(savedPath, i), GetFileNameAt(savedPath, i - 1));
+    // Without a saved path the names would point into the working folder.
+    if (!savedPath.isEmpty()) {
+        if (IsExist(GetFileNameAt(savedPath, 0)))
+            QFile::remove(GetFileNameAt(savedPath, 0));
+        for (unsigned i = 1; i < m_count; ++i)
+            RenameBakFile(GetFileNameAt(savedPath, i), GetFileNameAt(savedPath, i - 1));
+    }
     // Fails, leaving the copy where it is, when it is missing or the newest backup is still there.
     QFile::rename(GetPartName(m_path), GetFileNameAt(m_path, m_count - 1));
 }
