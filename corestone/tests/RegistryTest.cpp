@@ -141,7 +141,7 @@ TEST_F(Registry, CollectionsThatCannotBeRead)
     CByteArray big(QByteArray(4095, 'b')); // with its count the form passes 4096 bytes
     ASSERT_EQ(m_registry.Write(QStringLiteral("Big"), big), 1);
 
-    for (const QString name : {QStringLiteral("Cut"), QStringLiteral("BadText"), QStringLiteral("Trailing"),
+    for (const QString& name : {QStringLiteral("Cut"), QStringLiteral("BadText"), QStringLiteral("Trailing"),
                                QStringLiteral("Text"), QStringLiteral("Big"), QStringLiteral("Missing")}) {
         SCOPED_TRACE(name.toStdString());
         CDWordArray dwords({42});
