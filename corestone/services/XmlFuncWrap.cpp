@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace xml {
 namespace {
@@ -157,9 +158,38 @@ private:
     QDomDocument m_document;
 };
 
-std::unique_ptr<IXmlDomIns> makeDocument(QDomDocument document, bool loaded)
+// The DOM builds and frees its trees by recursion, so a document nested without bound
+// would exhaust the stack; real documents stay far below this.
+constexpr int maxElementDepth = 2000;
+
+template<class Input>
+bool nestedTooDeeply(const Input& input)
 {
-    if (!loaded)
+    QXmlStreamReader reader(input);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxElementDepth)
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+template<class Input>
+std::unique_ptr<IXmlDomIns> load(const Input& input)
+{
+    if (nestedTooDeeply(input))
+        return nullptr;
+    QDomDocument document;
+    if (!document.setContent(input))
         return nullptr;
     return std::make_unique<CXmlDomIns>(std::move(document));
 }
@@ -170,9 +200,7 @@ F_XmlFuncWrap::~F_XmlFuncWrap() = default;
 
 std::unique_ptr<IXmlDomIns> F_XmlFuncWrap::CreateXmlDomIns(const QString& xmlText)
 {
-    QDomDocument document;
-    const bool loaded = document.setContent(xmlText);
-    return makeDocument(std::move(document), loaded);
+    return load(xmlText);
 }
 
 std::unique_ptr<IXmlDomIns> F_XmlFuncWrap::CreateXmlDomIns2(const QString& path)
@@ -192,9 +220,7 @@ std::unique_ptr<IXmlDomIns> F_XmlFuncWrap::CreateXmlDomIns2(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return nullptr;
-    QDomDocument document;
-    const bool loaded = document.setContent(bytes);
-    return makeDocument(std::move(document), loaded);
+    return load(bytes);
 }
 
 } // namespace xml

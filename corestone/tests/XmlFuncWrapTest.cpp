@@ -76,9 +76,16 @@ TEST(XmlFuncWrap, LoadsWellFormedTextOnly)
         QStringLiteral("<a x='1' x='2'/>"),
         QStringLiteral("<a/><b/>"),
         QStringLiteral("<a>&undeclared;</a>"),
+        QStringLiteral("<a>").repeated(300000) + QStringLiteral("</a>").repeated(300000), // nested past any real document
     };
     for (const QString& text : malformed)
-        EXPECT_FALSE(wrap.CreateXmlDomIns(text)) << text.toStdString();
+        EXPECT_FALSE(wrap.CreateXmlDomIns(text)) << text.left(80).toStdString();
+    const QString deepButFine = QStringLiteral("<a>").repeated(1000) + QStringLiteral("</a>").repeated(1000);
+    const auto deep = wrap.CreateXmlDomIns(deepButFine);
+    ASSERT_TRUE(deep);
+    CXmlNode innermost;
+    EXPECT_TRUE(deep->SelectSingleNode(QStringLiteral("//a[not(a)]"), innermost));
+    EXPECT_EQ(deep->GetXml(innermost), QStringLiteral("<a/>"));
 }
 
 TEST(XmlFuncWrap, SelectsTheFirstNodeOfAnXPath)
