@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 // Every test works on a store of its own, holding the persistent key Software\Vorlin\Test.
-class Registry : public ::testing::Test {
+class RegistryAccess : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(Registry, NumbersAndTexts)
+TEST_F(RegistryAccess, NumbersAndTexts)
 {
     EXPECT_EQ(m_registry.GetPath(), keyPath);
     EXPECT_EQ(m_registry.Write(QStringLiteral("Int"), -2), 1);
@@ -91,7 +91,7 @@ TEST_F(Registry, NumbersAndTexts)
     EXPECT_EQ(number, -2);
 }
 
-TEST_F(Registry, CollectionsInTheirArchiveForm)
+TEST_F(RegistryAccess, CollectionsInTheirArchiveForm)
 {
     EXPECT_EQ(m_registry.Write(QStringLiteral("Bytes"), CByteArray(QByteArray("\x01\x02\x03", 3))), 1);
     EXPECT_EQ(m_registry.Write(QStringLiteral("Words"), CWordArray({0x1234, 0xFFFF})), 1);
@@ -128,7 +128,7 @@ TEST_F(Registry, CollectionsInTheirArchiveForm)
     EXPECT_EQ(list, QStringList({QStringLiteral("x"), QString()}));
 }
 
-TEST_F(Registry, CollectionsThatCannotBeRead)
+TEST_F(RegistryAccess, CollectionsThatCannotBeRead)
 {
     RegistryKey key;
     ASSERT_EQ(RegistryKey(HKEY_CURRENT_USER).openKey(keyPath, key), ERROR_SUCCESS);
@@ -160,7 +160,7 @@ TEST_F(Registry, CollectionsThatCannotBeRead)
     EXPECT_EQ(m_registry.Read(QStringLiteral("Big"), bytes), 1);
 }
 
-TEST_F(Registry, RectanglesAndPoints)
+TEST_F(RegistryAccess, RectanglesAndPoints)
 {
     QRect rect;
     rect.setCoords(1, 2, 3, 4); // left, top, right, bottom
@@ -185,7 +185,7 @@ TEST_F(Registry, RectanglesAndPoints)
     EXPECT_EQ(readPoint, point);
 }
 
-TEST_F(Registry, KeysAndValues)
+TEST_F(RegistryAccess, KeysAndValues)
 {
     EXPECT_EQ(m_registry.Write(QStringLiteral("N"), 1), 1);
     EXPECT_EQ(m_registry.VerifyValue(QStringLiteral("n")), 1);
