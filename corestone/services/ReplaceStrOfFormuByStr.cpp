@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <cstdio>
+#include <cwchar>
 #include <exception>
 #include <string>
 

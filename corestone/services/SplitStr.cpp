@@ -1,40 +1,25 @@
 #include "corestone/services/SplitStr.h"
 
 #include "corestone/services/WideText.h"
+#include "platform/text/NumberText.h"
 
 #include <boost/regex.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <string>
 
 namespace misc {
 
 namespace {
 
-// A run holds only digits and points. Reads its longest prefix that forms a decimal number,
-// 0 when there is none, as the C runtime's text-to-double conversion would.
-double runToDouble(const std::wstring& run)
+// A run holds only ASCII digits and points, one wchar_t each.
+double runToDouble(std::wstring::const_iterator first, std::wstring::const_iterator last)
 {
-    std::string narrow;
-    narrow.reserve(run.size());
-    for (const wchar_t c : run)
-        narrow.push_back(static_cast<char>(c));
-
-    double value = 0;
-    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value,
-                                              std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
-        // Too large for a double gives infinity; too small rounds to zero.
-        const auto firstNonZero = narrow.find_first_not_of("0");
-        const bool large = firstNonZero != std::string::npos && narrow[firstNonZero] != '.';
-        return large ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    if (error != std::errc())
-        return 0.0;
-    return value;
+    QString run;
+    run.reserve(static_cast<qsizetype>(last - first));
+    for (; first != last; ++first)
+        run.append(QChar(static_cast<char16_t>(*first)));
+    return platform::wtof(run);
 }
 
 } // namespace
@@ -68,7 +53,7 @@ std::vector<double> CSplitStr::GetVal(const QString& text)
         const boost::wsregex_token_iterator end;
         for (boost::wsregex_token_iterator it(wide.begin(), wide.end(), separator, -1); it != end; ++it) {
             if (it->length() > 0)
-                values.push_back(runToDouble(it->str()));
+                values.push_back(runToDouble(it->first, it->second));
         }
     } catch (const std::exception&) {
         // Keep the numbers found so far.

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace misc {
@@ -15,6 +16,8 @@ public:
 
     CSplitStr() = default;
     CSplitStr(const QString& text, QChar separator);
+    // Parts cut by the caller (rows of a comma-separated file keep an empty last part).
+    explicit CSplitStr(std::vector<QString> parts) : m_parts(std::move(parts)) {}
 
     // Empty parts before and between separators are kept; an empty last part is not,
     // so "a," has one part and an empty text none.
@@ -24,8 +27,12 @@ public:
     bool empty() const { return m_parts.empty(); }
     const_iterator begin() const { return m_parts.begin(); }
     const_iterator end() const { return m_parts.end(); }
-    // i lies in [0, size()).
-    QString operator[](int i) const { return m_parts[static_cast<std::size_t>(i)]; }
+    // Callers keep i in [0, size()); outside it, as when a damaged stored text has fewer
+    // fields than expected, the part is empty rather than undefined.
+    QString operator[](int i) const
+    {
+        return i >= 0 && static_cast<std::size_t>(i) < m_parts.size() ? m_parts[static_cast<std::size_t>(i)] : QString();
+    }
 
     // Every run of digits and points of the text read as a number, in text order: signs and
     // exponents are not read ("-5" gives 5, "1e3" gives 1 and 3), "1.2.3" gives 1.2 and a

@@ -66,6 +66,15 @@ TEST(CSplitStrTest, InitDropsThePartsHeldBefore)
     EXPECT_TRUE(split.empty());
 }
 
+TEST(CSplitStrTest, IndexOutsideThePartsGivesAnEmptyText)
+{
+    const CSplitStr split(u"a,b"_qs, u',');
+    EXPECT_EQ(split[1], u"b"_qs);
+    EXPECT_TRUE(split[2].isEmpty());
+    EXPECT_TRUE(split[-1].isEmpty());
+    EXPECT_TRUE(CSplitStr()[0].isEmpty());
+}
+
 TEST(CSplitStrTest, CopiesAreIndependent)
 {
     CSplitStr original(u"a,b"_qs, u',');
