@@ -193,6 +193,20 @@ TEST_F(RegistryStore, DeletingKeysAndValues)
     EXPECT_TRUE(names.isEmpty());
     EXPECT_EQ(RegistryKey(HKEY_CURRENT_USER).deleteKey(QString()), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegistryKey().setDword(QStringLiteral("N"), 1), ERROR_INVALID_HANDLE);
+    // The deepest key allowed survives the file.
+    RegistryKey deepest = createKey(QStringLiteral("Software\\Tree\\") + QStringLiteral("k\\").repeated(509) + u'k');
+    ASSERT_EQ(deepest.setDword(QStringLiteral("N"), 5), ERROR_SUCCESS);
+    resetRegistryForTesting();
+    ASSERT_EQ(RegistryKey(HKEY_CURRENT_USER).openKey(QStringLiteral("Software\\Tree"), parent), ERROR_SUCCESS);
+    ASSERT_EQ(parent.openKey(QStringLiteral("k\\").repeated(510), deepest), ERROR_SUCCESS) << registryStoreProblem().toStdString();
+    quint32 deepNumber = 0;
+    EXPECT_EQ(deepest.dword(QStringLiteral("N"), deepNumber), ERROR_SUCCESS);
+    EXPECT_EQ(deepNumber, 5u);
+    ASSERT_EQ(parent.deleteTree(QStringLiteral("k")), ERROR_SUCCESS);
+    RegistryKey tooDeep;
+    EXPECT_EQ(parent.createKey(QStringLiteral("k\\").repeated(600), tooDeep), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(parent.createKey(QString(256, u'x'), tooDeep), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(tooDeep.isValid());
 
     resetRegistryForTesting();
     RegistryKey reopened;
@@ -226,10 +240,14 @@ TEST_F(RegistryStore, DamagedFileIsReportedAndKept)
         good.left(good.size() / 2),
         QByteArray("\x00\xFF garbage", 10),
         QByteArray("[]"),
-        QByteArray(R"({"format":"vorlin-registry","version":1,"roots":[{"name":"HKEY_CURRENT_USER","values":[{"name":"a","kind":1,"data":"@@"}]}]})"),
-        QByteArray(R"({"format":"vorlin-registry","version":1,"roots":[{"name":"HKEY_CURRENT_USER","keys":[{"name":"A"},{"name":"a"}]}]})"),
-        QByteArray(R"({"format":"vorlin-registry","version":1,"roots":[{"name":"HKEY_NOWHERE"}]})"),
-        QByteArray(R"({"format":"vorlin-registry","version":7,"roots":[]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER","values":[{"name":"a","kind":1,"data":"@@"}]}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A"},{"path":"HKEY_CURRENT_USER\\a"}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A\\\\B"}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A","values":[{"name":"x","kind":1,"data":""},{"name":"X","kind":1,"data":""}]}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A","values":[{"name":"x","kind":-1,"data":""}]}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_NOWHERE"}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":{}})"),
+        QByteArray(R"({"format":"vorlin-registry","version":7,"keys":[]})"),
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.toStdString());
