@@ -214,22 +214,31 @@ std::optional<QByteArray> CompoundFile::readStream(const QString& name) const
 
 bool CompoundFile::writeStream(const QString& name, const QByteArray& bytes, QString* error)
 {
+    return writeStreams({{name, bytes}}, error);
+}
+
+bool CompoundFile::writeStreams(const std::vector<std::pair<QString, QByteArray>>& streams, QString* error)
+{
     if (!m_impl) {
         setError(error, QStringLiteral("no compound file open"));
         return false;
     }
-    if (!isValidStreamName(name)) {
-        setError(error, QStringLiteral("invalid stream name \"%1\"").arg(name));
-        return false;
+    for (const auto& stream : streams) {
+        if (!isValidStreamName(stream.first)) {
+            setError(error, QStringLiteral("invalid stream name \"%1\"").arg(stream.first));
+            return false;
+        }
     }
     const std::vector<Node> before = m_impl->root;
-    if (Node* node = m_impl->find(name)) {
-        node->data = bytes;
-    } else {
-        Node added;
-        added.name = name;
-        added.data = bytes;
-        m_impl->root.push_back(std::move(added));
+    for (const auto& [name, bytes] : streams) {
+        if (Node* node = m_impl->find(name)) {
+            node->data = bytes;
+        } else {
+            Node added;
+            added.name = name;
+            added.data = bytes;
+            m_impl->root.push_back(std::move(added));
+        }
     }
     if (!commit(error)) {
         m_impl->root = before;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +41,8 @@ public:
     // and contain none of / \ : !.
     bool writeStream(const QString& name, const QByteArray& bytes, QString* error = nullptr);
     bool removeStream(const QString& name, QString* error = nullptr);
+    // Creates or replaces several streams and writes the file once: all or nothing.
+    bool writeStreams(const std::vector<std::pair<QString, QByteArray>>& streams, QString* error = nullptr);
 
     static bool isValidStreamName(const QString& name);
 
