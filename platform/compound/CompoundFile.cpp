@@ -280,8 +280,8 @@ bool CompoundFile::commit(QString* error)
     }
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.p));
     const gsf_off_t size = gsf_output_size(memory.p);
+    // Closing the compound file closed the memory sink too; its bytes stay readable.
     bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    gsf_output_close(memory.p);
 
     QSaveFile file(m_impl->path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
