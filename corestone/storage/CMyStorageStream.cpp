@@ -55,6 +55,17 @@ bool CMyStorageStream::Open(const QString& name, unsigned openFlags, platform::C
     return true;
 }
 
+void CMyStorageStream::Abort()
+{
+    if (!m_storage) {
+        CFile::Close();
+        return;
+    }
+    m_streamOpen = false;
+    m_writing = false;
+    attachDevice(nullptr);
+}
+
 void CMyStorageStream::Close()
 {
     if (!m_storage) {

@@ -21,6 +21,8 @@ public:
     bool Open(const QString& name, unsigned openFlags, platform::CFileException* error = nullptr) override;
     // Writes a created stream into the compound file; throws CFileException when that fails.
     void Close() override;
+    // Drops a created stream unwritten (after a failed write), leaving the compound file as it was.
+    void Abort();
     // Throws CInvalidArgException for an empty name, as MFC does for a null one.
     void SetFilePath(const QString& path) override;
 

@@ -38,6 +38,7 @@ bool vlStructuredFileImpl::Save(const platform::CObject* object, const QString& 
         db::detail::storeOneObject(file, object);
         file.Close();
     } catch (const platform::CException& e) {
+        file.Abort();
         m_lastError = e.GetErrorMessage();
         return false;
     }

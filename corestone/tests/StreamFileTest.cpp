@@ -220,6 +220,18 @@ TEST(StreamFile, StructuredFileKeepsObjectsInNamedStreams)
     db::CMyStructuredFile fresh(&reader, path);
     fresh.SetCurStreamName(QStringLiteral("first"));
     EXPECT_THROW(fresh.Load(), std::overflow_error);
+    // A failed write leaves the stream as it was.
+    Owner failing;
+    failing.failOnStore = true;
+    db::CMyStructuredFile failingFile(&failing, path);
+    failingFile.SetCurStreamName(QStringLiteral("second"));
+    EXPECT_FALSE(failingFile.Save());
+    db::CMyStructuredFile check2(&reader, path);
+    check2.SetCurStreamName(QStringLiteral("second"));
+    reader.title.clear();
+    ASSERT_TRUE(check2.Load());
+    EXPECT_EQ(reader.title, QStringLiteral("second"));
+
     otherFile.SetCurStreamName(QString(40, u'n'));
     EXPECT_THROW(otherFile.Save(), std::overflow_error);
 }
