@@ -43,7 +43,7 @@ private:
 class ForeignObj : public IStorgeObj {
 };
 
-TEST(StorageObj, StoredFormOfTheSpecExamples)
+TEST(StorageObj, StoredFormOfAnEmptyAndAnIntObject)
 {
     auto empty = IStorgeObj::CreateObj(QStringLiteral("A"));
     EXPECT_EQ(store(*empty).toHex(), QByteArray("fffeff01410000000000"));
