@@ -2,19 +2,42 @@
 
 #include "platform/archive/CArchive.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace misc {
 
+namespace {
+
+// Converting a double outside the range of int64 is undefined behaviour: damaged input
+// (NaN, infinities, absurd sizes) becomes 0 or the nearest representable length.
+std::int64_t roundToMicrometres(double mm)
+{
+    const double um = std::floor(mm * 1000.0 + 0.5);
+    if (std::isnan(um))
+        return 0;
+    // 2^63 is exactly representable; every double below it converts safely.
+    constexpr double limit = 9223372036854775808.0;
+    if (um >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (um < -limit)
+        return -std::numeric_limits<std::int64_t>::max();
+    return std::max(static_cast<std::int64_t>(um), -std::numeric_limits<std::int64_t>::max());
+}
+
+} // namespace
+
 vlLenObj::vlLenObj(double mm)
-    : m_um(static_cast<std::int64_t>(std::floor(mm * 1000.0 + 0.5)))
+    : m_um(roundToMicrometres(mm))
 {
 }
 
 vlLenObj vlLenObj::MidOfLenObj(const vlLenObj& other) const
 {
     vlLenObj mid;
-    mid.m_um = (m_um + other.m_um) / 2; // integer division drops the fraction towards zero
+    // Integer division drops the fraction towards zero; the wide sum cannot overflow.
+    mid.m_um = static_cast<std::int64_t>((static_cast<__int128>(m_um) + other.m_um) / 2);
     return mid;
 }
 

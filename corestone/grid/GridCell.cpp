@@ -1,0 +1,110 @@
+#include "corestone/grid/GridCell.h"
+
+#include "corestone/UI/gdi/GdiPaint.h"
+#include "corestone/grid/GridCtrl.h"
+
+#include <QFontMetrics>
+
+namespace UI::grid {
+
+CGridCell::CGridCell() = default;
+CGridCell::~CGridCell() = default;
+
+void CGridCell::SetFont(const UI::LOGFONTW* font)
+{
+    if (!font) {
+        m_ownFont.reset();
+        return;
+    }
+    if (!m_ownFont)
+        m_ownFont = std::make_unique<OwnFont>();
+    m_ownFont->logFont = *font;
+    m_ownFont->font = UI::toQFont(*font);
+}
+
+QString CGridCell::GetText() const
+{
+    static const QString empty = QStringLiteral("");
+    return m_strText.isNull() ? empty : m_strText;
+}
+
+DWORD CGridCell::GetFormat() const
+{
+    if (m_nFormat == ~DWORD(0)) {
+        CGridCellBase* def = GetDefaultCell();
+        return def ? def->GetFormat() : 0;
+    }
+    return m_nFormat;
+}
+
+const UI::LOGFONTW* CGridCell::GetFont() const
+{
+    if (m_ownFont)
+        return &m_ownFont->logFont;
+    CGridCellBase* def = GetDefaultCell();
+    return def ? def->GetFont() : nullptr;
+}
+
+const QFont* CGridCell::GetFontObject() const
+{
+    if (m_ownFont)
+        return &m_ownFont->font;
+    CGridCellBase* def = GetDefaultCell();
+    return def ? def->GetFontObject() : nullptr;
+}
+
+UINT CGridCell::GetMargin() const
+{
+    if (m_nMargin == ~UINT(0)) {
+        CGridCellBase* def = GetDefaultCell();
+        return def ? def->GetMargin() : 0;
+    }
+    return m_nMargin;
+}
+
+void CGridCell::Reset()
+{
+    CGridCellBase::Reset();
+    m_strText.clear();
+    m_nImage = -1;
+    m_nFormat = ~DWORD(0);
+    m_nMargin = ~UINT(0);
+    m_lParam = 0;
+    m_pGrid = nullptr;
+    m_bEditing = false;
+    m_pEditWnd = nullptr;
+    m_crFgClr = CLR_DEFAULT;
+    m_crBkClr = CLR_DEFAULT;
+    m_ownFont.reset();
+}
+
+void CGridCell::OnEndEdit()
+{
+    m_bEditing = false;
+    m_pEditWnd = nullptr;
+}
+
+CGridDefaultCell::CGridDefaultCell()
+    : m_Size(30, 10)
+{
+    m_nFormat = gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS;
+    m_crFgClr = CLR_DEFAULT;
+    m_crBkClr = CLR_DEFAULT;
+    const UI::LOGFONTW message = UI::messageLogFont();
+    SetFont(&message);
+}
+
+CGridDefaultCell::~CGridDefaultCell() = default;
+
+void CGridDefaultCell::SetFont(const UI::LOGFONTW* font)
+{
+    if (!font)
+        return;
+    m_logFont = *font;
+    m_font = UI::toQFont(*font);
+    const QFontMetrics fm(m_font);
+    SetMargin(static_cast<UINT>(fm.horizontalAdvance(u' ')));
+    m_Size = QSize(fm.horizontalAdvance(QStringLiteral(" XXXXXXXXXXXX ")), 3 * fm.height() / 2);
+}
+
+} // namespace UI::grid

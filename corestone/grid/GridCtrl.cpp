@@ -1,0 +1,591 @@
+#include "corestone/grid/GridCtrl.h"
+
+#include "corestone/UI/gdi/GdiPaint.h"
+#include "corestone/grid/GridTitleTip.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QScrollBar>
+
+namespace UI::grid {
+
+using namespace UI::gdi;
+
+IGridNotifySink::~IGridNotifySink() = default;
+
+CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_pRtcDefault(cellClassOf<CGridCell>())
+    , m_pTitleTip(std::make_unique<CGridTitleTip>())
+{
+    setObjectName(QStringLiteral("VlGridCtrl"));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(SB_VERT, action); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(SB_HORZ, action); });
+
+    m_crWindowText = sysColor(COLOR_WINDOWTEXT);
+    m_crWindowColour = sysColor(COLOR_WINDOW);
+    m_cr3DFace = sysColor(COLOR_3DFACE);
+    m_crShadow = sysColor(COLOR_3DSHADOW);
+    m_crGridLineColour = RGB(192, 192, 192);
+    ReadRowsPerWheelNotch();
+
+    for (CGridDefaultCell* cell : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) {
+        cell->SetGrid(this);
+        cell->SetTextClr(m_crWindowText);
+        cell->SetBackClr(cell == &m_cellDefault ? m_crWindowColour : m_cr3DFace);
+    }
+    m_crGridBkColour = m_crShadow;
+
+    SetRowCount(nRows);
+    SetColumnCount(nCols);
+    SetFixedRowCount(nFixedRows);
+    SetFixedColumnCount(nFixedCols);
+
+    m_pTitleTip->SetParentWnd(this);
+}
+
+CGridCtrl::~CGridCtrl()
+{
+    DeleteAllItems();
+    if (m_pTitleTip)
+        m_pTitleTip->DestroyWindow();
+}
+
+bool CGridCtrl::Create(const QRect& rect, QWidget* parent, int id)
+{
+    setParent(parent);
+    setGeometry(rect);
+    m_nCtrlId = id;
+    // Rows and columns made before have their sizes already; only the bars need the window.
+    ResetScrollBars();
+    return true;
+}
+
+void CGridCtrl::ReadRowsPerWheelNotch() { m_nRowsPerWheelNotch = QApplication::wheelScrollLines(); }
+
+// ---- notices
+
+long CGridCtrl::SendMessageToParent(int row, int col, int code)
+{
+    GV_NOTIFYINFO info;
+    info.hdr.hwndFrom = this;
+    info.hdr.idFrom = m_nCtrlId;
+    info.hdr.code = code;
+    info.row = row;
+    info.col = col;
+    IGridNotifySink* owner = m_pOwner ? m_pOwner : dynamic_cast<IGridNotifySink*>(parentWidget());
+    return owner ? owner->OnGridNotify(m_nCtrlId, &info.hdr) : 0;
+}
+
+long CGridCtrl::SendDisplayRequestToParent(GV_DISPINFO* info)
+{
+    info->hdr.hwndFrom = this;
+    info->hdr.idFrom = m_nCtrlId;
+    info->hdr.code = GVN_GETDISPINFO;
+    IGridNotifySink* owner = m_pOwner ? m_pOwner : dynamic_cast<IGridNotifySink*>(parentWidget());
+    return owner ? owner->OnGridNotify(m_nCtrlId, &info->hdr) : 0;
+}
+
+long CGridCtrl::SendCacheHintToParent(const CCellRange& range)
+{
+    GV_CACHEHINTINFO info;
+    info.hdr.hwndFrom = this;
+    info.hdr.idFrom = m_nCtrlId;
+    info.hdr.code = GVN_ODCACHEHINT;
+    info.range = range;
+    IGridNotifySink* owner = m_pOwner ? m_pOwner : dynamic_cast<IGridNotifySink*>(parentWidget());
+    return owner ? owner->OnGridNotify(m_nCtrlId, &info.hdr) : 0;
+}
+
+// ---- cells and items
+
+CGridCellBase* CGridCtrl::GetCell(int row, int col)
+{
+    if (!IsValid(row, col))
+        return nullptr;
+    if (!m_bVirtualMode) {
+        if (row >= static_cast<int>(m_RowData.size()))
+            return nullptr;
+        const auto& rowData = m_RowData[static_cast<size_t>(row)];
+        return col < static_cast<int>(rowData.size()) ? rowData[static_cast<size_t>(col)] : nullptr;
+    }
+
+    CGridCellBase* def = GetDefaultCell(row < m_nFixedRows, col < m_nFixedCols);
+    GV_ITEM& item = m_dispInfo.item;
+    item = GV_ITEM();
+    item.row = row;
+    item.col = col;
+    item.mask = GVIF_ALL;
+    item.nState = 0;
+    item.nFormat = def->GetFormat();
+    item.iImage = def->GetImage();
+    item.crBkClr = def->GetBackClr();
+    item.crFgClr = def->GetTextClr();
+    item.lParam = def->GetData();
+    item.lfFont = *def->GetFont();
+    item.nMargin = def->GetMargin();
+    item.strText = QString();
+    if (IsCellSelected(row, col))
+        item.nState |= GVIS_SELECTED;
+    if (row < m_nFixedRows)
+        item.nState |= GVIS_FIXED | GVIS_FIXEDROW;
+    if (col < m_nFixedCols)
+        item.nState |= GVIS_FIXED | GVIS_FIXEDCOL;
+    if (CCellID(row, col) == m_idCurrentCell)
+        item.nState |= GVIS_FOCUSED;
+
+    if (m_pfnCallback)
+        m_pfnCallback(&m_dispInfo, m_lParam);
+    else
+        SendDisplayRequestToParent(&m_dispInfo);
+
+    m_virtualCell.SetState(item.nState);
+    m_virtualCell.SetImage(item.iImage);
+    m_virtualCell.SetFormat(item.nFormat);
+    m_virtualCell.SetData(item.lParam);
+    m_virtualCell.SetBackClr(item.crBkClr);
+    m_virtualCell.SetTextClr(item.crFgClr);
+    m_virtualCell.SetFont(&item.lfFont);
+    m_virtualCell.SetMargin(item.nMargin);
+    m_virtualCell.SetText(item.strText);
+    m_virtualCell.SetGrid(this);
+    return &m_virtualCell;
+}
+
+bool CGridCtrl::SetCell(int row, int col, CGridCellBase* cell)
+{
+    if (m_bVirtualMode || !IsValid(row, col) || row >= static_cast<int>(m_RowData.size()))
+        return false;
+    auto& rowData = m_RowData[static_cast<size_t>(row)];
+    if (col >= static_cast<int>(rowData.size()))
+        return false;
+    if (cell)
+        cell->SetCoords(row, col);
+    rowData[static_cast<size_t>(col)] = cell;
+    return true;
+}
+
+CGridCellBase* CGridCtrl::GetDefaultCell(bool fixedRow, bool fixedCol)
+{
+    if (fixedRow && fixedCol)
+        return &m_cellFixedRowColDef;
+    if (fixedRow)
+        return &m_cellFixedRowDef;
+    if (fixedCol)
+        return &m_cellFixedColDef;
+    return &m_cellDefault;
+}
+
+bool CGridCtrl::SetItem(const GV_ITEM* item)
+{
+    if (!item || m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(item->row, item->col);
+    if (!cell)
+        return false;
+    SetModified(true, item->row, item->col);
+    if (item->mask & GVIF_TEXT)
+        cell->SetText(item->strText);
+    if (item->mask & GVIF_PARAM)
+        cell->SetData(item->lParam);
+    if (item->mask & GVIF_IMAGE)
+        cell->SetImage(item->iImage);
+    if (item->mask & GVIF_STATE)
+        SetItemState(item->row, item->col, item->nState);
+    if (item->mask & GVIF_FORMAT)
+        cell->SetFormat(item->nFormat);
+    if (item->mask & GVIF_BKCLR)
+        cell->SetBackClr(item->crBkClr);
+    if (item->mask & GVIF_FGCLR)
+        cell->SetTextClr(item->crFgClr);
+    if (item->mask & GVIF_FONT)
+        cell->SetFont(&item->lfFont);
+    if (item->mask & GVIF_MARGIN)
+        cell->SetMargin(item->nMargin);
+    return true;
+}
+
+bool CGridCtrl::GetItem(GV_ITEM* item)
+{
+    if (!item)
+        return false;
+    CGridCellBase* cell = GetCell(item->row, item->col);
+    if (!cell)
+        return false;
+    if (item->mask & GVIF_TEXT)
+        item->strText = GetItemText(item->row, item->col);
+    if (item->mask & GVIF_PARAM)
+        item->lParam = cell->GetData();
+    if (item->mask & GVIF_IMAGE)
+        item->iImage = cell->GetImage();
+    if (item->mask & GVIF_STATE)
+        item->nState = cell->GetState();
+    if (item->mask & GVIF_FORMAT)
+        item->nFormat = cell->GetFormat();
+    if (item->mask & GVIF_BKCLR)
+        item->crBkClr = cell->GetBackClr();
+    if (item->mask & GVIF_FGCLR)
+        item->crFgClr = cell->GetTextClr();
+    if ((item->mask & GVIF_FONT) && cell->GetFont())
+        item->lfFont = *cell->GetFont();
+    if (item->mask & GVIF_MARGIN)
+        item->nMargin = cell->GetMargin();
+    return true;
+}
+
+bool CGridCtrl::SetItemText(int row, int col, const QString& text)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetText(text);
+    SetModified(true, row, col);
+    return true;
+}
+
+QString CGridCtrl::GetItemText(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetText() : QString();
+}
+
+bool CGridCtrl::SetItemData(int row, int col, LPARAM data)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetData(data);
+    SetModified(true, row, col);
+    return true;
+}
+
+LPARAM CGridCtrl::GetItemData(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetData() : 0;
+}
+
+bool CGridCtrl::SetItemImage(int row, int col, int image)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetImage(image);
+    SetModified(true, row, col);
+    return true;
+}
+
+int CGridCtrl::GetItemImage(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetImage() : -1;
+}
+
+quint64 CGridCtrl::SelectionKey(int row, int col)
+{
+    return (static_cast<quint64>(static_cast<quint32>(col)) << 32) | static_cast<quint32>(row);
+}
+
+bool CGridCtrl::SetItemState(int row, int col, UINT state)
+{
+    const bool selected = IsCellSelected(row, col);
+    if (selected && !(state & GVIS_SELECTED))
+        m_SelectedCellMap.remove(SelectionKey(row, col));
+    else if (!selected && (state & GVIS_SELECTED))
+        m_SelectedCellMap.insert(SelectionKey(row, col), CCellID(row, col));
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetState(state);
+    return true;
+}
+
+UINT CGridCtrl::GetItemState(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetState() : 0;
+}
+
+bool CGridCtrl::SetItemFormat(int row, int col, UINT format)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetFormat(format);
+    return true;
+}
+
+UINT CGridCtrl::GetItemFormat(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetFormat() : 0;
+}
+
+bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF clr)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetBackClr(clr);
+    return true;
+}
+
+COLORREF CGridCtrl::GetItemBkColour(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetBackClr() : 0;
+}
+
+bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF clr)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetTextClr(clr);
+    return true;
+}
+
+COLORREF CGridCtrl::GetItemFgColour(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    return cell ? cell->GetTextClr() : 0;
+}
+
+bool CGridCtrl::SetItemFont(int row, int col, const UI::LOGFONTW* font)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetFont(font);
+    return true;
+}
+
+const UI::LOGFONTW* CGridCtrl::GetItemFont(int row, int col)
+{
+    CGridCellBase* cell = GetCell(row, col);
+    if (cell)
+        return cell->GetFont();
+    return GetDefaultCell(row < m_nFixedRows, col < m_nFixedCols)->GetFont();
+}
+
+void CGridCtrl::SetModified(bool modified, int row, int col)
+{
+    if (col < 0 || col == m_nSortColumn) {
+        if (m_nSortColumn >= 0)
+            InvalidateCellRect(0, m_nSortColumn);
+        m_nSortColumn = -1;
+    }
+    if (row < 0 || col < 0) {
+        m_bModified = modified;
+    } else if (modified) {
+        SetItemState(row, col, GetItemState(row, col) | GVIS_MODIFIED);
+        m_bModified = true;
+    } else {
+        SetItemState(row, col, GetItemState(row, col) & ~GVIS_MODIFIED);
+    }
+    if (!m_bModified && !m_bVirtualMode) {
+        for (auto& rowData : m_RowData)
+            for (CGridCellBase* cell : rowData)
+                if (cell)
+                    cell->SetState(cell->GetState() & ~GVIS_MODIFIED);
+    }
+}
+
+bool CGridCtrl::GetModified(int row, int col)
+{
+    if (row < 0 || col < 0)
+        return m_bModified;
+    CGridCellBase* cell = GetCell(row, col);
+    return cell && (cell->GetState() & GVIS_MODIFIED);
+}
+
+bool CGridCtrl::IsValid(const CCellRange& range) const
+{
+    return range.IsValid() && range.GetMaxRow() < m_nRows && range.GetMaxCol() < m_nCols;
+}
+
+bool CGridCtrl::IsCellEditable(int row, int col)
+{
+    if (!m_bEditable)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    return !cell || !(cell->GetState() & GVIS_READONLY);
+}
+
+bool CGridCtrl::IsCellSelected(int row, int col)
+{
+    if (!m_bEnableSelection)
+        return false;
+    if (m_bVirtualMode)
+        return m_SelectedCellMap.contains(SelectionKey(row, col));
+    CGridCellBase* cell = GetCell(row, col);
+    return cell && (cell->GetState() & GVIS_SELECTED);
+}
+
+// ---- virtual mode
+
+void CGridCtrl::SetVirtualMode(bool virtualMode)
+{
+    DeleteAllItems();
+    m_bVirtualMode = virtualMode;
+    if (virtualMode) {
+        m_bEditable = false;
+        m_bSortOnClick = false;
+        m_nAutoSizeColumnStyle = GVS_HEADER;
+        m_bFixedColumnSelection = false;
+        m_bFixedRowSelection = false;
+    }
+}
+
+// ---- options
+
+void CGridCtrl::SetFixedTextColor(COLORREF clr)
+{
+    m_cellFixedRowDef.SetTextClr(clr);
+    m_cellFixedColDef.SetTextClr(clr);
+    m_cellFixedRowColDef.SetTextClr(clr);
+}
+
+void CGridCtrl::SetFixedBkColor(COLORREF clr)
+{
+    m_cellFixedRowDef.SetBackClr(clr);
+    m_cellFixedColDef.SetBackClr(clr);
+    m_cellFixedRowColDef.SetBackClr(clr);
+}
+
+void CGridCtrl::SetDefCellMargin(int margin)
+{
+    for (CGridDefaultCell* cell : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+        cell->SetMargin(static_cast<UINT>(margin));
+}
+
+void CGridCtrl::SetDefCellHeight(int height)
+{
+    for (CGridDefaultCell* cell : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+        cell->SetHeight(height);
+}
+
+void CGridCtrl::SetDefCellWidth(int width)
+{
+    for (CGridDefaultCell* cell : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+        cell->SetWidth(width);
+}
+
+void CGridCtrl::SetGridLines(int whichLines)
+{
+    m_nGridLines = whichLines;
+    Refresh();
+}
+
+void CGridCtrl::SetListMode(bool listMode)
+{
+    ClearSelectionState();
+    if (m_nSortColumn >= 0)
+        InvalidateCellRect(0, m_nSortColumn);
+    m_nSortColumn = -1;
+    m_bFixedRowSelection = false;
+    m_bListMode = listMode;
+    Refresh();
+}
+
+void CGridCtrl::EnableSelection(bool enable)
+{
+    ResetSelectedRange();
+    m_bEnableSelection = enable;
+    ResetSelectedRange();
+}
+
+void CGridCtrl::SetSortColumn(int col)
+{
+    if (m_nSortColumn >= 0)
+        InvalidateCellRect(0, m_nSortColumn);
+    m_nSortColumn = col;
+    if (col >= 0)
+        InvalidateCellRect(0, col);
+}
+
+// Clears the kept selection, the selection and the focus, as structure changes do.
+void CGridCtrl::ClearSelectionState()
+{
+    m_PrevSelectedCellMap.clear();
+    ResetSelectedRange();
+    SetFocusCellNone();
+}
+
+void CGridCtrl::ResetSelectedRange()
+{
+    m_PrevSelectedCellMap.clear();
+    const QList<CCellID> cells = m_SelectedCellMap.values();
+    for (const CCellID& cell : cells) {
+        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~GVIS_SELECTED);
+        InvalidateCellRect(cell);
+    }
+    m_SelectedCellMap.clear();
+    m_SelectionStartCell = CCellID();
+}
+
+void CGridCtrl::SetFocusCellNone()
+{
+    if (IsValid(m_idCurrentCell)) {
+        SetItemState(m_idCurrentCell.row, m_idCurrentCell.col,
+            GetItemState(m_idCurrentCell.row, m_idCurrentCell.col) & ~GVIS_FOCUSED);
+        InvalidateCellRect(m_idCurrentCell);
+    }
+    m_idCurrentCell = CCellID();
+}
+
+void CGridCtrl::EndEditing()
+{
+    if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
+        cell->EndEdit();
+}
+
+COLORREF CGridCtrl::TwoColourPrintText(COLORREF clr)
+{
+    return RGB(static_cast<int>(0.30 * GetRValue(clr)), static_cast<int>(0.59 * GetGValue(clr)),
+        static_cast<int>(0.11 * GetBValue(clr)));
+}
+
+int CGridCtrl::pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM)
+{
+    auto* cell1 = reinterpret_cast<CGridCellBase*>(lParam1);
+    auto* cell2 = reinterpret_cast<CGridCellBase*>(lParam2);
+    if (!cell1 || !cell2)
+        return 0;
+    return QString::compare(cell1->GetText(), cell2->GetText(), Qt::CaseSensitive);
+}
+
+int CGridCtrl::pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM)
+{
+    auto* cell1 = reinterpret_cast<CGridCellBase*>(lParam1);
+    auto* cell2 = reinterpret_cast<CGridCellBase*>(lParam2);
+    if (!cell1 || !cell2)
+        return 0;
+    const long long n1 = static_cast<long long>(platform::wtof(cell1->GetText()));
+    const long long n2 = static_cast<long long>(platform::wtof(cell2->GetText()));
+    return n1 < n2 ? -1 : (n1 == n2 ? 0 : 1);
+}
+
+} // namespace UI::grid

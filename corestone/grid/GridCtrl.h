@@ -1,0 +1,443 @@
+#pragma once
+
+#include "corestone/CorestoneExport.h"
+#include "corestone/grid/GridCell.h"
+#include "corestone/grid/GridDefs.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QPoint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class CGridTitleTip;
+
+namespace UI {
+class CImageList;
+}
+
+namespace UI::grid {
+
+// Window-message scroll codes, kept so scrolling can be driven the way the keyboard, the
+// wheel and EnsureVisible drive it.
+enum {
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
+};
+enum { SB_HORZ = 0, SB_VERT = 1, SB_BOTH = 3 };
+
+// Creates a cell object; stands for the cell's run-time class.
+using CellClass = CGridCellBase* (*)();
+template <class Cell>
+CellClass cellClassOf()
+{
+    static_assert(std::is_base_of_v<CGridCellBase, Cell>);
+    return []() -> CGridCellBase* { return new Cell; };
+}
+
+// The grid window: rows and columns of cell objects with fixed heading rows and columns at
+// the top and left. The viewport is the client area; cell rectangles end on the cell's last
+// pixel column and row, where its grid line lies.
+class CORESTONE_EXPORT CGridCtrl : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0, QWidget* parent = nullptr);
+    ~CGridCtrl() override;
+
+    // Places the grid in its parent with the control id by which its notices name it.
+    bool Create(const QRect& rect, QWidget* parent, int id);
+
+    // ---- notices to the owner
+    // The owner answers the notices; without one the parent widget answers when it
+    // implements the sink.
+    void SetOwner(IGridNotifySink* owner) { m_pOwner = owner; }
+    IGridNotifySink* GetOwner() const { return m_pOwner; }
+    void SetDlgCtrlID(int id) { m_nCtrlId = id; }
+    int GetDlgCtrlID() const { return m_nCtrlId; }
+
+    // ---- rows and columns
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nCols; }
+    int GetFixedRowCount() const { return m_nFixedRows; }
+    int GetFixedColumnCount() const { return m_nFixedCols; }
+    bool SetRowCount(int nRows = 10);
+    bool SetColumnCount(int nCols = 10);
+    bool SetFixedRowCount(int nFixedRows = 1);
+    bool SetFixedColumnCount(int nFixedCols = 1);
+    int InsertRow(const QString& heading, int row = -1);
+    int InsertColumn(const QString& heading, UINT format = gridDefaultFormat(), int col = -1);
+    bool DeleteRow(int row);
+    bool DeleteColumn(int col);
+    bool DeleteNonFixedRows();
+    bool DeleteAllItems();
+
+    bool SetDefaultCellType(CellClass cellClass);
+    bool SetCellType(int row, int col, CellClass cellClass);
+
+    // ---- sizes and positions
+    int GetRowHeight(int row) const;
+    int GetColumnWidth(int col) const;
+    bool SetRowHeight(int row, int height);
+    bool SetColumnWidth(int col, int width);
+    int GetFixedRowHeight() const;
+    int GetFixedColumnWidth() const;
+    long GetVirtualHeight() const;
+    long GetVirtualWidth() const;
+
+    bool GetCellOrigin(int row, int col, QPoint* p);
+    bool GetCellOrigin(const CCellID& cell, QPoint* p) { return GetCellOrigin(cell.row, cell.col, p); }
+    bool GetCellRect(int row, int col, QRect* rect);
+    bool GetCellRect(const CCellID& cell, QRect* rect) { return GetCellRect(cell.row, cell.col, rect); }
+    bool GetTextRect(int row, int col, QRect* rect);
+    bool GetTextRect(const CCellID& cell, QRect* rect) { return GetTextRect(cell.row, cell.col, rect); }
+    bool IsCellVisible(int row, int col);
+    bool IsCellVisible(CCellID cell) { return IsCellVisible(cell.row, cell.col); }
+    void EnsureVisible(int row, int col);
+    void EnsureVisible(const CCellID& cell) { EnsureVisible(cell.row, cell.col); }
+    CCellID GetCellFromPt(QPoint point, bool allowFixed = true);
+
+    QSize GetTextExtent(int row, int col, const QString& text);
+    QSize GetCellTextExtent(int row, int col);
+
+    bool AutoSizeColumn(int col, UINT autoSizeStyle = GVS_DEFAULT, bool resetScroll = true);
+    bool AutoSizeRow(int row, bool resetScroll = true);
+    void AutoSizeColumns(UINT autoSizeStyle = GVS_DEFAULT);
+    void AutoSizeRows();
+    void AutoSize(UINT autoSizeStyle = GVS_DEFAULT);
+    void ExpandColumnsToFit(bool expandFixed = true);
+    void ExpandRowsToFit(bool expandFixed = true);
+    void ExpandLastColumn();
+    void ExpandToFit(bool expandFixed = true);
+
+    // ---- cells and items
+    CGridCellBase* GetCell(int row, int col);
+    CGridCellBase* GetDefaultCell(bool fixedRow, bool fixedCol);
+    bool SetItem(const GV_ITEM* item);
+    bool GetItem(GV_ITEM* item);
+    bool SetItemText(int row, int col, const QString& text);
+    template <class... Args>
+    bool SetItemTextFmt(int row, int col, QStringView format, const Args&... args);
+    QString GetItemText(int row, int col);
+    bool SetItemData(int row, int col, LPARAM data);
+    LPARAM GetItemData(int row, int col);
+    bool SetItemImage(int row, int col, int image);
+    int GetItemImage(int row, int col);
+    bool SetItemState(int row, int col, UINT state);
+    UINT GetItemState(int row, int col);
+    bool SetItemFormat(int row, int col, UINT format);
+    UINT GetItemFormat(int row, int col);
+    bool SetItemBkColour(int row, int col, COLORREF clr = CLR_DEFAULT);
+    COLORREF GetItemBkColour(int row, int col);
+    bool SetItemFgColour(int row, int col, COLORREF clr = CLR_DEFAULT);
+    COLORREF GetItemFgColour(int row, int col);
+    bool SetItemFont(int row, int col, const UI::LOGFONTW* font);
+    const UI::LOGFONTW* GetItemFont(int row, int col);
+    void SetModified(bool modified = true, int row = -1, int col = -1);
+    bool GetModified(int row = -1, int col = -1);
+    bool IsValid(int row, int col) const { return row >= 0 && row < m_nRows && col >= 0 && col < m_nCols; }
+    bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
+    bool IsValid(const CCellRange& range) const;
+    bool IsCellFixed(int row, int col) const { return row < m_nFixedRows || col < m_nFixedCols; }
+    bool IsCellEditable(int row, int col);
+    bool IsCellEditable(const CCellID& cell) { return IsCellEditable(cell.row, cell.col); }
+    bool IsCellSelected(int row, int col);
+    bool IsCellSelected(const CCellID& cell) { return IsCellSelected(cell.row, cell.col); }
+    CCellRange GetCellRange() const { return CCellRange(0, 0, m_nRows - 1, m_nCols - 1); }
+    CCellID GetFocusCell() const { return m_idCurrentCell; }
+    int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
+
+    // ---- virtual mode
+    void SetVirtualMode(bool virtualMode);
+    bool GetVirtualMode() const { return m_bVirtualMode; }
+    void SetCallbackFunc(GRIDCALLBACK callback, LPARAM param)
+    {
+        m_pfnCallback = callback;
+        m_lParam = param;
+    }
+    GRIDCALLBACK GetCallbackFunc() const { return m_pfnCallback; }
+
+    // ---- options
+    void SetGridBkColor(COLORREF clr) { m_crGridBkColour = clr; }
+    COLORREF GetGridBkColor() const { return m_crGridBkColour; }
+    void SetBkColor(COLORREF clr) { SetGridBkColor(clr); }
+    COLORREF GetBkColor() const { return GetGridBkColor(); }
+    void SetGridLineColor(COLORREF clr) { m_crGridLineColour = clr; }
+    COLORREF GetGridLineColor() const { return m_crGridLineColour; }
+    void SetGridColor(COLORREF clr) { SetGridLineColor(clr); }
+    COLORREF GetGridColor() const { return GetGridLineColor(); }
+    void SetTextColor(COLORREF clr) { m_cellDefault.SetTextClr(clr); }
+    COLORREF GetTextColor() { return m_cellDefault.GetTextClr(); }
+    void SetTextBkColor(COLORREF clr) { m_cellDefault.SetBackClr(clr); }
+    COLORREF GetTextBkColor() { return m_cellDefault.GetBackClr(); }
+    void SetFixedTextColor(COLORREF clr);
+    COLORREF GetFixedTextColor() { return m_cellFixedRowDef.GetTextClr(); }
+    void SetFixedBkColor(COLORREF clr);
+    COLORREF GetFixedBkColor() { return m_cellFixedRowDef.GetBackClr(); }
+    void SetDefCellMargin(int margin);
+    int GetDefCellMargin() { return static_cast<int>(m_cellDefault.GetMargin()); }
+    void SetDefCellHeight(int height);
+    int GetDefCellHeight() { return m_cellDefault.GetHeight(); }
+    void SetDefCellWidth(int width);
+    int GetDefCellWidth() { return m_cellDefault.GetWidth(); }
+    void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_crTTipBackClr = clr; }
+    COLORREF GetTitleTipBackClr() const { return m_crTTipBackClr; }
+    void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_crTTipTextClr = clr; }
+    COLORREF GetTitleTipTextClr() const { return m_crTTipTextClr; }
+    void SetGridLines(int whichLines = GVL_BOTH);
+    int GetGridLines() const { return m_nGridLines; }
+    void SetEditable(bool editable = true) { m_bEditable = editable; }
+    bool IsEditable() const { return m_bEditable; }
+    void SetListMode(bool listMode = true);
+    bool GetListMode() const { return m_bListMode; }
+    void SetSingleRowSelection(bool single = true) { m_bSingleRowSelection = single; }
+    bool GetSingleRowSelection() const { return m_bSingleRowSelection && m_bListMode; }
+    void SetSingleColSelection(bool single = true) { m_bSingleColSelection = single; }
+    bool GetSingleColSelection() const { return m_bSingleColSelection; }
+    void EnableSelection(bool enable = true);
+    bool IsSelectable() const { return m_bEnableSelection; }
+    void SetFixedRowSelection(bool select) { m_bFixedRowSelection = select; }
+    bool GetFixedRowSelection() const { return m_bFixedRowSelection; }
+    void SetFixedColumnSelection(bool select) { m_bFixedColumnSelection = select; }
+    bool GetFixedColumnSelection() const { return m_bFixedColumnSelection; }
+    void EnableDragAndDrop(bool allow = true) { m_bAllowDragAndDrop = allow; }
+    bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
+    void SetRowResize(bool resize = true) { m_bAllowRowResize = resize; }
+    bool GetRowResize() const { return m_bAllowRowResize; }
+    void SetColumnResize(bool resize = true) { m_bAllowColumnResize = resize; }
+    bool GetColumnResize() const { return m_bAllowColumnResize; }
+    void SetHeaderSort(bool sortOnClick = true) { m_bSortOnClick = sortOnClick; }
+    bool GetHeaderSort() const { return m_bSortOnClick; }
+    void SetHandleTabKey(bool handle = true) { m_bHandleTabKey = handle; }
+    bool GetHandleTabKey() const { return m_bHandleTabKey; }
+    // Qt always paints through a back buffer; the option is kept for callers that set it.
+    void SetDoubleBuffering(bool buffer = true) { m_bDoubleBuffer = buffer; }
+    bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
+    void EnableTitleTips(bool enable = true) { m_bTitleTips = enable; }
+    bool GetTitleTips() const { return m_bTitleTips; }
+    void SetSortColumn(int col);
+    int GetSortColumn() const { return m_nSortColumn; }
+    void SetSortAscending(bool ascending) { m_bAscending = ascending; }
+    bool GetSortAscending() const { return m_bAscending; }
+    void SetTrackFocusCell(bool track) { m_bTrackFocusCell = track; }
+    bool GetTrackFocusCell() const { return m_bTrackFocusCell; }
+    void SetFrameFocusCell(bool frame) { m_bFrameFocus = frame; }
+    bool GetFrameFocusCell() const { return m_bFrameFocus; }
+    void SetAutoSizeStyle(UINT style = GVS_BOTH) { m_nAutoSizeColumnStyle = style; }
+    UINT GetAutoSizeStyle() const { return m_nAutoSizeColumnStyle; }
+    void EnableHiddenColUnhide(bool enable = true) { m_bHiddenColUnhide = enable; }
+    bool GetHiddenColUnhide() const { return m_bHiddenColUnhide; }
+    void EnableHiddenRowUnhide(bool enable = true) { m_bHiddenRowUnhide = enable; }
+    bool GetHiddenRowUnhide() const { return m_bHiddenRowUnhide; }
+    void EnableColumnHide(bool enable = true) { m_bAllowColHide = enable; }
+    bool GetColumnHide() const { return m_bAllowColHide; }
+    void EnableRowHide(bool enable = true) { m_bAllowRowHide = enable; }
+    bool GetRowHide() const { return m_bAllowRowHide; }
+    void EnableWysiwygPrinting(bool enable = true) { m_bWysiwygPrinting = enable; }
+    bool GetWysiwygPrinting() const { return m_bWysiwygPrinting; }
+    void SetShadedPrintOut(bool enable = true) { m_bShadedPrintOut = enable; }
+    bool GetShadedPrintOut() const { return m_bShadedPrintOut; }
+    void SetImageList(UI::CImageList* list) { m_pImageList = list; }
+    UI::CImageList* GetImageList() const { return m_pImageList; }
+    int GetRowsPerWheelNotch() const { return m_nRowsPerWheelNotch; }
+
+    // ---- painting
+    void Refresh();
+    void SetRedraw(bool allow, bool resetScrollBars = false);
+    bool RedrawCell(int row, int col, QPainter* pDC = nullptr);
+    bool RedrawCell(const CCellID& cell, QPainter* pDC = nullptr) { return RedrawCell(cell.row, cell.col, pDC); }
+    bool RedrawRow(int row);
+    bool RedrawColumn(int col);
+    // The font handle of the normal default cell.
+    const QFont* GetGridFont() { return m_cellDefault.GetFontObject(); }
+
+    // Printing on a device of two colours: the text colour of a cell without a background.
+    static COLORREF TwoColourPrintText(COLORREF clr);
+
+    // ---- overridable operations
+    virtual void EndEditing();
+    virtual void OnDraw(QPainter* pDC);
+    virtual CGridCellBase* CreateCell(int row, int col);
+    virtual void DestroyCell(int row, int col);
+
+    // The grid's own title tip (shown over cells whose text is cut).
+    CGridTitleTip* TitleTip() const { return m_pTitleTip.get(); }
+
+    // Scroll as the scroll-bar messages do (SB_* codes).
+    void OnVScroll(int sbCode);
+    void OnHScroll(int sbCode);
+    int GetScrollPos32(int bar, bool getTrackPos = false);
+    bool SetScrollPos32(int bar, int pos, bool redraw = true);
+    bool IsVisibleVScroll() const { return m_nBarState & 0x2; }
+    bool IsVisibleHScroll() const { return m_nBarState & 0x1; }
+    void ResetScrollBars();
+
+    // Compare functions for sorting: by text, by the texts' integer values.
+    static int pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM);
+    static int pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM);
+
+protected:
+    bool SetCell(int row, int col, CGridCellBase* cell);
+    void SetMouseMode(int mode, int* previous = nullptr)
+    {
+        if (previous)
+            *previous = m_MouseMode;
+        m_MouseMode = mode;
+    }
+    int GetMouseMode() const { return m_MouseMode; }
+
+    CCellID GetTopleftNonFixedCell(bool forceRecalculation = false);
+    CCellRange GetVisibleNonFixedCellRange(QRect* rect = nullptr, bool forceRecalculation = false);
+    CCellRange GetUnobstructedNonFixedCellRange(bool forceRecalculation = false);
+    bool GetCellRangeRect(const CCellRange& range, QRect* rect);
+    QPoint GetPointClicked(int row, int col, const QPoint& point);
+    void EnableScrollBars(int bar, bool show = true);
+
+    long SendMessageToParent(int row, int col, int code);
+    long SendDisplayRequestToParent(GV_DISPINFO* info);
+    long SendCacheHintToParent(const CCellRange& range);
+
+    bool InvalidateCellRect(int row, int col);
+    bool InvalidateCellRect(const CCellID& cell) { return InvalidateCellRect(cell.row, cell.col); }
+    bool InvalidateCellRect(const CCellRange& range);
+    void EraseBkgnd(QPainter* pDC);
+    void OnSysColorChange();
+    void OnSettingChange();
+    void OnFontChange();
+    // The client area as a GDI rectangle (0, 0, width, height).
+    QRect ClientRect() const;
+    // Invalidate a GDI rectangle of the client area, when redrawing is allowed.
+    void InvalidateClient(const QRect& gdiRect);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void ClearSelectionState();
+    void ResetSelectedRange();
+    void SetFocusCellNone();
+    bool ScrollTo(int bar, int sbCode, int* newPos);
+    void OnScrollAction(int bar, int action);
+    void ReadRowsPerWheelNotch();
+    void ExpandToFit(std::vector<unsigned>& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize);
+    void DestroyRowCells(int row);
+    static quint64 SelectionKey(int row, int col);
+
+    // notices
+    IGridNotifySink* m_pOwner = nullptr;
+    int m_nCtrlId = 0;
+
+    // colours
+    COLORREF m_crGridBkColour;
+    COLORREF m_crGridLineColour;
+    COLORREF m_crWindowText, m_crWindowColour, m_cr3DFace, m_crShadow;
+    COLORREF m_crTTipBackClr = CLR_DEFAULT;
+    COLORREF m_crTTipTextClr = CLR_DEFAULT;
+
+    // virtual mode
+    bool m_bVirtualMode = false;
+    LPARAM m_lParam = 0;
+    GRIDCALLBACK m_pfnCallback = nullptr;
+    // The display record and cell of virtual mode belong to this grid; a cell read in virtual
+    // mode is valid until the next GetCell of this grid.
+    GV_DISPINFO m_dispInfo;
+    CGridCell m_virtualCell;
+
+    // options
+    int m_nGridLines = GVL_BOTH;
+    bool m_bEditable = true;
+    bool m_bModified = false;
+    bool m_bAllowDragAndDrop = false;
+    bool m_bListMode = false;
+    bool m_bSingleRowSelection = false;
+    bool m_bSingleColSelection = false;
+    bool m_bAllowDraw = true;
+    bool m_bEnableSelection = true;
+    bool m_bFixedRowSelection = true;
+    bool m_bFixedColumnSelection = true;
+    bool m_bSortOnClick = false;
+    bool m_bHandleTabKey = true;
+    bool m_bDoubleBuffer = true;
+    bool m_bTitleTips = true;
+    int m_nBarState = 0;
+    bool m_bWysiwygPrinting = false;
+    bool m_bHiddenColUnhide = true;
+    bool m_bHiddenRowUnhide = true;
+    bool m_bAllowColHide = true;
+    bool m_bAllowRowHide = true;
+    bool m_bAllowRowResize = true;
+    bool m_bAllowColumnResize = true;
+    bool m_bTrackFocusCell = true;
+    bool m_bFrameFocus = true;
+    UINT m_nAutoSizeColumnStyle = GVS_BOTH;
+
+    // structure
+    int m_nRows = 0;
+    int m_nFixedRows = 0;
+    int m_nCols = 0;
+    int m_nFixedCols = 0;
+    std::vector<unsigned> m_arRowHeights;
+    std::vector<unsigned> m_arColWidths;
+    int m_nVScrollMax = 0;
+    int m_nHScrollMax = 0;
+    CellClass m_pRtcDefault;
+    CGridDefaultCell m_cellDefault;
+    CGridDefaultCell m_cellFixedColDef;
+    CGridDefaultCell m_cellFixedRowDef;
+    CGridDefaultCell m_cellFixedRowColDef;
+    UI::CImageList* m_pImageList = nullptr;
+    std::vector<std::vector<CGridCellBase*>> m_RowData;
+
+    // mouse and focus
+    int m_MouseMode = 0;
+    bool m_bRMouseButtonDown = false;
+    CCellID m_idCurrentCell;
+    CCellID m_SelectionStartCell;
+    CCellID m_idTopLeftCell;
+    int m_nRowsPerWheelNotch = 3;
+    int m_nWheelRemainder = 0;
+    bool m_bInResize = false;
+
+    // Keys hold row and column in full, so no two cells share a key.
+    QHash<quint64, CCellID> m_SelectedCellMap;
+    QHash<quint64, CCellID> m_PrevSelectedCellMap;
+
+    std::unique_ptr<CGridTitleTip> m_pTitleTip;
+
+    bool m_bAscending = true;
+    int m_nSortColumn = -1;
+    bool m_bShadedPrintOut = true;
+
+public:
+    static constexpr UINT gridDefaultFormat()
+    {
+        return 0x0 | 0x4 | 0x20 | 0x800 | 0x8000; // DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS
+    }
+};
+
+} // namespace UI::grid
+
+#include "platform/text/NumberText.h"
+
+template <class... Args>
+bool UI::grid::CGridCtrl::SetItemTextFmt(int row, int col, QStringView format, const Args&... args)
+{
+    return SetItemText(row, col, platform::formatText(format, args...));
+}

@@ -1,0 +1,476 @@
+// Rows, columns and the cell objects that fill them.
+#include "corestone/grid/GridCtrl.h"
+
+#include "platform/msgbox/MessageBox.h"
+
+#include <new>
+
+namespace UI::grid {
+
+namespace {
+
+void reportOutOfMemory()
+{
+    platform::messageBox(QStringLiteral("Out of memory."), QString(), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// Thrown inside the structure operations when a cell cannot be made, so the half-built row or
+// column is taken back exactly as after running out of memory.
+struct NoCell {};
+
+void deleteCells(std::vector<CGridCellBase*>& cells)
+{
+    for (CGridCellBase* cell : cells)
+        delete cell;
+    cells.clear();
+}
+
+} // namespace
+
+CGridCellBase* CGridCtrl::CreateCell(int row, int col)
+{
+    if (!m_pRtcDefault)
+        return nullptr;
+    CGridCellBase* cell = m_pRtcDefault();
+    if (!cell)
+        return nullptr;
+    cell->SetGrid(this);
+    cell->SetCoords(row, col);
+    if (col < m_nFixedCols)
+        cell->SetState(cell->GetState() | GVIS_FIXED | GVIS_FIXEDCOL);
+    if (row < m_nFixedRows)
+        cell->SetState(cell->GetState() | GVIS_FIXED | GVIS_FIXEDROW);
+    if (CGridCellBase* def = cell->GetDefaultCell())
+        cell->SetFormat(def->GetFormat());
+    return cell;
+}
+
+void CGridCtrl::DestroyCell(int row, int col)
+{
+    SetItemState(row, col, 0);
+    if (m_bVirtualMode || row < 0 || row >= static_cast<int>(m_RowData.size()))
+        return;
+    auto& rowData = m_RowData[static_cast<size_t>(row)];
+    if (col < 0 || col >= static_cast<int>(rowData.size()))
+        return;
+    delete rowData[static_cast<size_t>(col)];
+    rowData[static_cast<size_t>(col)] = nullptr;
+}
+
+void CGridCtrl::DestroyRowCells(int row)
+{
+    for (int col = 0; col < m_nCols; ++col)
+        DestroyCell(row, col);
+}
+
+bool CGridCtrl::SetDefaultCellType(CellClass cellClass)
+{
+    if (!cellClass)
+        return false;
+    m_pRtcDefault = cellClass;
+    return true;
+}
+
+bool CGridCtrl::SetCellType(int row, int col, CellClass cellClass)
+{
+    if (m_bVirtualMode || !IsValid(row, col) || !cellClass)
+        return false;
+    CGridCellBase* newCell = cellClass();
+    if (!newCell)
+        return false;
+    CGridCellBase* oldCell = GetCell(row, col);
+    if (oldCell)
+        *newCell = *oldCell;
+    else
+        newCell->SetGrid(this);
+    if (!SetCell(row, col, newCell)) {
+        delete newCell;
+        return false;
+    }
+    delete oldCell;
+    return true;
+}
+
+bool CGridCtrl::SetRowCount(int nRows)
+{
+    if (nRows == m_nRows)
+        return true;
+    if (nRows < 0)
+        return false;
+    m_idTopLeftCell = CCellID();
+    if (nRows < m_nFixedRows)
+        m_nFixedRows = nRows;
+    if (m_idCurrentCell.row >= nRows)
+        SetFocusCellNone();
+
+    bool ok = true;
+    if (nRows < m_nRows) {
+        if (!m_bVirtualMode) {
+            for (int row = nRows; row < m_nRows; ++row)
+                DestroyRowCells(row);
+            m_RowData.resize(static_cast<size_t>(nRows));
+        }
+        m_arRowHeights.resize(static_cast<size_t>(nRows));
+        m_nRows = nRows;
+    } else if (m_bVirtualMode) {
+        m_arRowHeights.resize(static_cast<size_t>(nRows), static_cast<unsigned>(m_cellDefault.GetHeight()));
+        m_nRows = nRows;
+    } else {
+        // One whole row at a time, so a failure leaves every row complete.
+        while (m_nRows < nRows) {
+            std::vector<CGridCellBase*> cells;
+            try {
+                cells.reserve(static_cast<size_t>(m_nCols));
+                for (int col = 0; col < m_nCols; ++col) {
+                    CGridCellBase* cell = CreateCell(m_nRows, col);
+                    if (!cell)
+                        throw NoCell();
+                    cells.push_back(cell);
+                }
+                m_arRowHeights.reserve(m_arRowHeights.size() + 1);
+                m_RowData.push_back(std::move(cells));
+            } catch (const std::bad_alloc&) {
+                deleteCells(cells);
+                reportOutOfMemory();
+                ok = false;
+                break;
+            } catch (const NoCell&) {
+                deleteCells(cells);
+                ok = false;
+                break;
+            }
+            m_arRowHeights.push_back(static_cast<unsigned>(m_cellDefault.GetHeight()));
+            ++m_nRows;
+        }
+    }
+    m_bModified = true;
+    ResetScrollBars();
+    Refresh();
+    return ok;
+}
+
+bool CGridCtrl::SetColumnCount(int nCols)
+{
+    if (nCols == m_nCols)
+        return true;
+    if (nCols < 0)
+        return false;
+    m_idTopLeftCell = CCellID();
+    if (nCols < m_nFixedCols)
+        m_nFixedCols = nCols;
+    if (m_idCurrentCell.col >= nCols)
+        SetFocusCellNone();
+
+    bool ok = true;
+    if (nCols < m_nCols) {
+        if (!m_bVirtualMode) {
+            for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row) {
+                for (int col = nCols; col < m_nCols; ++col)
+                    DestroyCell(row, col);
+                m_RowData[static_cast<size_t>(row)].resize(static_cast<size_t>(nCols));
+            }
+        }
+        m_arColWidths.resize(static_cast<size_t>(nCols));
+        m_nCols = nCols;
+    } else if (m_bVirtualMode) {
+        m_arColWidths.resize(static_cast<size_t>(nCols), static_cast<unsigned>(m_cellFixedColDef.GetWidth()));
+        m_nCols = nCols;
+    } else {
+        // One whole column at a time, so rows never differ in length.
+        while (m_nCols < nCols) {
+            std::vector<CGridCellBase*> cells;
+            try {
+                cells.reserve(m_RowData.size());
+                for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row) {
+                    CGridCellBase* cell = CreateCell(row, m_nCols);
+                    if (!cell)
+                        throw NoCell();
+                    cells.push_back(cell);
+                }
+                m_arColWidths.reserve(m_arColWidths.size() + 1);
+                for (auto& rowData : m_RowData)
+                    rowData.reserve(rowData.size() + 1);
+            } catch (const std::bad_alloc&) {
+                deleteCells(cells);
+                reportOutOfMemory();
+                ok = false;
+                break;
+            } catch (const NoCell&) {
+                deleteCells(cells);
+                ok = false;
+                break;
+            }
+            for (size_t row = 0; row < m_RowData.size(); ++row)
+                m_RowData[row].push_back(cells[row]);
+            m_arColWidths.push_back(static_cast<unsigned>(m_cellFixedColDef.GetWidth()));
+            ++m_nCols;
+        }
+    }
+    m_bModified = true;
+    ResetScrollBars();
+    Refresh();
+    return ok;
+}
+
+bool CGridCtrl::SetFixedRowCount(int nFixedRows)
+{
+    if (nFixedRows == m_nFixedRows)
+        return true;
+    if (nFixedRows < 0)
+        return false;
+    ClearSelectionState();
+    m_idTopLeftCell = CCellID();
+    if (nFixedRows > m_nRows && !SetRowCount(nFixedRows))
+        return false;
+    if (!m_bVirtualMode) {
+        if (nFixedRows > m_nFixedRows) {
+            for (int row = m_nFixedRows; row < nFixedRows; ++row)
+                for (int col = 0; col < m_nCols; ++col) {
+                    SetItemState(row, col, GetItemState(row, col) | GVIS_FIXED | GVIS_FIXEDROW);
+                    SetItemBkColour(row, col, CLR_DEFAULT);
+                    SetItemFgColour(row, col, CLR_DEFAULT);
+                }
+        } else {
+            for (int row = nFixedRows; row < m_nFixedRows; ++row)
+                for (int col = 0; col < m_nCols; ++col) {
+                    if (col < m_nFixedCols) {
+                        SetItemState(row, col, GetItemState(row, col) & ~GVIS_FIXEDROW);
+                    } else {
+                        SetItemState(row, col, GetItemState(row, col) & ~(GVIS_FIXED | GVIS_FIXEDROW));
+                        SetItemBkColour(row, col, CLR_DEFAULT);
+                        SetItemFgColour(row, col, CLR_DEFAULT);
+                    }
+                }
+        }
+    }
+    m_nFixedRows = nFixedRows;
+    Refresh();
+    return true;
+}
+
+bool CGridCtrl::SetFixedColumnCount(int nFixedCols)
+{
+    if (nFixedCols == m_nFixedCols)
+        return true;
+    if (nFixedCols < 0)
+        return false;
+    if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols))
+        return false;
+    ClearSelectionState();
+    m_idTopLeftCell = CCellID();
+    if (!m_bVirtualMode) {
+        if (nFixedCols > m_nFixedCols) {
+            for (int row = 0; row < m_nRows; ++row)
+                for (int col = m_nFixedCols; col < nFixedCols; ++col) {
+                    SetItemState(row, col, GetItemState(row, col) | GVIS_FIXED | GVIS_FIXEDCOL);
+                    SetItemBkColour(row, col, CLR_DEFAULT);
+                    SetItemFgColour(row, col, CLR_DEFAULT);
+                }
+        } else {
+            for (int row = 0; row < m_nRows; ++row)
+                for (int col = nFixedCols; col < m_nFixedCols; ++col) {
+                    if (row < m_nFixedRows) {
+                        SetItemState(row, col, GetItemState(row, col) & ~GVIS_FIXEDCOL);
+                    } else {
+                        SetItemState(row, col, GetItemState(row, col) & ~(GVIS_FIXED | GVIS_FIXEDCOL));
+                        SetItemBkColour(row, col, CLR_DEFAULT);
+                        SetItemFgColour(row, col, CLR_DEFAULT);
+                    }
+                }
+        }
+    }
+    m_nFixedCols = nFixedCols;
+    Refresh();
+    return true;
+}
+
+int CGridCtrl::InsertRow(const QString& heading, int row)
+{
+    if (row >= 0 && (row < m_nFixedRows || row >= m_nRows))
+        return -1;
+    m_idTopLeftCell = CCellID();
+    ClearSelectionState();
+    if (m_nCols == 0 && !SetColumnCount(1))
+        return -1;
+    const int at = row < 0 ? m_nRows : row;
+
+    std::vector<CGridCellBase*> cells;
+    try {
+        if (!m_bVirtualMode) {
+            cells.reserve(static_cast<size_t>(m_nCols));
+            for (int col = 0; col < m_nCols; ++col) {
+                CGridCellBase* cell = CreateCell(at, col);
+                if (!cell)
+                    throw NoCell();
+                cells.push_back(cell);
+            }
+            m_RowData.reserve(m_RowData.size() + 1);
+        }
+        m_arRowHeights.reserve(m_arRowHeights.size() + 1);
+    } catch (const std::bad_alloc&) {
+        deleteCells(cells);
+        reportOutOfMemory();
+        return -1;
+    } catch (const NoCell&) {
+        deleteCells(cells);
+        return -1;
+    }
+    m_arRowHeights.insert(m_arRowHeights.begin() + at, 0u);
+    if (!m_bVirtualMode)
+        m_RowData.insert(m_RowData.begin() + at, std::move(cells));
+    ++m_nRows;
+    if (!m_bVirtualMode)
+        SetItemText(at, 0, heading);
+
+    unsigned height = static_cast<unsigned>(m_cellFixedRowDef.GetHeight());
+    if (!heading.isEmpty())
+        if (CGridCellBase* cell = GetCell(at, 0))
+            height = static_cast<unsigned>(std::max(0, cell->GetTextExtent(heading).height()));
+    m_arRowHeights[static_cast<size_t>(at)] = height;
+
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return at;
+}
+
+int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)
+{
+    if (col >= 0 && (col < m_nFixedCols || col > m_nCols))
+        return -1;
+    m_idTopLeftCell = CCellID();
+    ClearSelectionState();
+    if (m_nRows == 0 && !SetRowCount(1))
+        return -1;
+    const int at = col < 0 ? m_nCols : col;
+
+    std::vector<CGridCellBase*> cells;
+    try {
+        if (!m_bVirtualMode) {
+            if (static_cast<int>(m_RowData.size()) != m_nRows)
+                return -1;
+            cells.reserve(m_RowData.size());
+            for (int row = 0; row < m_nRows; ++row) {
+                CGridCellBase* cell = CreateCell(row, at);
+                if (!cell)
+                    throw NoCell();
+                cells.push_back(cell);
+            }
+            for (auto& rowData : m_RowData)
+                rowData.reserve(rowData.size() + 1);
+        }
+        m_arColWidths.reserve(m_arColWidths.size() + 1);
+    } catch (const std::bad_alloc&) {
+        deleteCells(cells);
+        reportOutOfMemory();
+        return -1;
+    } catch (const NoCell&) {
+        deleteCells(cells);
+        return -1;
+    }
+    m_arColWidths.insert(m_arColWidths.begin() + at, 0u);
+    if (!m_bVirtualMode)
+        for (size_t row = 0; row < m_RowData.size(); ++row)
+            m_RowData[row].insert(m_RowData[row].begin() + at, cells[row]);
+    ++m_nCols;
+    if (!m_bVirtualMode) {
+        SetItemText(0, at, heading);
+        for (int row = 0; row < m_nRows; ++row)
+            SetItemFormat(row, at, format);
+    }
+    CGridCellBase* headingCell = GetCell(0, at);
+    m_arColWidths[static_cast<size_t>(at)] =
+        headingCell ? static_cast<unsigned>(std::max(0, headingCell->GetTextExtent(heading).width())) : 0u;
+
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return at;
+}
+
+bool CGridCtrl::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_nRows)
+        return false;
+    ResetSelectedRange();
+    if (!m_bVirtualMode) {
+        if (row >= static_cast<int>(m_RowData.size()))
+            return false;
+        DestroyRowCells(row);
+        m_RowData.erase(m_RowData.begin() + row);
+    }
+    m_arRowHeights.erase(m_arRowHeights.begin() + row);
+    --m_nRows;
+    if (row < m_nFixedRows)
+        --m_nFixedRows;
+    if (m_idCurrentCell.row == row)
+        m_idCurrentCell = CCellID();
+    else if (m_idCurrentCell.row > row)
+        --m_idCurrentCell.row;
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return true;
+}
+
+bool CGridCtrl::DeleteColumn(int col)
+{
+    if (col < 0 || col >= m_nCols)
+        return false;
+    ResetSelectedRange();
+    if (!m_bVirtualMode) {
+        for (int row = 0; row < m_nRows; ++row)
+            if (row >= static_cast<int>(m_RowData.size()))
+                return false;
+        for (int row = 0; row < m_nRows; ++row) {
+            DestroyCell(row, col);
+            auto& rowData = m_RowData[static_cast<size_t>(row)];
+            rowData.erase(rowData.begin() + col);
+        }
+    }
+    m_arColWidths.erase(m_arColWidths.begin() + col);
+    --m_nCols;
+    if (col < m_nFixedCols)
+        --m_nFixedCols;
+    if (m_idCurrentCell.col == col)
+        m_idCurrentCell = CCellID();
+    else if (m_idCurrentCell.col > col)
+        --m_idCurrentCell.col;
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return true;
+}
+
+bool CGridCtrl::DeleteNonFixedRows()
+{
+    ClearSelectionState();
+    const bool redraw = m_bAllowDraw;
+    m_bAllowDraw = false;
+    for (int row = m_nRows; row >= m_nFixedRows; --row)
+        DeleteRow(row);
+    m_bAllowDraw = redraw;
+    ResetScrollBars();
+    Refresh();
+    return true;
+}
+
+bool CGridCtrl::DeleteAllItems()
+{
+    ClearSelectionState();
+    m_arRowHeights.clear();
+    if (!m_bVirtualMode)
+        for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row)
+            for (int col = 0; col < static_cast<int>(m_RowData[static_cast<size_t>(row)].size()); ++col)
+                DestroyCell(row, col);
+    m_arColWidths.clear();
+    m_RowData.clear();
+    m_idCurrentCell = CCellID();
+    m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return true;
+}
+
+} // namespace UI::grid

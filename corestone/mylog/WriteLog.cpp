@@ -1,0 +1,7 @@
+#include "corestone/mylog/WriteLog.h"
+
+namespace mylog {
+
+IWriteLog::~IWriteLog() = default;
+
+} // namespace mylog

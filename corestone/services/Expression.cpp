@@ -1,0 +1,393 @@
+#include "corestone/services/Expression.h"
+
+#include "corestone/services/DegreeMath.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace express {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Only ASCII letters make names; every other character, non-ASCII included, is neither.
+bool isLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool isLetterOrDigit(QChar c)
+{
+    return isLetter(c) || isDigit(c);
+}
+
+} // namespace
+
+CExpression::CExpression(const VariableTable* table)
+    : m_table(table)
+{
+}
+
+qsizetype CExpression::Parse(QStringView text)
+{
+    m_text = text;
+    m_pos = 0;
+    m_nesting = 0;
+    m_code.clear();
+    m_stackHeight = 0;
+    m_maxStackHeight = 0;
+    m_names.clear();
+
+    const bool ok = parseExpression() && m_pos == m_text.size();
+    if (ok)
+        return -1;
+    m_code.clear();
+    m_names.clear();
+    return m_pos;
+}
+
+bool CExpression::parseExpression()
+{
+    if (!parseTerm())
+        return false;
+    while (at(u'+') || at(u'-')) {
+        const Op op = at(u'+') ? Op::Add : Op::Subtract;
+        ++m_pos;
+        if (!parseTerm())
+            return false;
+        emit(op);
+    }
+    return true;
+}
+
+bool CExpression::parseTerm()
+{
+    if (!parsePower())
+        return false;
+    while (at(u'*') || at(u'/')) {
+        const Op op = at(u'*') ? Op::Multiply : Op::Divide;
+        ++m_pos;
+        if (!parsePower())
+            return false;
+        emit(op);
+    }
+    return true;
+}
+
+bool CExpression::parsePower()
+{
+    if (!parseCompare())
+        return false;
+    while (at(u'^')) {
+        ++m_pos;
+        if (!parseCompare())
+            return false;
+        emit(Op::Power);
+    }
+    return true;
+}
+
+bool CExpression::parseCompare()
+{
+    if (!parseNegation())
+        return false;
+    while (at(u'<') || at(u'>')) {
+        const Op op = at(u'<') ? Op::Less : Op::Greater;
+        ++m_pos;
+        if (!parseNegation())
+            return false;
+        emit(op);
+    }
+    return true;
+}
+
+bool CExpression::parseNegation()
+{
+    qsizetype count = 0;
+    while (at(u'!')) {
+        ++m_pos;
+        ++count;
+    }
+    if (!parsePrimary())
+        return false;
+    for (; count > 0; --count)
+        emit(Op::Not);
+    return true;
+}
+
+bool CExpression::parsePrimary()
+{
+    if (m_nesting >= kMaxNesting)
+        return false;
+    ++m_nesting;
+    qsizetype minuses = 0;
+    while (at(u'-')) {
+        ++m_pos;
+        ++minuses;
+    }
+    if (!parseOperand())
+        return false;
+    for (; minuses > 0; --minuses)
+        emit(Op::Negate);
+    --m_nesting;
+    return true;
+}
+
+bool CExpression::parseOperand()
+{
+    if (at(u'(') || at(u'|')) {
+        const char16_t close = m_text[m_pos] == u'(' ? u')' : u'|';
+        ++m_pos;
+        if (!parseExpression() || !at(close))
+            return false;
+        ++m_pos;
+        if (close == u'|')
+            emit(Op::Abs);
+        return true;
+    }
+    return parseNumberOrName();
+}
+
+bool CExpression::parseNumberOrName()
+{
+    const qsizetype start = m_pos;
+    const qsizetype end = m_text.size();
+    if (m_pos < end && isDigit(m_text[m_pos])) {
+        while (m_pos < end && (isDigit(m_text[m_pos]) || m_text[m_pos] == u'.'))
+            ++m_pos;
+        // Digits run into letters: the whole run is one name, such as "2a".
+        if (m_pos < end && isLetter(m_text[m_pos]))
+            return parseVariable(start, true);
+        emitConstant(numberValue(m_text.sliced(start, m_pos - start)));
+        return true;
+    }
+    if (m_pos < end && isLetter(m_text[m_pos])) {
+        while (m_pos < end && isLetterOrDigit(m_text[m_pos]))
+            ++m_pos;
+        Op function;
+        if (functionOp(m_text.sliced(start, m_pos - start), &function)) {
+            if (!parsePrimary())
+                return false;
+            emit(function);
+            return true;
+        }
+        return parseVariable(start, false);
+    }
+    return false;
+}
+
+bool CExpression::parseVariable(qsizetype start, bool startsWithDigit)
+{
+    while (m_pos < m_text.size() && isLetterOrDigit(m_text[m_pos]))
+        ++m_pos;
+    const QStringView name = m_text.sliced(start, m_pos - start);
+    if (!m_table) {
+        // Listing names: only real names count, never a number run into letters.
+        if (startsWithDigit)
+            return false;
+        m_names.append(name.toString());
+        emitVariable(nullptr);
+        return true;
+    }
+    const auto found = m_table->find(name);
+    if (found == m_table->end())
+        return false;
+    emitVariable(&found->second);
+    return true;
+}
+
+bool CExpression::functionOp(QStringView name, Op* op)
+{
+    if (name.size() < 3 || name.size() > 5)
+        return false;
+    static const struct {
+        QStringView name;
+        Op op;
+    } functions[] = {
+        {u"SIN", Op::Sin},   {u"COS", Op::Cos},   {u"EXP", Op::Exp},   {u"SQRT", Op::Sqrt},
+        {u"LOG", Op::Log},   {u"TAN", Op::Tan},   {u"CTN", Op::Ctn},   {u"ASIN", Op::Asin},
+        {u"ACOS", Op::Acos}, {u"ATAN", Op::Atan}, {u"ROUND", Op::Round},
+    };
+    for (const auto& f : functions) {
+        if (name.compare(f.name, Qt::CaseInsensitive) == 0) {
+            *op = f.op;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of the longest prefix of a run of digits and points that reads as a decimal
+// number: "1.2.3" is 1.2. Correctly rounded, whatever the C locale says.
+double CExpression::numberValue(QStringView run)
+{
+    qsizetype length = 0;
+    while (length < run.size() && isDigit(run[length]))
+        ++length;
+    if (length + 1 < run.size() && run[length] == u'.' && isDigit(run[length + 1])) {
+        ++length;
+        while (length < run.size() && isDigit(run[length]))
+            ++length;
+    }
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(length));
+    for (qsizetype i = 0; i < length; ++i)
+        ascii.push_back(static_cast<char>(run[i].unicode()));
+
+    double value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large for a double, or so small that it is 0.
+        bool integerPartZero = true;
+        for (char c : ascii) {
+            if (c == '.')
+                break;
+            if (c != '0')
+                integerPartZero = false;
+        }
+        return integerPartZero ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return value;
+}
+
+void CExpression::emit(Op op)
+{
+    switch (op) {
+    case Op::Add:
+    case Op::Subtract:
+    case Op::Multiply:
+    case Op::Divide:
+    case Op::Power:
+    case Op::Less:
+    case Op::Greater:
+        --m_stackHeight;
+        break;
+    default:
+        break;
+    }
+    m_code.push_back({op, 0.0, nullptr});
+}
+
+void CExpression::emitConstant(double value)
+{
+    m_code.push_back({Op::Constant, value, nullptr});
+    m_maxStackHeight = std::max(m_maxStackHeight, ++m_stackHeight);
+}
+
+void CExpression::emitVariable(const double* value)
+{
+    m_code.push_back({Op::Variable, 0.0, value});
+    m_maxStackHeight = std::max(m_maxStackHeight, ++m_stackHeight);
+}
+
+double CExpression::Evaluate(bool* divisionByZero)
+{
+    *divisionByZero = false;
+    if (m_code.empty() || !m_table)
+        return 0;
+    if (m_stack.size() < static_cast<std::size_t>(m_maxStackHeight))
+        m_stack.resize(static_cast<std::size_t>(m_maxStackHeight));
+    double* top = m_stack.data() - 1;
+    for (const Instruction& in : m_code) {
+        switch (in.op) {
+        case Op::Constant:
+            *++top = in.constant;
+            break;
+        case Op::Variable:
+            *++top = *in.variable;
+            break;
+        case Op::Add:
+            --top;
+            top[0] = top[0] + top[1];
+            break;
+        case Op::Subtract:
+            --top;
+            top[0] = top[0] - top[1];
+            break;
+        case Op::Multiply:
+            --top;
+            top[0] = top[0] * top[1];
+            break;
+        case Op::Divide:
+            --top;
+            if (top[1] == 0) {
+                // Any division by zero voids the whole result; the value here no longer matters.
+                *divisionByZero = true;
+                top[0] = 0;
+            } else {
+                top[0] = top[0] / top[1];
+            }
+            break;
+        case Op::Power:
+            --top;
+            top[0] = std::pow(top[0], top[1]);
+            break;
+        case Op::Less:
+            --top;
+            top[0] = top[0] < top[1] ? 1.0 : 0.0;
+            break;
+        case Op::Greater:
+            --top;
+            top[0] = top[0] > top[1] ? 1.0 : 0.0;
+            break;
+        case Op::Not:
+            *top = *top == 0 ? 1.0 : 0.0;
+            break;
+        case Op::Negate:
+            *top = -*top;
+            break;
+        case Op::Abs:
+            *top = std::fabs(*top);
+            break;
+        case Op::Sin:
+            *top = sinDeg(*top);
+            break;
+        case Op::Cos:
+            *top = cosDeg(*top);
+            break;
+        case Op::Tan:
+            if (!tanDeg(*top, top))
+                *top = 0;
+            break;
+        case Op::Ctn:
+            if (!ctnDeg(*top, top))
+                *top = 0;
+            break;
+        case Op::Asin:
+            *top = asinDeg(*top);
+            break;
+        case Op::Acos:
+            *top = acosDeg(*top);
+            break;
+        case Op::Atan:
+            *top = atanDeg(*top);
+            break;
+        case Op::Exp:
+            *top = std::exp(*top);
+            break;
+        case Op::Sqrt:
+            *top = *top < 0 ? 0.0 : std::sqrt(*top);
+            break;
+        case Op::Log:
+            *top = *top <= 0 ? 0.0 : std::log(*top);
+            break;
+        case Op::Round: {
+            // Halves go up: 2.5 gives 3, -2.5 gives -2. Comparing the fraction, not
+            // adding 0.5, keeps 0.49999999999999994 at 0.
+            const double below = std::floor(*top);
+            *top = *top - below < 0.5 ? below : std::ceil(*top);
+            break;
+        }
+        }
+    }
+    return *top;
+}
+
+} // namespace express

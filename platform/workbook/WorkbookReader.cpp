@@ -1,0 +1,439 @@
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/XlsxText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <unzip.h>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kMaxPartSize = 512LL * 1024 * 1024;
+constexpr qsizetype kMaxRows = 1048576;
+constexpr qsizetype kMaxColumns = 16384;
+// Cells a sheet may make room for; bounds what a small, hostile file can make us allocate.
+constexpr qsizetype kMaxCellSlots = 16 * 1024 * 1024;
+
+class CZip {
+public:
+    explicit CZip(const QString& path)
+        : m_zip(unzOpen64(QFile::encodeName(path).constData()))
+    {
+    }
+    ~CZip()
+    {
+        if (m_zip)
+            unzClose(m_zip);
+    }
+    CZip(const CZip&) = delete;
+    CZip& operator=(const CZip&) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+
+    bool contains(const QString& part) { return locate(part); }
+
+    bool read(const QString& part, QByteArray& bytes, QString* problem)
+    {
+        if (!locate(part)) {
+            *problem = QStringLiteral("the part %1 is missing").arg(part);
+            return false;
+        }
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile(m_zip) != UNZ_OK) {
+            *problem = QStringLiteral("the part %1 cannot be opened").arg(part);
+            return false;
+        }
+        if (info.uncompressed_size > quint64(kMaxPartSize)) {
+            unzCloseCurrentFile(m_zip);
+            *problem = QStringLiteral("the part %1 is too large (%2 bytes)").arg(part).arg(info.uncompressed_size);
+            return false;
+        }
+        bytes.clear();
+        bytes.reserve(qsizetype(info.uncompressed_size));
+        char buffer[65536];
+        for (;;) {
+            const int got = unzReadCurrentFile(m_zip, buffer, sizeof buffer);
+            if (got < 0) {
+                unzCloseCurrentFile(m_zip);
+                *problem = QStringLiteral("the part %1 is damaged (unzip error %2)").arg(part).arg(got);
+                return false;
+            }
+            if (got == 0)
+                break;
+            if (bytes.size() + got > kMaxPartSize) {
+                unzCloseCurrentFile(m_zip);
+                *problem = QStringLiteral("the part %1 is too large").arg(part);
+                return false;
+            }
+            bytes.append(buffer, got);
+        }
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK) {
+            *problem = QStringLiteral("the part %1 is damaged (checksum)").arg(part);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool locate(const QString& part)
+    {
+        const QByteArray name = part.toUtf8();
+        return unzLocateFile(m_zip, name.constData(), 1) == UNZ_OK || unzLocateFile(m_zip, name.constData(), 2) == UNZ_OK;
+    }
+
+    unzFile m_zip;
+};
+
+QString xmlProblem(const QString& part, const QXmlStreamReader& xml)
+{
+    return QStringLiteral("the part %1 is damaged at line %2, column %3: %4")
+        .arg(part)
+        .arg(xml.lineNumber())
+        .arg(xml.columnNumber())
+        .arg(xml.errorString());
+}
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
+QString relsPartOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+QString resolveTarget(const QString& sourcePart, const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return QDir::cleanPath(target.mid(1));
+    const qsizetype slash = sourcePart.lastIndexOf(u'/');
+    return QDir::cleanPath(sourcePart.left(slash + 1) + target);
+}
+
+// Walks every start element of a document, handing each to `visit`.
+template <typename Visit>
+bool walk(QXmlStreamReader& xml, Visit visit)
+{
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && !visit())
+            return false;
+    }
+    return !xml.hasError();
+}
+
+bool readRelationships(CZip& zip, const QString& sourcePart, QHash<QString, Relationship>& out, QString* problem)
+{
+    const QString part = relsPartOf(sourcePart);
+    QByteArray bytes;
+    if (!zip.read(part, bytes, problem))
+        return false;
+    QXmlStreamReader xml(bytes);
+    const bool ok = walk(xml, [&] {
+        const auto attributes = xml.attributes();
+        if (xml.name() == u"Relationship" && attributes.value(QLatin1StringView("TargetMode")) != u"External")
+            out.insert(attributes.value(QLatin1StringView("Id")).toString(),
+                       {attributes.value(QLatin1StringView("Type")).toString(), resolveTarget(sourcePart, attributes.value(QLatin1StringView("Target")).toString())});
+        return true;
+    });
+    if (!ok) {
+        *problem = xmlProblem(part, xml);
+        return false;
+    }
+    return true;
+}
+
+// The text of an <si> or <is> element: its <t> and the <t> of its runs, but not the
+// phonetic hints.
+QString readRichText(QXmlStreamReader& xml)
+{
+    QString text;
+    int depth = 1;
+    int phonetic = 0;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == u"rPh")
+                ++phonetic;
+            else if (xml.name() == u"t" && phonetic == 0) {
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                --depth;
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+            if (xml.name() == u"rPh")
+                --phonetic;
+        }
+    }
+    return xlsxtext::decode(text);
+}
+
+bool readSharedStrings(CZip& zip, const QString& part, QStringList& out, QString* problem)
+{
+    QByteArray bytes;
+    if (!zip.read(part, bytes, problem))
+        return false;
+    QXmlStreamReader xml(bytes);
+    const bool ok = walk(xml, [&] {
+        if (xml.name() == u"si")
+            out.append(readRichText(xml));
+        return true;
+    });
+    if (!ok) {
+        *problem = xmlProblem(part, xml);
+        return false;
+    }
+    return true;
+}
+
+// "B3" gives column 1, or -1 when the reference holds no letters.
+qsizetype columnOfReference(QStringView reference)
+{
+    qsizetype column = 0;
+    qsizetype letters = 0;
+    for (QChar c : reference) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            break;
+        column = column * 26 + (u - u'A' + 1);
+        if (++letters > 3)
+            return -1;
+    }
+    return letters == 0 ? -1 : column - 1;
+}
+
+class CSheetReader {
+public:
+    CSheetReader(const QString& part, const QStringList& sharedStrings)
+        : m_part(part)
+        , m_shared(sharedStrings)
+    {
+    }
+
+    bool read(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
+    {
+        QXmlStreamReader xml(bytes);
+        qsizetype row = -1;
+        qsizetype nextColumn = 0;
+        const bool ok = walk(xml, [&] {
+            if (xml.name() == u"row") {
+                const auto number = xml.attributes().value(QLatin1StringView("r"));
+                row = number.isEmpty() ? row + 1 : number.toLongLong() - 1;
+                nextColumn = 0;
+                if (row < 0 || row >= kMaxRows)
+                    return fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(number));
+            } else if (xml.name() == u"c") {
+                if (row < 0)
+                    return fail(problem, QStringLiteral("a cell stands outside a row"));
+                const auto reference = xml.attributes().value(QLatin1StringView("r"));
+                const qsizetype column = reference.isEmpty() ? nextColumn : columnOfReference(reference);
+                if (column < 0 || column >= kMaxColumns)
+                    return fail(problem, QStringLiteral("cell reference \"%1\" is out of range").arg(reference));
+                nextColumn = column + 1;
+                WorkbookCell cell;
+                if (!readCell(xml, cell, problem))
+                    return false;
+                return !cell.isEmpty() ? place(rows, row, column, cell, problem) : true;
+            }
+            return true;
+        });
+        if (!ok && xml.hasError())
+            *problem = xmlProblem(m_part, xml);
+        return ok;
+    }
+
+private:
+    bool fail(QString* problem, const QString& why) const
+    {
+        *problem = QStringLiteral("%1: %2").arg(m_part, why);
+        return false;
+    }
+
+    bool readCell(QXmlStreamReader& xml, WorkbookCell& cell, QString* problem)
+    {
+        const QString reference = xml.attributes().value(QLatin1StringView("r")).toString();
+        const QString type = xml.attributes().value(QLatin1StringView("t")).toString();
+        QString value;
+        bool hasValue = false;
+        QString inlineText;
+        bool hasInline = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == u"c")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"v") {
+                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                hasValue = true;
+            } else if (xml.name() == u"is") {
+                inlineText = readRichText(xml);
+                hasInline = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (xml.hasError())
+            return false;
+
+        if (type == u"inlineStr") {
+            cell = WorkbookCell(inlineText);
+        } else if (!hasValue) {
+            cell = hasInline ? WorkbookCell(inlineText) : WorkbookCell();
+        } else if (type == u"s") {
+            bool ok = false;
+            const qsizetype index = value.trimmed().toLongLong(&ok);
+            if (!ok || index < 0 || index >= m_shared.size())
+                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(reference, value));
+            cell = WorkbookCell(m_shared[index]);
+        } else if (type == u"str" || type == u"e" || type == u"d") {
+            cell = WorkbookCell(xlsxtext::decode(value));
+        } else if (type == u"b") {
+            cell = WorkbookCell(value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        } else {
+            bool ok = false;
+            const double number = value.trimmed().toDouble(&ok); // C locale, whatever the user's
+            if (!ok && !value.trimmed().isEmpty())
+                return fail(problem, QStringLiteral("cell %1 holds \"%2\", which is not a number").arg(reference, value));
+            cell = ok ? WorkbookCell(number) : WorkbookCell();
+        }
+        return true;
+    }
+
+    bool place(QList<WorkbookRow>& rows, qsizetype row, qsizetype column, const WorkbookCell& cell, QString* problem)
+    {
+        if (rows.size() <= row)
+            rows.resize(row + 1);
+        WorkbookRow& cells = rows[row];
+        if (cells.size() <= column) {
+            m_slots += column + 1 - cells.size();
+            if (m_slots > kMaxCellSlots)
+                return fail(problem, QStringLiteral("the sheet is too large to read"));
+            cells.resize(column + 1);
+        }
+        cells[column] = cell;
+        return true;
+    }
+
+    QString m_part;
+    const QStringList& m_shared;
+    qsizetype m_slots = 0;
+};
+
+bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* problem)
+{
+    if (!QFileInfo::exists(path)) {
+        *problem = QStringLiteral("the file does not exist");
+        return false;
+    }
+    CZip zip(path);
+    if (!zip.isOpen()) {
+        *problem = QStringLiteral("the file is not an .xlsx workbook (no zip archive)");
+        return false;
+    }
+
+    QString bookPart = QStringLiteral("xl/workbook.xml");
+    QHash<QString, Relationship> packageRels;
+    if (zip.contains(QStringLiteral("_rels/.rels")) && readRelationships(zip, QString(), packageRels, problem)) {
+        for (const Relationship& rel : std::as_const(packageRels)) {
+            if (rel.type.endsWith(u"/officeDocument"))
+                bookPart = rel.target;
+        }
+    }
+    QHash<QString, Relationship> bookRels;
+    if (!readRelationships(zip, bookPart, bookRels, problem))
+        return false;
+
+    QStringList sharedStrings;
+    for (const Relationship& rel : std::as_const(bookRels)) {
+        if (rel.type.endsWith(u"/sharedStrings") && !readSharedStrings(zip, rel.target, sharedStrings, problem))
+            return false;
+    }
+
+    QByteArray bytes;
+    if (!zip.read(bookPart, bytes, problem))
+        return false;
+    struct SheetEntry {
+        QString name;
+        QString part;
+    };
+    QList<SheetEntry> entries;
+    QXmlStreamReader xml(bytes);
+    bool ok = walk(xml, [&] {
+        if (xml.name() != u"sheet")
+            return true;
+        QString id;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
+                id = attribute.value().toString();
+        }
+        const auto rel = bookRels.constFind(id);
+        // Chart sheets and dialog sheets hold no cells.
+        if (rel != bookRels.constEnd() && rel->type.endsWith(u"/worksheet"))
+            entries.append({xml.attributes().value(QLatin1StringView("name")).toString(), rel->target});
+        return true;
+    });
+    if (!ok) {
+        *problem = xmlProblem(bookPart, xml);
+        return false;
+    }
+
+    QList<WorkbookSheet> read;
+    for (const SheetEntry& entry : std::as_const(entries)) {
+        if (!zip.read(entry.part, bytes, problem))
+            return false;
+        QList<WorkbookRow> rows;
+        CSheetReader reader(entry.part, sharedStrings);
+        if (!reader.read(bytes, rows, problem))
+            return false;
+        // Formatted blank cells and rows carry no value; what is left ends at the last value.
+        for (WorkbookRow& cells : rows) {
+            while (!cells.isEmpty() && cells.constLast().isEmpty())
+                cells.removeLast();
+        }
+        while (!rows.isEmpty() && rows.constLast().isEmpty())
+            rows.removeLast();
+        WorkbookSheet sheet;
+        sheet.name = entry.name;
+        if (!rows.isEmpty())
+            sheet.header = rows.takeFirst();
+        sheet.rows = std::move(rows);
+        read.append(std::move(sheet));
+    }
+    sheets = std::move(read);
+    return true;
+}
+
+} // namespace
+
+int Workbook::indexOf(const QString& sheetName) const
+{
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].name.compare(sheetName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool Workbook::load(const QString& path, QString* error)
+{
+    QString problem;
+    if (readWorkbook(path, sheets, &problem))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot read the workbook %1: %2").arg(path, problem);
+    return false;
+}
+
+} // namespace platform
