@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the archive reader through every loading path of the storage
 // classes. Anything but the archive layer's own exceptions, or a crash, is a finding.
-#include "corestone/storage/CIdAndObjs.h"
-#include "corestone/storage/CRootTreeNode.h"
-#include "corestone/storage/IStorgeObj.h"
+#include "corestone/storage/nodetree/CIdAndObjs.h"
+#include "corestone/storage/nodetree/CRootTreeNode.h"
+#include "corestone/storage/storageobj/IStorgeObj.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CByteArray.h"
 #include "platform/archive/CException.h"

@@ -1,5 +1,5 @@
-#include "corestone/storage/CIdAndObjs.h"
-#include "corestone/storage/CRootTreeNode.h"
+#include "corestone/storage/nodetree/CIdAndObjs.h"
+#include "corestone/storage/nodetree/CRootTreeNode.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CByteArray.h"
 #include "platform/archive/CException.h"

@@ -1,5 +1,5 @@
-#include "corestone/storage/IStorgeBasType.h"
-#include "corestone/storage/IStorgeObj.h"
+#include "corestone/storage/storageobj/IStorgeBasType.h"
+#include "corestone/storage/storageobj/IStorgeObj.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"

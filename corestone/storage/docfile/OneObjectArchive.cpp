@@ -1,4 +1,4 @@
-#include "corestone/storage/OneObjectArchive.h"
+#include "corestone/storage/docfile/OneObjectArchive.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"

@@ -1,6 +1,6 @@
-#include "corestone/storage/CObjectRepository.h"
+#include "corestone/storage/objdb/CObjectRepository.h"
 
-#include "corestone/storage/F_MyDatabase.h"
+#include "corestone/storage/objdb/F_MyDatabase.h"
 #include "platform/archive/CObject.h"
 
 namespace db {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/storage/CTreeNode.h"
+#include "corestone/storage/nodetree/CTreeNode.h"
 
 #include <QString>
 

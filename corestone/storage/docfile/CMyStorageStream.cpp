@@ -1,4 +1,4 @@
-#include "corestone/storage/CMyStorageStream.h"
+#include "corestone/storage/docfile/CMyStorageStream.h"
 
 #include "platform/archive/CException.h"
 #include "platform/compound/CompoundFile.h"

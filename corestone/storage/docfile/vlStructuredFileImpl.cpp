@@ -1,7 +1,7 @@
-#include "corestone/storage/vlStructuredFileImpl.h"
+#include "corestone/storage/docfile/vlStructuredFileImpl.h"
 
-#include "corestone/storage/CMyStorageStream.h"
-#include "corestone/storage/OneObjectArchive.h"
+#include "corestone/storage/docfile/CMyStorageStream.h"
+#include "corestone/storage/docfile/OneObjectArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CObject.h"
 

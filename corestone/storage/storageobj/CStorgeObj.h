@@ -1,7 +1,7 @@
 #pragma once
 
-#include "corestone/storage/IStorgeBasType.h"
-#include "corestone/storage/IStorgeObj.h"
+#include "corestone/storage/storageobj/IStorgeBasType.h"
+#include "corestone/storage/storageobj/IStorgeObj.h"
 #include "platform/archive/CObject.h"
 
 #include <map>

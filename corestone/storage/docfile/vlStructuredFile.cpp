@@ -1,6 +1,6 @@
-#include "corestone/storage/vlStructuredFile.h"
+#include "corestone/storage/docfile/vlStructuredFile.h"
 
-#include "corestone/storage/vlStructuredFileImpl.h"
+#include "corestone/storage/docfile/vlStructuredFileImpl.h"
 #include "platform/archive/CObject.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // The value classes of storage objects, each a serial run-time class of schema 1 that
 // answers one getter.
-#include "corestone/storage/CStorgeObj.h"
+#include "corestone/storage/storageobj/CStorgeObj.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"

@@ -1,4 +1,4 @@
-#include "corestone/storage/CTreeNode.h"
+#include "corestone/storage/nodetree/CTreeNode.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"

@@ -1,4 +1,4 @@
-#include "corestone/storage/CRecordId.h"
+#include "corestone/storage/objdb/CRecordId.h"
 
 #include "platform/archive/CArchive.h"
 

@@ -1,7 +1,7 @@
-#include "corestone/storage/CMyStructuredFile.h"
+#include "corestone/storage/docfile/CMyStructuredFile.h"
 
-#include "corestone/storage/I4StreamFile.h"
-#include "corestone/storage/vlStructuredFileImpl.h"
+#include "corestone/storage/docfile/I4StreamFile.h"
+#include "corestone/storage/docfile/vlStructuredFileImpl.h"
 #include "platform/archive/CObject.h"
 
 #include <QFileInfo>

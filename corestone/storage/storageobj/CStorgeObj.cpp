@@ -1,4 +1,4 @@
-#include "corestone/storage/CStorgeObj.h"
+#include "corestone/storage/storageobj/CStorgeObj.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"

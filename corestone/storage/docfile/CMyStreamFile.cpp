@@ -1,7 +1,7 @@
-#include "corestone/storage/CMyStreamFile.h"
+#include "corestone/storage/docfile/CMyStreamFile.h"
 
-#include "corestone/storage/I4StreamFile.h"
-#include "corestone/storage/OneObjectArchive.h"
+#include "corestone/storage/docfile/I4StreamFile.h"
+#include "corestone/storage/docfile/OneObjectArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "platform/archive/CObject.h"

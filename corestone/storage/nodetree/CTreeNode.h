@@ -1,7 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/storage/CNodeInfo.h"
+#include "corestone/storage/nodetree/CNodeInfo.h"
 #include "platform/archive/CObject.h"
 
 #include <memory>

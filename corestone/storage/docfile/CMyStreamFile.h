@@ -1,7 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/storage/IDocFile.h"
+#include "corestone/storage/docfile/IDocFile.h"
 
 #include <QString>
 

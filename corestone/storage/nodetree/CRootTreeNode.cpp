@@ -1,4 +1,4 @@
-#include "corestone/storage/CRootTreeNode.h"
+#include "corestone/storage/nodetree/CRootTreeNode.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"

@@ -1,4 +1,4 @@
-#include "corestone/storage/CIdAndObjs.h"
+#include "corestone/storage/nodetree/CIdAndObjs.h"
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CByteArray.h"
