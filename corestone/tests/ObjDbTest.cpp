@@ -85,35 +85,41 @@ TEST(ObjDb, SavedObjectsLoadBackInIdOrder)
 {
     const QString path = testsupport::makeTempDir() + QStringLiteral("/parts.db");
     RegistryFactory factory;
-    db::F_MyDatabase database;
-    EXPECT_FALSE(database.Open(path));
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_FALSE(database.Save());
+    {
+        db::F_MyDatabase database;
+        EXPECT_FALSE(database.Open(path));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(database.Save());
 
-    for (std::int32_t id : {7, 3, 5})
-        database.SaveObj(QStringLiteral("parts"), db::CRecordId::MakeId(id).get(), part(QStringLiteral("p%1").arg(id), id * 1.5));
-    database.SaveObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(5)).get(), part(QStringLiteral("five"), 0));
-    database.SaveObj(QStringLiteral("alpha"), db::CRecordId::MakeId(std::int32_t(1)).get(), part(QStringLiteral("a"), 0));
+        for (std::int32_t id : {7, 3, 5})
+            database.SaveObj(QStringLiteral("parts"), db::CRecordId::MakeId(id).get(), part(QStringLiteral("p%1").arg(id), id * 1.5));
+        database.SaveObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(5)).get(), part(QStringLiteral("five"), 0));
+        database.SaveObj(QStringLiteral("alpha"), db::CRecordId::MakeId(std::int32_t(1)).get(), part(QStringLiteral("a"), 0));
 
-    auto id3 = db::CRecordId::MakeId(std::int32_t(3));
-    auto loaded = database.LoadObj(QStringLiteral("parts"), id3->Clone().get(), &factory);
-    ASSERT_NE(dynamic_cast<CDbPart*>(loaded.get()), nullptr);
-    EXPECT_EQ(static_cast<CDbPart*>(loaded.get())->weight, 4.5);
-    EXPECT_EQ(nameOf(database.LoadObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(5)).get(), &factory)), QStringLiteral("five"));
-    EXPECT_EQ(database.LoadObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(4)).get(), &factory), nullptr);
-    EXPECT_EQ(database.LoadObj(QStringLiteral("none"), id3.get(), &factory), nullptr);
-    EXPECT_EQ(database.LoadObj(QStringLiteral("parts"), id3.get(), nullptr), nullptr);
+        auto id3 = db::CRecordId::MakeId(std::int32_t(3));
+        auto loaded = database.LoadObj(QStringLiteral("parts"), id3->Clone().get(), &factory);
+        ASSERT_NE(dynamic_cast<CDbPart*>(loaded.get()), nullptr);
+        EXPECT_EQ(static_cast<CDbPart*>(loaded.get())->weight, 4.5);
+        EXPECT_EQ(nameOf(database.LoadObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(5)).get(), &factory)), QStringLiteral("five"));
+        EXPECT_EQ(database.LoadObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(4)).get(), &factory), nullptr);
+        EXPECT_EQ(database.LoadObj(QStringLiteral("none"), id3.get(), &factory), nullptr);
+        EXPECT_EQ(database.LoadObj(QStringLiteral("parts"), id3.get(), nullptr), nullptr);
 
-    ASSERT_TRUE(database.SaveAs(path));
+        ASSERT_TRUE(database.SaveAs(path));
+        // The file is the database's alone while it is open.
+        db::F_MyDatabase second;
+        EXPECT_FALSE(second.Open(path));
+    }
     EXPECT_EQ(storedLongIds(path, QStringLiteral("parts")), (std::vector<std::int32_t> {3, 5, 7}));
-    platform::CompoundFile file;
-    ASSERT_TRUE(file.open(path));
-    platform::CMemFile info(file.readStream(QStringLiteral("db.info")).value_or(QByteArray()));
-    platform::CArchive ar(&info, platform::CArchive::load);
-    platform::CStringArray names;
-    names.Serialize(ar);
-    EXPECT_EQ(names.texts(), (QStringList {QStringLiteral("alpha"), QStringLiteral("parts")}));
-
+    {
+        platform::CompoundFile file;
+        ASSERT_TRUE(file.open(path));
+        platform::CMemFile info(file.readStream(QStringLiteral("db.info")).value_or(QByteArray()));
+        platform::CArchive ar(&info, platform::CArchive::load);
+        platform::CStringArray names;
+        names.Serialize(ar);
+        EXPECT_EQ(names.texts(), (QStringList {QStringLiteral("alpha"), QStringLiteral("parts")}));
+    }
     db::F_MyDatabase reopened;
     ASSERT_TRUE(reopened.Open(path));
     EXPECT_EQ(nameOf(reopened.LoadObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(7)).get(), &factory)), QStringLiteral("p7"));
@@ -159,6 +165,7 @@ TEST(ObjDb, DeleteObjDeletesThroughTheRepository)
     EXPECT_FALSE(repository.DeleteObj(db::CRecordId::MakeId(std::int32_t(1)).get()));
     EXPECT_EQ(repository.LoadObj(db::CRecordId::MakeId(std::int32_t(1)).get()), nullptr);
     ASSERT_TRUE(database.Save());
+    database = db::F_MyDatabase(); // closes the file
 
     db::F_MyDatabase reopened;
     ASSERT_TRUE(reopened.Open(path));
@@ -170,16 +177,20 @@ TEST(ObjDb, DeleteObjDeletesThroughTheRepository)
 TEST(ObjDb, DamagedTablesDoNotOpen)
 {
     const QString path = testsupport::makeTempDir() + QStringLiteral("/bad.db");
-    db::F_MyDatabase database;
-    database.SaveObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(1)).get(), part(QStringLiteral("one"), 1));
-    ASSERT_TRUE(database.SaveAs(path));
-
+    {
+        db::F_MyDatabase database;
+        database.SaveObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(1)).get(), part(QStringLiteral("one"), 1));
+        ASSERT_TRUE(database.SaveAs(path));
+    }
     platform::CompoundFile file;
     ASSERT_TRUE(file.open(path));
     const QByteArray good = file.readStream(QStringLiteral("parts")).value();
+    file.close();
     RegistryFactory factory;
     for (qsizetype length = 0; length < good.size(); ++length) {
+        ASSERT_TRUE(file.open(path));
         ASSERT_TRUE(file.writeStream(QStringLiteral("parts"), good.left(length)));
+        file.close();
         db::F_MyDatabase damaged;
         EXPECT_FALSE(damaged.Open(path)) << length;
         EXPECT_EQ(damaged.LoadObj(QStringLiteral("parts"), db::CRecordId::MakeId(std::int32_t(1)).get(), &factory), nullptr);

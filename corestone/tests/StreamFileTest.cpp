@@ -176,64 +176,81 @@ TEST(StreamFile, StructuredFileKeepsObjectsInNamedStreams)
     const QString dir = testsupport::makeTempDir();
     const QString path = dir + QStringLiteral("/doc.stg");
     Owner owner;
-    db::CMyStructuredFile file(&owner, path);
-    file.SetCurStreamName(QStringLiteral("first"));
-    EXPECT_FALSE(file.Load());
-    EXPECT_FALSE(QFileInfo::exists(path));
+    {
+        db::CMyStructuredFile file(&owner, path);
+        file.SetCurStreamName(QStringLiteral("first"));
+        EXPECT_FALSE(file.Load());
+        EXPECT_FALSE(QFileInfo::exists(path));
 
-    ASSERT_TRUE(file.Save());
-    owner.title = QStringLiteral("second");
-    file.SetCurStreamName(QStringLiteral("second"));
-    ASSERT_TRUE(file.Save());
+        ASSERT_TRUE(file.Save());
+        owner.title = QStringLiteral("second");
+        file.SetCurStreamName(QStringLiteral("second"));
+        ASSERT_TRUE(file.Save());
 
-    platform::CompoundFile check;
-    ASSERT_TRUE(check.open(path));
-    EXPECT_EQ(check.streamNames(), (QStringList {QStringLiteral("first"), QStringLiteral("second")}));
-    check.close();
+        // The compound file is the holder's alone while it is open.
+        Owner other;
+        db::CMyStructuredFile rival(&other, path);
+        rival.SetCurStreamName(QStringLiteral("first"));
+        EXPECT_FALSE(rival.Load());
+        EXPECT_FALSE(rival.Save());
+    }
+    {
+        platform::CompoundFile check;
+        ASSERT_TRUE(check.open(path));
+        EXPECT_EQ(check.streamNames(), (QStringList {QStringLiteral("first"), QStringLiteral("second")}));
+    }
 
     Owner reader;
-    db::CMyStructuredFile readerFile(&reader, path);
-    readerFile.SetCurStreamName(QStringLiteral("first"));
-    ASSERT_TRUE(readerFile.Load());
-    EXPECT_EQ(reader.title, QStringLiteral("草图"));
-    readerFile.SetCurStreamName(QStringLiteral("second"));
-    ASSERT_TRUE(readerFile.Load());
-    EXPECT_EQ(reader.title, QStringLiteral("second"));
-    readerFile.SetCurStreamName(QStringLiteral("absent"));
-    EXPECT_FALSE(readerFile.Load());
+    {
+        db::CMyStructuredFile readerFile(&reader, path);
+        readerFile.SetCurStreamName(QStringLiteral("first"));
+        ASSERT_TRUE(readerFile.Load());
+        EXPECT_EQ(reader.title, QStringLiteral("草图"));
+        readerFile.SetCurStreamName(QStringLiteral("second"));
+        ASSERT_TRUE(readerFile.Load());
+        EXPECT_EQ(reader.title, QStringLiteral("second"));
+        readerFile.SetCurStreamName(QStringLiteral("absent"));
+        EXPECT_FALSE(readerFile.Load());
 
-    db::CMyStructuredFile moved(std::move(readerFile));
-    EXPECT_FALSE(readerFile.Load());
-    moved.SetCurStreamName(QStringLiteral("first"));
-    EXPECT_TRUE(moved.Load());
-    db::CMyStructuredFile assigned(&reader, QString());
-    assigned = std::move(moved);
-    EXPECT_FALSE(moved.Load());
-    EXPECT_TRUE(assigned.Load());
+        db::CMyStructuredFile moved(std::move(readerFile));
+        EXPECT_FALSE(readerFile.Load());
+        moved.SetCurStreamName(QStringLiteral("first"));
+        EXPECT_TRUE(moved.Load());
+        db::CMyStructuredFile assigned(&reader, QString());
+        assigned = std::move(moved);
+        EXPECT_FALSE(moved.Load());
+        EXPECT_TRUE(assigned.Load());
+    }
+
+    // A failed write leaves the stream as it was.
+    {
+        Owner failing;
+        failing.failOnStore = true;
+        db::CMyStructuredFile failingFile(&failing, path);
+        failingFile.SetCurStreamName(QStringLiteral("second"));
+        EXPECT_FALSE(failingFile.Save());
+    }
+    {
+        db::CMyStructuredFile check(&reader, path);
+        check.SetCurStreamName(QStringLiteral("second"));
+        reader.title.clear();
+        ASSERT_TRUE(check.Load());
+        EXPECT_EQ(reader.title, QStringLiteral("second"));
+    }
 
     // A stream of another class, or a stream name no compound file can hold.
     Owner other;
     other.storeOther = true;
-    db::CMyStructuredFile otherFile(&other, path);
-    otherFile.SetCurStreamName(QStringLiteral("first"));
-    ASSERT_TRUE(otherFile.Save());
+    {
+        db::CMyStructuredFile otherFile(&other, path);
+        otherFile.SetCurStreamName(QStringLiteral("first"));
+        ASSERT_TRUE(otherFile.Save());
+        otherFile.SetCurStreamName(QString(40, u'n'));
+        EXPECT_THROW(otherFile.Save(), std::overflow_error);
+    }
     db::CMyStructuredFile fresh(&reader, path);
     fresh.SetCurStreamName(QStringLiteral("first"));
     EXPECT_THROW(fresh.Load(), std::overflow_error);
-    // A failed write leaves the stream as it was.
-    Owner failing;
-    failing.failOnStore = true;
-    db::CMyStructuredFile failingFile(&failing, path);
-    failingFile.SetCurStreamName(QStringLiteral("second"));
-    EXPECT_FALSE(failingFile.Save());
-    db::CMyStructuredFile check2(&reader, path);
-    check2.SetCurStreamName(QStringLiteral("second"));
-    reader.title.clear();
-    ASSERT_TRUE(check2.Load());
-    EXPECT_EQ(reader.title, QStringLiteral("second"));
-
-    otherFile.SetCurStreamName(QString(40, u'n'));
-    EXPECT_THROW(otherFile.Save(), std::overflow_error);
 }
 
 TEST(StreamFile, VlStructuredFileSavesAndLoadsByName)

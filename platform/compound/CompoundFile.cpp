@@ -11,7 +11,12 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -97,11 +102,50 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// Keeps the file open with an exclusive lock, so that two holders (in this process or
+// another) cannot overwrite each other's streams.
+class ExclusiveLock {
+public:
+    ExclusiveLock() = default;
+    ~ExclusiveLock() { release(); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    // False when another holder has the file; a missing file has nothing to lock.
+    bool acquire(const QString& path)
+    {
+        release();
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        m_fd = fd;
+        return true;
+    }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    void swap(ExclusiveLock& other) { std::swap(m_fd, other.m_fd); }
+
+private:
+    int m_fd = -1;
+};
+
+const QString kInUse = QStringLiteral("the file is in use");
+
 } // namespace
 
 struct CompoundFile::Impl {
     QString path;
     std::vector<Node> root;
+    ExclusiveLock lock;
 
     Node* find(const QString& name)
     {
@@ -131,6 +175,11 @@ bool CompoundFile::open(const QString& path, QString* error)
 {
     close();
     ensureGsf();
+    auto impl = std::make_unique<Impl>();
+    if (!impl->lock.acquire(path)) {
+        setError(error, kInUse);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, file.errorString());
@@ -148,7 +197,6 @@ bool CompoundFile::open(const QString& path, QString* error)
             g_error_free(gerror);
         return false;
     }
-    auto impl = std::make_unique<Impl>();
     if (!readChildren(ole.p, impl->root, 0)) {
         setError(error, QStringLiteral("damaged compound file"));
         return false;
@@ -163,6 +211,11 @@ bool CompoundFile::create(const QString& path, QString* error)
     close();
     m_impl = std::make_unique<Impl>();
     m_impl->path = path;
+    if (!m_impl->lock.acquire(path)) {
+        setError(error, kInUse);
+        m_impl.reset();
+        return false;
+    }
     if (!commit(error)) {
         m_impl.reset();
         return false;
@@ -288,6 +341,10 @@ bool CompoundFile::commit(QString* error)
         setError(error, file.errorString());
         return false;
     }
+    // The new file took the old one's place: hold the lock on it now.
+    ExclusiveLock fresh;
+    if (fresh.acquire(m_impl->path))
+        m_impl->lock.swap(fresh);
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace platform {
 // An OLE2 compound file (structured storage), as other programs read and write it.
 // The whole file is held in memory while open; every change is written back at once
 // (the storage's direct mode), as a new file in the same folder renamed over the old one,
-// so a failed write leaves the previous file intact. Storages below the root are kept
+// so a failed write leaves the previous file intact. While open, the file is locked
+// against other holders, as the storage's exclusive sharing mode does. Storages below the root are kept
 // and written back unchanged; the operations here work on the streams of the root.
 class PLATFORM_EXPORT CompoundFile {
 public:
@@ -24,8 +25,8 @@ public:
     CompoundFile(const CompoundFile&) = delete;
     CompoundFile& operator=(const CompoundFile&) = delete;
 
-    // Opens an existing compound file; false (and `error`) when it is missing or is no
-    // compound file.
+    // Opens an existing compound file; false (and `error`) when it is missing, is no
+    // compound file, or is open elsewhere.
     bool open(const QString& path, QString* error = nullptr);
     // Makes a new, empty compound file at `path`, replacing what was there.
     bool create(const QString& path, QString* error = nullptr);

@@ -147,3 +147,25 @@ TEST(CompoundFile, FailedWriteKeepsTheOldContent)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CompoundFile, OpenFileIsLockedAgainstOtherHolders)
+{
+    const QString path = testsupport::makeTempDir() + QStringLiteral("/locked.db");
+    CompoundFile holder;
+    ASSERT_TRUE(holder.create(path));
+    CompoundFile rival;
+    QString error;
+    EXPECT_FALSE(rival.open(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(rival.create(path));
+    // Writing puts a new file in place; the lock moves with it.
+    ASSERT_TRUE(holder.writeStream(QStringLiteral("s"), QByteArray("1")));
+    EXPECT_FALSE(rival.open(path));
+    holder.close();
+    ASSERT_TRUE(rival.open(path));
+    EXPECT_EQ(rival.readStream(QStringLiteral("s")).value_or(QByteArray()), QByteArray("1"));
+}
+
+} // namespace
