@@ -35,8 +35,7 @@ public:
     bool IsStoring() const { return !m_loading; }
     CFile* GetFile() const { return m_file; }
 
-    // Writes the buffered bytes to the file (storing) or gives unread buffered bytes back
-    // to the file position (loading is left as it is).
+    // Storing: writes the buffered bytes to the file. Loading: nothing.
     void Flush();
     void Close();
     void Abort();

@@ -75,8 +75,9 @@ TEST(ArchiveForms, TextsTakeTheLengthFormOfTheirSize)
         EXPECT_EQ(bytes.left(header.size()).toHex(), header.toHex());
         if (c.length > 0) {
             EXPECT_EQ(bytes.mid(header.size(), 2), hex("4100"));
-            if (c.length > 1)
+            if (c.length > 1) {
                 EXPECT_EQ(bytes.right(2), hex("575b")); // 字 is U+5B57
+            }
         }
         QString back;
         EXPECT_EQ(loadBytes(bytes, [&](CArchive& ar) { ar >> back; }, 128), 0u);

@@ -225,7 +225,7 @@ TEST(ArchiveObjects, IndexesFrom0x7FFFUseTheBigTag)
         + hex("ffff0000") + word(8) + QByteArray("CMatSpec") + emptyText + emptyText + real(0) // index 0x8002, object 0x8003
         + hex("ff7f") + dword(0x80008002u) + shortText(QStringLiteral("x")) + emptyText + real(0);
     EXPECT_EQ(bytes.right(tail.size()).toHex(), tail.toHex());
-    // The sample class's tag switches form at object index 0x7FFF.
+    // A class of a small index keeps its short tag however many objects follow.
     const qsizetype first = 6 + 10 + 4;
     EXPECT_EQ(bytes.mid(first + (0x7FFD - 2) * 6, 2), hex("0180"));
 
@@ -240,6 +240,46 @@ TEST(ArchiveObjects, IndexesFrom0x7FFFUseTheBigTag)
         EXPECT_EQ(static_cast<CSampleObj*>(read[0x7000].get())->value, 0x7000);
         EXPECT_EQ(static_cast<CMatSpec*>(spec2.get())->name, QStringLiteral("x"));
     });
+}
+
+// Each object holds the next one, as nested folders do.
+class CNest : public CObject {
+    PLATFORM_DECLARE_SERIAL(CNest)
+public:
+    std::unique_ptr<CNest> inner;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << inner.get();
+        else
+            inner = ar.ReadOwned<CNest>();
+    }
+};
+PLATFORM_IMPLEMENT_SERIAL(CNest, CObject, 1)
+
+QByteArray nested(int depth)
+{
+    auto outer = std::make_unique<CNest>();
+    CNest* last = outer.get();
+    for (int i = 1; i < depth; ++i) {
+        last->inner = std::make_unique<CNest>();
+        last = last->inner.get();
+    }
+    const QByteArray bytes = storeBytes([&](CArchive& ar) { ar << outer.get(); });
+    while (outer) // unlinked one by one, not by a deep chain of destructors
+        outer = std::move(outer->inner);
+    return bytes;
+}
+
+TEST(ArchiveObjects, DeepNestingIsRefusedNotACrash)
+{
+    loadBytes(nested(200), [](CArchive& ar) { EXPECT_NE(ar.ReadOwned<CNest>(), nullptr); });
+    try {
+        loadBytes(nested(5000), [](CArchive& ar) { ar.ReadOwned<CNest>(); });
+        ADD_FAILURE() << "nesting without limit";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+    }
 }
 
 int readLibrary(const QByteArray& bytes)
