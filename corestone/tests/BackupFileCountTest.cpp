@@ -9,13 +9,6 @@ using misc::CBackupFileCount;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -31,7 +24,7 @@ QStringList filesIn(const QString& dir)
 void save(const QString& path, unsigned count, const QByteArray& content)
 {
     CBackupFileCount backup(path, count);
-    writeFile(path, content);
+    ASSERT_TRUE(testsupport::writeFile(path, content));
     backup.Run(path);
 }
 
@@ -41,7 +34,7 @@ TEST(BackupFileCount, KeepsTheLastStatesBeforeEachSave)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
     const QString path = dir + QStringLiteral("/plan.kqd");
-    writeFile(path, "v0");
+    ASSERT_TRUE(testsupport::writeFile(path, "v0"));
 
     save(path, 3, "v1");
     EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak2")}));
@@ -65,7 +58,7 @@ TEST(BackupFileCount, CountOneKeepsOnlyTheStateBeforeTheSave)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
     const QString path = dir + QStringLiteral("/工程.kqd");
-    writeFile(path, "v0");
+    ASSERT_TRUE(testsupport::writeFile(path, "v0"));
     save(path, 1, "v1");
     save(path, 1, "v2");
     EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("工程.kqd"), QStringLiteral("工程.kqd.bak0")}));
@@ -76,10 +69,10 @@ TEST(BackupFileCount, WorkingCopyWaitsBesideTheDocumentForRun)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
     const QString path = dir + QStringLiteral("/plan.kqd");
-    writeFile(path, "v0");
+    ASSERT_TRUE(testsupport::writeFile(path, "v0"));
     CBackupFileCount backup(path, 2);
     EXPECT_EQ(readFile(path + QStringLiteral(".part")), "v0");
-    writeFile(path, "v1");
+    ASSERT_TRUE(testsupport::writeFile(path, "v1"));
     backup.Run(path);
     EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak1")}));
 }
@@ -88,12 +81,12 @@ TEST(BackupFileCount, FailedSavePutsTheWorkingCopyBack)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
     const QString path = dir + QStringLiteral("/plan.kqd");
-    writeFile(path, "good");
+    ASSERT_TRUE(testsupport::writeFile(path, "good"));
     save(path, 3, "better");
     {
         CBackupFileCount backup(path, 3);
         const CBackupFileCount copy = backup; // copies share the working copy
-        writeFile(path, "half-wri"); // the save broke off; no Run follows
+        testsupport::writeFile(path, "half-wri"); // the save broke off; no Run follows
     }
     EXPECT_EQ(readFile(path), "better");
     EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak2")}));
@@ -109,12 +102,12 @@ TEST(BackupFileCount, NothingToBackUp)
     save(path, 3, "first");
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("plan.kqd")});
 
-    writeFile(path + QStringLiteral(".bak0"), "old");
+    ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral(".bak0"), "old"));
     {
         CBackupFileCount unnamed(QString(), 3); // a document never saved
         unnamed.Run(path);
         CBackupFileCount none(path, 0);
-        writeFile(path, "second");
+        ASSERT_TRUE(testsupport::writeFile(path, "second"));
         none.Run(path);
     }
     EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak0")}));

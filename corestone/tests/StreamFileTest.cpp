@@ -73,12 +73,6 @@ public:
     const platform::CRuntimeClass* GetObjClass() const override { return &CSketchDoc::class_record(); }
 };
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(StreamFile, SavesOnlyWhenModifiedAndLoadsBack)
 {
     const QString dir = testsupport::makeTempDir();
@@ -91,7 +85,7 @@ TEST(StreamFile, SavesOnlyWhenModifiedAndLoadsBack)
     file.SetModifiedFlag(true);
     ASSERT_TRUE(file.Save());
     EXPECT_FALSE(file.IsModified());
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = testsupport::readFile(path);
     EXPECT_EQ(bytes.left(10).toHex(), QByteArray("0100ffff01000a00") + QByteArray("CS").toHex());
     EXPECT_EQ(bytes.mid(8, 10), QByteArray("CSketchDoc"));
 
@@ -113,14 +107,14 @@ TEST(StreamFile, FailedSaveKeepsTheOldFile)
     db::CMyStreamFile file(&owner, path);
     file.SetModifiedFlag(true);
     ASSERT_TRUE(file.Save());
-    const QByteArray before = readFile(path);
+    const QByteArray before = testsupport::readFile(path);
 
     owner.title = QStringLiteral("changed");
     owner.failOnStore = true;
     file.SetModifiedFlag(true);
     EXPECT_FALSE(file.Save());
     EXPECT_TRUE(file.IsModified());
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList {QStringLiteral("a.skc")});
 
     db::CMyStreamFile nowhere(&owner, dir + QStringLiteral("/missing/b.skc"));
@@ -138,7 +132,7 @@ TEST(StreamFile, SaveAfterAChangeOfPathWritesTheNewFile)
     ASSERT_TRUE(file.Save());
     file.SetPathName(dir + QStringLiteral("/two.skc"));
     ASSERT_TRUE(file.Save());
-    EXPECT_EQ(readFile(dir + QStringLiteral("/two.skc")), readFile(dir + QStringLiteral("/one.skc")));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/two.skc")), testsupport::readFile(dir + QStringLiteral("/one.skc")));
 }
 
 TEST(StreamFile, LoadRefusesOtherClassesAndDamage)
@@ -159,7 +153,7 @@ TEST(StreamFile, LoadRefusesOtherClassesAndDamage)
     writer.storeOther = false;
     file.SetModifiedFlag(true);
     ASSERT_TRUE(file.Save());
-    const QByteArray good = readFile(path);
+    const QByteArray good = testsupport::readFile(path);
     for (qsizetype length = 0; length < good.size(); ++length) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -44,19 +44,6 @@ QString describe(IXmlDomIns& doc, const CXmlNode& node)
     return name + u':' + value;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 TEST(XmlFuncWrap, LoadsWellFormedTextOnly)
@@ -244,14 +231,14 @@ TEST(XmlFuncWrap, ExternalEntitiesStayUnread)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("xml"));
     const QString secret = dir + QStringLiteral("/secret.txt");
-    writeFile(secret, "TOP-SECRET");
+    ASSERT_TRUE(testsupport::writeFile(secret, "TOP-SECRET"));
     const QString url = QUrl::fromLocalFile(secret).toString();
     const QString text = QStringLiteral("<!DOCTYPE r [<!ENTITY s SYSTEM \"%1\"><!ENTITY p PUBLIC \"-//x\" \"%1\">"
                                         "<!ENTITY in \"inner\">]><r>a&s;b&p;c&in;</r>")
                              .arg(url);
     F_XmlFuncWrap wrap;
     const QString file = dir + QStringLiteral("/doc.xml");
-    writeFile(file, text.toUtf8());
+    ASSERT_TRUE(testsupport::writeFile(file, text.toUtf8()));
     std::unique_ptr<IXmlDomIns> docs[] = {wrap.CreateXmlDomIns(text), wrap.CreateXmlDomIns2(file)};
     for (const auto& doc : docs) {
         if (!doc)
@@ -283,7 +270,7 @@ TEST(XmlFuncWrap, SavesInTheDeclaredEncoding)
     doc->SetAttribute(plan, QStringLiteral("owner"), QStringLiteral("张三"));
     const QString saved = dir + QStringLiteral("/saved.xml");
     doc->Save(saved);
-    const QByteArray bytes = readFile(saved);
+    const QByteArray bytes = testsupport::readFile(saved);
     EXPECT_TRUE(bytes.contains("\xd5\xc5\xc8\xfd")) << bytes.toStdString(); // 张三 in GB2312
     const auto reloaded = wrap.CreateXmlDomIns2(saved);
     ASSERT_TRUE(reloaded);
@@ -294,7 +281,7 @@ TEST(XmlFuncWrap, SavesInTheDeclaredEncoding)
     // Without a declaration the file is UTF-8; a folder that is missing leaves nothing behind.
     const auto plain = wrap.CreateXmlDomIns(QStringLiteral("<p>钢</p>"));
     plain->Save(dir + QStringLiteral("/plain.xml"));
-    EXPECT_EQ(readFile(dir + QStringLiteral("/plain.xml")), QByteArray("<p>\xe9\x92\xa2</p>\n"));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/plain.xml")), QByteArray("<p>\xe9\x92\xa2</p>\n"));
     plain->Save(dir + QStringLiteral("/missing/plain.xml"));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/missing/plain.xml")));
 }
