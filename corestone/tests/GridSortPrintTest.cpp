@@ -159,9 +159,7 @@ TEST(GridSaveLoad, RoundTripKeepsEveryText)
     plain.SetItemText(0, 0, QStringLiteral("x"));
     plain.SetItemText(1, 1, QStringLiteral("y"));
     ASSERT_TRUE(plain.Save(file, u'\t'));
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("x\t\n\ty\n"));
+    EXPECT_EQ(testsupport::readFile(file), QByteArray("x\t\n\ty\n"));
 }
 
 TEST(GridSaveLoad, FailuresAreReported)
@@ -228,9 +226,7 @@ TEST(GridPrint, ThreePagesWithHeadingsOnEveryPage)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     grid->Print(&printer);
-    QFile pdf(file);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
+    const QByteArray bytes = testsupport::readFile(file);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
 
