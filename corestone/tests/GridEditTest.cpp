@@ -329,6 +329,16 @@ TEST_F(EditFixture, F9InsertsTheSymbolChosenInThePicker)
     CInPlaceEdit::SetSymbolString(QString());
 }
 
+TEST_F(EditFixture, AGridGoingAwayWhileEditingReportsNothing)
+{
+    QTest::keyClick(grid.get(), Qt::Key_M);
+    ASSERT_NE(openEditor(), nullptr);
+    owner.codes.clear();
+    grid.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(owner.codes.isEmpty());
+}
+
 TEST(DlgSpecSymbol, CloseButtonEndsTheDialog)
 {
     CDlgSpecSymbol dlg(QStringLiteral("αβ"));

@@ -3,7 +3,6 @@
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
