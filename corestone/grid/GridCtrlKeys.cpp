@@ -61,7 +61,6 @@ void CGridCtrl::OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys)
         return -1;
     };
 
-    bool scrolledH = false, scrolledV = false;
     switch (nChar) {
     case VK_DELETE:
         if (!ctrl)
@@ -112,7 +111,6 @@ void CGridCtrl::OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys)
     case VK_NEXT: {
         const int oldTop = GetTopleftNonFixedCell().row;
         OnVScroll(SB_PAGEDOWN);
-        scrolledV = true;
         const int increment = GetTopleftNonFixedCell(true).row - oldTop;
         next.row = increment ? std::min(next.row + increment, m_nRows - 1) : m_nRows - 1;
         break;
@@ -120,7 +118,6 @@ void CGridCtrl::OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys)
     case VK_PRIOR: {
         const int oldTop = GetTopleftNonFixedCell().row;
         OnVScroll(SB_PAGEUP);
-        scrolledV = true;
         const int increment = GetTopleftNonFixedCell(true).row - oldTop;
         next.row = increment ? std::max(next.row + increment, m_nFixedRows) : m_nFixedRows;
         break;
@@ -128,11 +125,9 @@ void CGridCtrl::OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys)
     case VK_HOME:
         if (ctrl) {
             OnVScroll(SB_TOP);
-            scrolledV = true;
-            next.row = m_nFixedRows;
+                next.row = m_nFixedRows;
         }
         OnHScroll(SB_LEFT);
-        scrolledH = true;
         next.col = m_nFixedCols;
         while (next.col < m_nCols - 1 && GetColumnWidth(next.col) == 0)
             ++next.col;
@@ -142,11 +137,9 @@ void CGridCtrl::OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys)
     case VK_END:
         if (ctrl) {
             OnVScroll(SB_BOTTOM);
-            scrolledV = true;
-            next.row = m_nRows - 1;
+                next.row = m_nRows - 1;
         }
         OnHScroll(SB_RIGHT);
-        scrolledH = true;
         next.col = m_nCols - 1;
         while (next.col > m_nFixedCols && GetColumnWidth(next.col) == 0)
             --next.col;
@@ -174,28 +167,25 @@ void CGridCtrl::OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys)
 
     if (!IsCellVisible(next)) {
         switch (nChar) {
-        case VK_RIGHT: OnHScroll(SB_LINERIGHT); scrolledH = true; break;
-        case VK_LEFT: OnHScroll(SB_LINELEFT); scrolledH = true; break;
-        case VK_DOWN: OnVScroll(SB_LINEDOWN); scrolledV = true; break;
-        case VK_UP: OnVScroll(SB_LINEUP); scrolledV = true; break;
+        case VK_RIGHT: OnHScroll(SB_LINERIGHT); break;
+        case VK_LEFT: OnHScroll(SB_LINELEFT); break;
+        case VK_DOWN: OnVScroll(SB_LINEDOWN); break;
+        case VK_UP: OnVScroll(SB_LINEUP); break;
         case VK_TAB:
             if (changeLine) {
                 OnVScroll(shift ? SB_LINEUP : SB_LINEDOWN);
                 SetScrollPos32(SB_HORZ, shift ? horizontalScrollBar()->maximum() : 0);
-                scrolledV = scrolledH = true;
             } else {
                 OnHScroll(shift ? SB_LINELEFT : SB_LINERIGHT);
-                scrolledH = true;
-            }
+                    }
             break;
         default: break;
         }
         EnsureVisible(next);
         viewport()->update();
+    } else {
+        EnsureVisible(next);
     }
-    EnsureVisible(next);
-    (void)scrolledH;
-    (void)scrolledV;
 }
 
 void CGridCtrl::OnChar(UINT nChar, Qt::KeyboardModifiers keys)

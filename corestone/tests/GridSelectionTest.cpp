@@ -282,6 +282,30 @@ TEST_F(SelectionFixture, DragBeyondTheWindowScrollsAndExtends)
     EXPECT_EQ(tall->GetScrollPos32(SB_VERT), pos);
 }
 
+TEST_F(SelectionFixture, KeysScrollTheFocusIntoView)
+{
+    auto tall = makeGrid(40, 12, 1, 1, 50, 20, QSize(200, 120));
+    tall->activateWindow();
+    tall->setFocus();
+    tall->SetFocusCell(1, 1);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(tall.get(), Qt::Key_Down);
+    EXPECT_EQ(tall->GetFocusCell(), CCellID(11, 1));
+    EXPECT_TRUE(tall->IsCellVisible(11, 1));
+    EXPECT_GT(tall->GetScrollPos32(SB_VERT), 0);
+    QTest::keyClick(tall.get(), Qt::Key_End);
+    EXPECT_EQ(tall->GetFocusCell(), CCellID(11, 11));
+    EXPECT_TRUE(tall->IsCellVisible(11, 11));
+    // Tab at the end of a line goes to the start of the next one, scrolled back to the left.
+    QTest::keyClick(tall.get(), Qt::Key_Tab);
+    EXPECT_EQ(tall->GetFocusCell(), CCellID(12, 1));
+    EXPECT_TRUE(tall->IsCellVisible(12, 1));
+    EXPECT_EQ(tall->GetScrollPos32(SB_HORZ), 0);
+    QTest::keyClick(tall.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(tall->GetFocusCell(), CCellID(39, 11));
+    EXPECT_TRUE(tall->IsCellVisible(39, 11));
+}
+
 TEST_F(SelectionFixture, GetNextItemFindsStatesInADirection)
 {
     grid->SetItemState(3, 2, GVIS_MODIFIED);
