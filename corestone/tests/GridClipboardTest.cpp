@@ -244,6 +244,43 @@ TEST_F(ClipboardFixture, DropEventsOnTheWindowPasteTheText)
     EXPECT_FALSE(grid->GetItemState(3, 2) & GVIS_DROPHILITED);
 }
 
+int virtualText(GV_DISPINFO* info, LPARAM)
+{
+    info->item.strText = QStringLiteral("%1.%2").arg(info->item.row).arg(info->item.col);
+    return 0;
+}
+
+TEST_F(ClipboardFixture, VirtualGridsSelectAndCopyTheOwnersTexts)
+{
+    auto grid = makeGrid(0, 0, 0, 0, 50, 20, QSize(300, 200));
+    grid->SetVirtualMode(true);
+    grid->SetCallbackFunc(virtualText, 0);
+    grid->SetRowCount(6);
+    grid->SetColumnCount(4);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(1);
+    for (int c = 0; c < 4; ++c)
+        grid->SetColumnWidth(c, 50);
+    for (int r = 0; r < 6; ++r)
+        grid->SetRowHeight(r, 20);
+    QRect from, to;
+    ASSERT_TRUE(grid->GetCellRect(2, 1, &from));
+    ASSERT_TRUE(grid->GetCellRect(3, 2, &to));
+    QWidget* view = grid->viewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), view->mapToGlobal(QPointF(to.center())), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.center());
+    EXPECT_EQ(grid->GetSelectedCount(), 4);
+    EXPECT_TRUE(grid->IsCellSelected(3, 2));
+    std::unique_ptr<QMimeData> data(grid->CopyTextFromGrid());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("2.1\t2.2\r\n3.1\t3.2"));
+    // Nothing is pasted into a grid whose texts belong to the owner.
+    EXPECT_FALSE(grid->PasteTextToGrid(CCellID(1, 1), data.get(), true));
+}
+
 TEST_F(ClipboardFixture, DraggingCellsMovesTheirTextWithinTheGrid)
 {
     grid->EnableDragAndDrop(true);
