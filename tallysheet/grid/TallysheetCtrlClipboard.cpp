@@ -1,0 +1,92 @@
+// Clipboard text of the result grid: Unicode out, one cell in, and every change reported.
+#include "tallysheet/grid/TallysheetCtrl.h"
+
+#include <QMimeData>
+
+namespace UI {
+
+using namespace UI::grid;
+
+QString CTallysheetCtrl::SelectionText()
+{
+    const CCellRange range = GetSelectedCellRange();
+    if (!range.IsValid() || !IsValid(range))
+        return {};
+    if (GetVirtualMode())
+        SendCacheHintToParent(range);
+    QString text;
+    bool firstLine = true;
+    for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
+        if (GetRowHeight(row) <= 0)
+            continue;
+        if (!firstLine)
+            text += u"\r\n";
+        firstLine = false;
+        bool firstField = true;
+        for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
+            if (GetColumnWidth(col) <= 0)
+                continue;
+            if (!firstField)
+                text += u'\t';
+            firstField = false;
+            if (IsCellSelected(row, col))
+                text += GetItemText(row, col);
+        }
+    }
+    if (GetVirtualMode())
+        SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+    return text;
+}
+
+QMimeData* CTallysheetCtrl::CopyTextFromGrid()
+{
+    const CCellRange range = GetSelectedCellRange();
+    if (!range.IsValid() || !IsValid(range))
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setText(SelectionText());
+    return data;
+}
+
+void CTallysheetCtrl::CutSelectedText()
+{
+    const CCellID focus = GetFocusCell();
+    if (focus.row < 0 || focus.col < 0)
+        return;
+    struct Before {
+        int row;
+        int col;
+        QString text;
+    };
+    std::vector<Before> cells;
+    const CCellRange range = GetSelectedCellRange();
+    if (range.IsValid())
+        for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row)
+            for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col)
+                if (IsValid(row, col) && IsCellSelected(row, col))
+                    cells.push_back({row, col, GetItemText(row, col)});
+    CGridCtrl::CutSelectedText();
+    for (const Before& cell : cells)
+        if (GetItemText(cell.row, cell.col) != cell.text)
+            CallCellChange(cell.row, cell.col, GetItemText(cell.row, cell.col));
+}
+
+bool CTallysheetCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data, bool selectPasted)
+{
+    if (!IsValid(cell) || !IsCellEditable(cell) || !data || !data->hasText())
+        return false;
+    QString text = data->text();
+    // A text that came with its terminating zero ends there.
+    if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
+        text.truncate(zero);
+    ChangeCellLikeTyping(cell.row, cell.col, text);
+    if (selectPasted) {
+        SetSelectedRange(cell.row, cell.col, cell.row, cell.col, true, true);
+    } else {
+        ResetSelectedRange();
+        viewport()->update();
+    }
+    return true;
+}
+
+} // namespace UI
