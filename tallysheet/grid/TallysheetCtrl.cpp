@@ -167,7 +167,7 @@ void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& text
         SetItemBkColour(row, col, back);
         SetItemFgColour(row, col, text);
         if (locked || GetColReadOnly(row, subRow, col))
-            SetItemState(row, col, GVIS_READONLY);
+            SetItemState(row, col, (GetItemState(row, col) & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY);
         else
             SetItemState(row, col, GetItemState(row, col) & ~GVIS_READONLY);
         InvalidateCellRect(row, col);

@@ -48,7 +48,7 @@ void CTallysheetCtrl::SelectCell(int row, int col)
 {
     if (isVisible())
         setFocus();
-    SelectSingleCell(CCellID(row, col), GetListMode() ? 3 : 4);
+    SetSelectedRange(row, col, row, col, false, true); // TEMPSHIM
     SetFocusCell(row, col);
     DoSelectCell(row, col);
 }

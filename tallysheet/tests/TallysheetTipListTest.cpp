@@ -3,6 +3,8 @@
 #include "tallysheet/tip/DlgShowTipImp.h"
 #include "tallysheet/tip/ShowTipText.h"
 
+#include "corestone/UI/controls/ToolTipButton.h"
+
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@ class CToolTipRessourceButton;
 
 // The typed-text box of the tip list: takes digits only from the keyboard and refreshes the
 // list after every character.
-class CTipEdit : public QLineEdit {
+class TALLYSHEET_EXPORT CTipEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CTipEdit(CDlgShowTipImp* dialog);
@@ -34,7 +34,7 @@ private:
 };
 
 // The list of candidate lines; characters typed into it go to the text box.
-class CTipListBox : public QListWidget {
+class TALLYSHEET_EXPORT CTipListBox : public QListWidget {
     Q_OBJECT
 public:
     CTipListBox(CDlgShowTipImp* dialog, CTipEdit* edit);
