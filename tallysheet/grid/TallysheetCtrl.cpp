@@ -77,7 +77,7 @@ CTallysheetCtrl::~CTallysheetCtrl()
 bool CTallysheetCtrl::InitByDialog(QWidget* parent)
 {
     if (m_pTip && !m_pTip->IsCreated())
-        m_pTip->Create(parent ? parent : this);
+        m_pTip->Create(this); // a window of its own, living as long as the grid
     SetListMode(false);
     CGridCtrl::SetColumnCount(std::max(0, GetHeadCount()));
     SetFixedRowCount(1);

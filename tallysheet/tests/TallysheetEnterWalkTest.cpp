@@ -12,8 +12,8 @@ namespace {
 
 // A shown, focused grid of two items (the second locked) with a receiver.
 struct WalkFixture : ::testing::Test {
-    std::unique_ptr<ItemGrid> owned = std::make_unique<ItemGrid>();
     Window window;
+    std::unique_ptr<ItemGrid> owned = std::make_unique<ItemGrid>();
     ItemGrid* grid = nullptr;
     Receiver receiver;
 
@@ -103,8 +103,8 @@ TEST(TallysheetEnterWalk, AGridWithoutStopsAlwaysAsksForANewItem)
     struct NoStops : ItemGrid {
         bool GetColDock(int, int) const override { return false; }
     };
-    auto owned = std::make_unique<NoStops>();
     Window window;
+    auto owned = std::make_unique<NoStops>();
     NoStops* grid = window.add(owned);
     grid->InitByDialog(&window.top);
     Receiver receiver;
@@ -123,8 +123,8 @@ TEST(TallysheetEnterWalk, AStopInALaterRowIsFound)
     struct LateStop : ItemGrid {
         bool GetColDock(int row, int col) const override { return row == 3 && col == 2; }
     };
-    auto owned = std::make_unique<LateStop>();
     Window window;
+    auto owned = std::make_unique<LateStop>();
     LateStop* grid = window.add(owned);
     grid->InitByDialog(&window.top);
     Receiver receiver;

@@ -48,8 +48,8 @@ public:
 };
 
 struct TipFixture : ::testing::Test {
-    std::unique_ptr<TipGrid> owned = std::make_unique<TipGrid>();
     Window window;
+    std::unique_ptr<TipGrid> owned = std::make_unique<TipGrid>();
     TipGrid* grid = nullptr;
     Receiver receiver;
     SizeTips tips;
