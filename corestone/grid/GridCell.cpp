@@ -2,6 +2,7 @@
 
 #include "corestone/UI/gdi/GdiPaint.h"
 #include "corestone/grid/GridCtrl.h"
+#include "corestone/grid/InPlaceEdit.h"
 
 #include <QFontMetrics>
 
@@ -76,6 +77,31 @@ void CGridCell::Reset()
     m_crFgClr = CLR_DEFAULT;
     m_crBkClr = CLR_DEFAULT;
     m_ownFont.reset();
+}
+
+bool CGridCell::Edit(int row, int col, QRect rect, QPoint, UINT id, UINT firstChar)
+{
+    if (m_bEditing && m_pEditWnd) {
+        // The open editor takes the character as if typed into it.
+        if (auto* edit = qobject_cast<CInPlaceEdit*>(m_pEditWnd)) {
+            const QString text = firstChar > 0xFFFF
+                ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&firstChar), 1)
+                : QString(QChar(static_cast<char16_t>(firstChar)));
+            edit->insert(text);
+        }
+        return true;
+    }
+    m_bEditing = true;
+    const DWORD format = GetFormat();
+    const DWORD style = (format & gdi::DT_RIGHT) ? ES_RIGHT : (format & gdi::DT_CENTER) ? ES_CENTER : ES_LEFT;
+    m_pEditWnd = new CInPlaceEdit(m_pGrid, rect, style, id, row, col, GetText(), firstChar);
+    return true;
+}
+
+void CGridCell::EndEdit()
+{
+    if (auto* edit = qobject_cast<CInPlaceEdit*>(m_pEditWnd))
+        edit->EndEdit();
 }
 
 void CGridCell::OnEndEdit()

@@ -4,6 +4,7 @@
 #include "corestone/grid/GridCellBase.h"
 
 #include <QFont>
+#include <QPointer>
 #include <memory>
 
 namespace UI::grid {
@@ -36,13 +37,16 @@ public:
     const UI::LOGFONTW* GetFont() const override;
     const QFont* GetFontObject() const override;
     CGridCtrl* GetGrid() const override { return m_pGrid; }
-    QWidget* GetEditWnd() const override { return m_pEditWnd; }
+    QWidget* GetEditWnd() const override { return m_pEditWnd.data(); }
     UINT GetMargin() const override;
 
     bool IsDefaultFont() const override { return !m_ownFont; }
     bool IsEditing() const override { return m_bEditing; }
 
     void Reset() override;
+    // Opens the in-place editor over the cell, or passes the character to the open one.
+    bool Edit(int row, int col, QRect rect, QPoint point, UINT id, UINT firstChar) override;
+    void EndEdit() override;
     void OnEndEdit() override;
 
 protected:
@@ -60,7 +64,7 @@ protected:
     UINT m_nMargin = ~UINT(0);
     bool m_bEditing = false;
     CGridCtrl* m_pGrid = nullptr;
-    QWidget* m_pEditWnd = nullptr;
+    QPointer<QWidget> m_pEditWnd;
 };
 
 // The cell whose attributes stand in for cells that have none of their own; it also holds the

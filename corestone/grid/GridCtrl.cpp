@@ -2,6 +2,7 @@
 
 #include "corestone/UI/gdi/GdiPaint.h"
 #include "corestone/grid/GridTitleTip.h"
+#include "corestone/grid/InPlaceEdit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,6 +22,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     setObjectName(QStringLiteral("VlGridCtrl"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     viewport()->setMouseTracking(true);
+    viewport()->setAcceptDrops(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -52,6 +55,11 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
 
 CGridCtrl::~CGridCtrl()
 {
+    // An open editor is closed without reporting to a grid that is going away.
+    for (CInPlaceEdit* edit : viewport()->findChildren<CInPlaceEdit*>()) {
+        edit->Abandon();
+        delete edit;
+    }
     DeleteAllItems();
     if (m_pTitleTip)
         m_pTitleTip->DestroyWindow();
@@ -534,18 +542,6 @@ void CGridCtrl::ClearSelectionState()
     SetFocusCellNone();
 }
 
-void CGridCtrl::ResetSelectedRange()
-{
-    m_PrevSelectedCellMap.clear();
-    const QList<CCellID> cells = m_SelectedCellMap.values();
-    for (const CCellID& cell : cells) {
-        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~GVIS_SELECTED);
-        InvalidateCellRect(cell);
-    }
-    m_SelectedCellMap.clear();
-    m_SelectionStartCell = CCellID();
-}
-
 void CGridCtrl::SetFocusCellNone()
 {
     if (IsValid(m_idCurrentCell)) {
@@ -554,12 +550,6 @@ void CGridCtrl::SetFocusCellNone()
         InvalidateCellRect(m_idCurrentCell);
     }
     m_idCurrentCell = CCellID();
-}
-
-void CGridCtrl::EndEditing()
-{
-    if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
-        cell->EndEdit();
 }
 
 COLORREF CGridCtrl::TwoColourPrintText(COLORREF clr)
@@ -577,14 +567,34 @@ int CGridCtrl::pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM)
     return QString::compare(cell1->GetText(), cell2->GetText(), Qt::CaseSensitive);
 }
 
+namespace {
+
+// The integer a text starts with (blanks and a sign allowed before the digits), 0 when none.
+long long leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        if (value < (1LL << 53))
+            value = value * 10 + (text[i].unicode() - u'0');
+    return negative ? -value : value;
+}
+
+} // namespace
+
 int CGridCtrl::pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM)
 {
     auto* cell1 = reinterpret_cast<CGridCellBase*>(lParam1);
     auto* cell2 = reinterpret_cast<CGridCellBase*>(lParam2);
     if (!cell1 || !cell2)
         return 0;
-    const long long n1 = static_cast<long long>(platform::wtof(cell1->GetText()));
-    const long long n2 = static_cast<long long>(platform::wtof(cell2->GetText()));
+    const long long n1 = leadingInteger(cell1->GetText());
+    const long long n2 = leadingInteger(cell2->GetText());
     return n1 < n2 ? -1 : (n1 == n2 ? 0 : 1);
 }
 

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class QMimeData;
 class QPainter;
+class QPrinter;
 class CGridTitleTip;
 
 namespace UI {
@@ -18,6 +20,57 @@ class CImageList;
 }
 
 namespace UI::grid {
+
+class CInPlaceEdit;
+
+// What one printing run knows: the pages and the page being printed, and the drawing
+// rectangle of the part of the page being printed.
+struct CPrintInfo {
+    QPrinter* m_pPrinter = nullptr;
+    int m_nCurPage = 1;
+    int m_nMinPage = 1;
+    int m_nMaxPage = 0xFFFF;
+    QRect m_rectDraw;
+    void SetMinPage(int page) { m_nMinPage = page; }
+    void SetMaxPage(int page) { m_nMaxPage = page; }
+    int GetMinPage() const { return m_nMinPage; }
+    int GetMaxPage() const { return m_nMaxPage; }
+};
+
+// Compare function for sorting: two CGridCellBase* (either may be null) and the caller's value.
+using PFNLVCOMPARE = int (*)(LPARAM cell1, LPARAM cell2, LPARAM data);
+
+// Mouse modes.
+enum {
+    MOUSE_NOTHING = 0,
+    MOUSE_SELECT_ALL = 1,
+    MOUSE_SELECT_COL = 2,
+    MOUSE_SELECT_ROW = 3,
+    MOUSE_SELECT_CELLS = 4,
+    MOUSE_OVER_ROW_DIVIDE = 6,
+    MOUSE_SIZING_ROW = 7,
+    MOUSE_OVER_COL_DIVIDE = 8,
+    MOUSE_SIZING_COL = 9,
+    MOUSE_PREPARE_EDIT = 10,
+    MOUSE_PREPARE_DRAG = 11,
+    MOUSE_DRAGGING = 12,
+};
+
+// Flags of GetNextItem.
+enum {
+    GVNI_FOCUSED = 0x0001,
+    GVNI_SELECTED = 0x0002,
+    GVNI_DROPHILITED = 0x0004,
+    GVNI_READONLY = 0x0008,
+    GVNI_FIXED = 0x0010,
+    GVNI_MODIFIED = 0x0020,
+    GVNI_ABOVE = 0x0100,
+    GVNI_BELOW = 0x0200,
+    GVNI_TOLEFT = 0x0400,
+    GVNI_TORIGHT = 0x0800,
+    GVNI_ALL = GVNI_BELOW | GVNI_TORIGHT | GVNI_TOLEFT,
+    GVNI_AREA = GVNI_BELOW | GVNI_TORIGHT,
+};
 
 // Window-message scroll codes, kept so scrolling can be driven the way the keyboard, the
 // wheel and EnsureVisible drive it.
@@ -160,6 +213,64 @@ public:
     CCellID GetFocusCell() const { return m_idCurrentCell; }
     int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
 
+    // ---- focus and selection
+    CCellID SetFocusCell(CCellID cell);
+    CCellID SetFocusCell(int row, int col) { return SetFocusCell(CCellID(row, col)); }
+    void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool forceRedraw = false, bool selectCells = true);
+    void SetSelectedRange(const CCellRange& range, bool forceRedraw = false, bool selectCells = true);
+    // The bounding range of the selected cells; (row count, column count, -1, -1) when none.
+    CCellRange GetSelectedCellRange() const;
+    void ClearCells(CCellRange range);
+    CCellID GetNextItem(CCellID& cell, int flags);
+    void OnRButtonDown(QPoint point);
+
+    // ---- editing
+    bool IsItemEditing(int row, int col);
+    // Opens the editor of a cell. point is relative to the cell or (-1, -1); nChar is the
+    // typed character or the key that started editing (see VirtualKeys.h).
+    virtual void OnEditCell(int row, int col, QPoint point, UINT nChar);
+    virtual void OnEndEditCell(int row, int col, QString text);
+    virtual bool ValidateEdit(int row, int col, const QString& text);
+
+    // ---- clipboard and drag and drop
+    virtual void CutSelectedText();
+    // The selection as tab-separated text lines; null when nothing is selected. The caller owns it.
+    virtual QMimeData* CopyTextFromGrid();
+    virtual bool PasteTextToGrid(CCellID cell, const QMimeData* data, bool selectPasted = true);
+    virtual void OnBeginDrag();
+    virtual Qt::DropAction OnDragEnter(const QMimeData* data, Qt::KeyboardModifiers keys, QPoint point);
+    virtual Qt::DropAction OnDragOver(const QMimeData* data, Qt::KeyboardModifiers keys, QPoint point);
+    virtual void OnDragLeave();
+    virtual bool OnDrop(const QMimeData* data, Qt::DropAction effect, QPoint point);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
+    virtual void OnEditSelectAll();
+    bool OnUpdateEditCopy();
+    bool OnUpdateEditCut();
+    bool OnUpdateEditPaste();
+    bool OnUpdateEditSelectAll();
+    // An image of the focus cell; size receives its width and height. The caller owns it.
+    virtual UI::CImageList* CreateDragImage(QPoint* size);
+
+    // ---- sorting
+    bool SortItems(int col, bool ascending, LPARAM data = 0);
+    bool SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM data = 0);
+    bool SortTextItems(int col, bool ascending, LPARAM data = 0);
+    void SetCompareFunction(PFNLVCOMPARE compare) { m_pfnCompare = compare; }
+
+    // ---- printing, saving and loading
+    // Prints every page on the printer; without one the user chooses a printer.
+    void Print(QPrinter* printer = nullptr);
+    virtual void OnBeginPrinting(QPainter* pDC, CPrintInfo* info);
+    virtual void OnPrint(QPainter* pDC, CPrintInfo* info);
+    virtual void OnEndPrinting(QPainter* pDC, CPrintInfo* info);
+    void SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap);
+    void GetPrintMarginInfo(int& header, int& footer, int& left, int& right, int& top, int& bottom, int& gap) const;
+    bool Save(const QString& fileName, QChar delimiter = u',');
+    bool Load(const QString& fileName, QChar delimiter = u',');
+    void AutoFill();
+
     // ---- virtual mode
     void SetVirtualMode(bool virtualMode);
     bool GetVirtualMode() const { return m_bVirtualMode; }
@@ -269,6 +380,8 @@ public:
 
     // ---- overridable operations
     virtual void EndEditing();
+    virtual void OnFixedColumnClick(CCellID& cell);
+    virtual void OnFixedRowClick(CCellID& cell);
     virtual void OnDraw(QPainter* pDC);
     virtual CGridCellBase* CreateCell(int row, int col);
     virtual void DestroyCell(int row, int col);
@@ -289,6 +402,10 @@ public:
     static int pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM);
     static int pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM);
 
+Q_SIGNALS:
+    // A click ended on a cell: the command the grid gives its owner, with its control id.
+    void clicked(int ctrlId);
+
 protected:
     bool SetCell(int row, int col, CGridCellBase* cell);
     void SetMouseMode(int mode, int* previous = nullptr)
@@ -298,6 +415,40 @@ protected:
         m_MouseMode = mode;
     }
     int GetMouseMode() const { return m_MouseMode; }
+
+    void SelectAllCells();
+    void SelectColumns(CCellID cell, bool forceRedraw = false, bool selectCells = true);
+    void SelectRows(CCellID cell, bool forceRedraw = false, bool selectCells = true);
+    void SelectCells(CCellID cell, bool forceRedraw = false, bool selectCells = true);
+    void OnSelecting(const CCellID& cell);
+    void ResetSelectedRange();
+    bool MouseOverRowResizeArea(QPoint& point);
+    bool MouseOverColumnResizeArea(QPoint& point);
+    bool ValidateAndModifyCellContents(int row, int col, const QString& text);
+    // The end-of-edit notice of the in-place editor (a GV_DISPINFO).
+    virtual void OnEndInPlaceEdit(NMHDR* header, long* result);
+
+    bool SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM data, int low, int high);
+    virtual void PrintFixedRowCells(int startCol, int endCol, int& row, QRect& rect, QPainter* pDC, bool& first);
+    virtual void PrintColumnHeadings(QPainter* pDC, CPrintInfo* info);
+    virtual void PrintHeader(QPainter* pDC, CPrintInfo* info);
+    virtual void PrintFooter(QPainter* pDC, CPrintInfo* info);
+    virtual void PrintRowButtons(QPainter* pDC, CPrintInfo* info);
+
+    // Message handlers; point is in client coordinates.
+    void OnLButtonDown(Qt::KeyboardModifiers keys, QPoint point);
+    void OnLButtonUp(Qt::KeyboardModifiers keys, QPoint point);
+    void OnLButtonDblClk(Qt::KeyboardModifiers keys, QPoint point);
+    void OnMouseMove(Qt::MouseButtons buttons, QPoint point);
+    void OnRButtonUp(QPoint point);
+    void OnSetCursor();
+    void OnTimer();
+    void OnKeyDown(UINT nChar, Qt::KeyboardModifiers keys);
+    void OnChar(UINT nChar, Qt::KeyboardModifiers keys);
+    void OnImeChar(UINT nChar, Qt::KeyboardModifiers keys);
+    void OnCaptureChanged();
+    // Runs the drag loop of OnBeginDrag; the drop effect it ended with.
+    virtual Qt::DropAction DoDragDrop(QMimeData* data);
 
     CCellID GetTopleftNonFixedCell(bool forceRecalculation = false);
     CCellRange GetVisibleNonFixedCellRange(QRect* rect = nullptr, bool forceRecalculation = false);
@@ -325,14 +476,32 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class CInPlaceEdit;
     void ClearSelectionState();
-    void ResetSelectedRange();
     void SetFocusCellNone();
+    void StopAutoScroll();
+    void RedrawFocusHeadings(const CCellID& cell, const CCellID& other);
+    void DrawResizeLine(QPoint at, bool vertical);
+    void EraseResizeLine();
+    int SizedColumnAt(const QPoint& point);
+    int SizedRowAt(const QPoint& point);
     bool ScrollTo(int bar, int sbCode, int* newPos);
     void OnScrollAction(int bar, int action);
     void ReadRowsPerWheelNotch();
@@ -421,9 +590,47 @@ private:
 
     std::unique_ptr<CGridTitleTip> m_pTitleTip;
 
+    // mouse
+    CCellID m_LeftClickDownCell;
+    QPoint m_LeftClickDownPoint;
+    QPoint m_LastMousePoint;
+    // Where the mouse was last seen, also outside the window while the button is held: the
+    // auto-scroll timer reads it.
+    QPoint m_CursorPoint;
+    bool m_bLMouseButtonDown = false;
+    int m_nTimerID = 0;
+    int m_nTimerInterval = 25;
+    int m_nResizeCaptureRange = 3;
+    // The inverted line shown while a divider is dragged: position and direction, or none.
+    int m_nResizeLine = -1;
+    bool m_bResizeLineVertical = false;
+
+    // drag and drop
+    CCellID m_LastDragOverCell;
+    // The cells a running drag started from and the cells a drop into this grid filled.
+    QList<CCellID> m_DragSourceCells;
+    QList<CCellID> m_PastedCells;
+    bool m_bDragging = false;
+    bool m_bDroppedHere = false;
+
+    // sorting
     bool m_bAscending = true;
     int m_nSortColumn = -1;
+    PFNLVCOMPARE m_pfnCompare = nullptr;
+
+    // printing
     bool m_bShadedPrintOut = true;
+    QFont* m_pPrinterFont = nullptr;
+    QSize m_CharSize;
+    int m_nPageHeight = 0;
+    QSize m_LogicalPageSize;
+    QSize m_PaperSize;
+    int m_nHeaderHeight = 2, m_nFooterHeight = 2, m_nLeftMargin = 4, m_nRightMargin = 4, m_nTopMargin = 1,
+        m_nBottomMargin = 1, m_nGap = 1;
+    int m_nCurrPrintRow = 0;
+    int m_nPageWidth = 0;
+    int m_nPrintColumn = 0;
+    int m_nPageMultiplier = 1;
 
 public:
     static constexpr UINT gridDefaultFormat()

@@ -115,6 +115,14 @@ void CGridCtrl::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setClipRegion(event->region());
     OnDraw(&painter);
+    if (m_nResizeLine >= 0) {
+        // The divider being dragged: a two-pixel inverted line.
+        const QRect client = ClientRect();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(m_bResizeLineVertical ? QRect(m_nResizeLine, 0, 2, client.bottom())
+                                               : QRect(0, m_nResizeLine, client.right(), 2),
+            Qt::white);
+    }
 }
 
 void CGridCtrl::EraseBkgnd(QPainter* pDC)
@@ -260,30 +268,6 @@ void CGridCtrl::changeEvent(QEvent* event)
         OnFontChange();
     else if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         OnSysColorChange();
-}
-
-void CGridCtrl::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    if (m_MouseMode == 0 && (!m_bVirtualMode || m_bTitleTips)) {
-        const CCellID id = GetCellFromPt(point);
-        CGridCellBase* cell = IsValid(id) ? GetCell(id.row, id.col) : nullptr;
-        if (cell)
-            cell->OnMouseOver();
-        if (m_bTitleTips && !m_bRMouseButtonDown && cell) {
-            const QString tip = cell->GetTipText();
-            QRect cellRect;
-            if (!tip.isEmpty() && !cell->IsEditing() && GetCellRect(id, &cellRect)) {
-                QRect textRect = cellRect;
-                const UI::LOGFONTW* font = cell->GetFont();
-                const UI::LOGFONTW fontCopy = font ? *font : UI::LOGFONTW();
-                if (cell->GetTipTextRect(&textRect))
-                    m_pTitleTip->Show(textRect, tip, 0, &cellRect, font ? &fontCopy : nullptr, m_crTTipTextClr,
-                        m_crTTipBackClr);
-            }
-        }
-    }
-    QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 } // namespace UI::grid
