@@ -415,6 +415,10 @@ protected:
         m_MouseMode = mode;
     }
     int GetMouseMode() const { return m_MouseMode; }
+    // For grids that select a cell as a click would: the start of the selection to extend
+    // from, and no remembered earlier selection.
+    void SetSelectionStartCell(const CCellID& cell) { m_SelectionStartCell = cell; }
+    void ClearPrevSelection() { m_PrevSelectedCellMap.clear(); }
 
     void SelectAllCells();
     void SelectColumns(CCellID cell, bool forceRedraw = false, bool selectCells = true);

@@ -119,6 +119,9 @@ protected:
     void CutSelectedText() override;
     bool PasteTextToGrid(UI::grid::CCellID cell, const QMimeData* data, bool selectPasted) override;
 
+    // The edit's text is stored by the grid; a change is reported, and Enter walks on.
+    void OnEndInPlaceEdit(UI::grid::NMHDR* header, long* result) override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -4,6 +4,8 @@
 #include "include/IGridMsgRecive.h"
 #include "tallysheet/tip/DlgShowTipImp.h"
 
+#include "corestone/grid/VirtualKeys.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
@@ -48,7 +50,13 @@ void CTallysheetCtrl::SelectCell(int row, int col)
 {
     if (isVisible())
         setFocus();
-    SetSelectedRange(row, col, row, col, false, true); // TEMPSHIM
+    ClearPrevSelection();
+    SetMouseMode(GetListMode() ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS);
+    SetSelectionStartCell(CCellID(row, col));
+    OnSelecting(CCellID(row, col));
+    SetMouseMode(MOUSE_NOTHING);
+    if (!IsValid(row, col))
+        SetSelectedRange(-1, -1, -1, -1, false, true);
     SetFocusCell(row, col);
     DoSelectCell(row, col);
 }
@@ -173,6 +181,31 @@ void CTallysheetCtrl::focusOutEvent(QFocusEvent* event)
 {
     CGridCtrl::focusOutEvent(event);
     viewport()->update();
+}
+
+// ---- end of an edit
+
+void CTallysheetCtrl::OnEndInPlaceEdit(NMHDR* header, long* result)
+{
+    if (result)
+        *result = 0;
+    if (!header || header->code != GVN_ENDLABELEDIT) {
+        CGridCtrl::OnEndInPlaceEdit(header, result);
+        return;
+    }
+    const GV_ITEM item = reinterpret_cast<GV_DISPINFO*>(header)->item;
+    const bool valid = IsValid(item.row, item.col);
+    const QString before = valid ? GetItemText(item.row, item.col) : QString();
+    CGridCtrl::OnEndInPlaceEdit(header, result);
+    if (result)
+        *result = 0;
+    // The stored text, not the typed one, counts: a veto or a failed check changes nothing.
+    if (valid && GetItemText(item.row, item.col) != before)
+        CallCellChange(item.row, item.col, GetItemText(item.row, item.col));
+    if (static_cast<UINT>(item.lParam) == VK_RETURN)
+        UserKeyInEnter();
+    const CCellID focus = GetFocusCell();
+    DoSelectCell(focus.row, focus.col);
 }
 
 // ---- the Enter walk

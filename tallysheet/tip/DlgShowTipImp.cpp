@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -186,7 +187,33 @@ void CDlgShowTipImp::ShowAt(const QPoint& screenPos)
     if (!m_bCreated)
         return;
     move(screenPos);
+    // Typing goes on in the cell: a window system that activates every new window must not
+    // take the keyboard away from it, now or when its activation arrives a moment later.
+    m_restoreWindow = QApplication::activeWindow() != this ? QApplication::activeWindow() : nullptr;
+    m_restoreFocus = QApplication::focusWidget();
     show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RestoreActivation();
+    QTimer::singleShot(200, this, [this] { m_restoreWindow = nullptr; });
+}
+
+void CDlgShowTipImp::RestoreActivation()
+{
+    if (!m_restoreWindow || QApplication::activeWindow() == m_restoreWindow)
+        return;
+    QApplication::setActiveWindow(m_restoreWindow);
+    if (m_restoreFocus)
+        m_restoreFocus->setFocus(Qt::OtherFocusReason);
+}
+
+bool CDlgShowTipImp::event(QEvent* event)
+{
+    const bool handled = CResizableDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        RestoreActivation();
+    else if (event->type() == QEvent::MouseButtonPress)
+        m_restoreWindow = nullptr;
+    return handled;
 }
 
 void CDlgShowTipImp::NotifyFini()

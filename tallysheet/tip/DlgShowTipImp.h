@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -80,8 +81,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool event(QEvent* event) override;
 
 private:
+    void RestoreActivation();
     void OnListDblClk();
     void OnAddClicked();
 
@@ -92,4 +95,6 @@ private:
     std::vector<QString> m_lines;
     CTipListBox* m_list = nullptr;
     UI::CToolTipRessourceButton* m_button = nullptr;
+    QPointer<QWidget> m_restoreWindow;
+    QPointer<QWidget> m_restoreFocus;
 };
