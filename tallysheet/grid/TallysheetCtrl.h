@@ -118,6 +118,8 @@ protected:
     QMimeData* CopyTextFromGrid() override;
     void CutSelectedText() override;
     bool PasteTextToGrid(UI::grid::CCellID cell, const QMimeData* data, bool selectPasted) override;
+    // A move out of the grid empties its source cells: each one emptied is reported.
+    void OnBeginDrag() override;
 
     // The edit's text is stored by the grid; a change is reported, and Enter walks on.
     void OnEndInPlaceEdit(UI::grid::NMHDR* header, long* result) override;
@@ -154,6 +156,8 @@ private:
     int m_nTipY = 0;
     std::unique_ptr<CDlgShowTipImp> m_pTip;
     opt::CColWidths m_colWidths;
+    // While a drag runs: the cells already reported, so a drop into the grid is told once.
+    std::vector<UI::grid::CCellID>* m_pDragReports = nullptr;
 };
 
 } // namespace UI

@@ -2,6 +2,7 @@
 #include "tallysheet/grid/TallysheetCtrl.h"
 
 #include <QMimeData>
+#include <algorithm>
 
 namespace UI {
 
@@ -48,6 +49,32 @@ QMimeData* CTallysheetCtrl::CopyTextFromGrid()
     return data;
 }
 
+void CTallysheetCtrl::OnBeginDrag()
+{
+    struct Before {
+        CCellID cell;
+        QString text;
+    };
+    std::vector<Before> sources;
+    const CCellRange range = GetSelectedCellRange();
+    if (range.IsValid())
+        for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row)
+            for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col)
+                if (IsValid(row, col) && IsCellSelected(row, col))
+                    sources.push_back({CCellID(row, col), GetItemText(row, col)});
+    std::vector<CCellID> reported;
+    m_pDragReports = &reported;
+    CGridCtrl::OnBeginDrag();
+    m_pDragReports = nullptr;
+    for (const Before& source : sources) {
+        if (std::find(reported.begin(), reported.end(), source.cell) != reported.end())
+            continue;
+        const QString now = GetItemText(source.cell.row, source.cell.col);
+        if (now != source.text)
+            CallCellChange(source.cell.row, source.cell.col, now);
+    }
+}
+
 void CTallysheetCtrl::CutSelectedText()
 {
     const CCellID focus = GetFocusCell();
@@ -80,6 +107,9 @@ bool CTallysheetCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data, bool 
     if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
         text.truncate(zero);
     ChangeCellLikeTyping(cell.row, cell.col, text);
+    // Refused by a check or the owner: nothing was pasted, so a drag is no move either.
+    if (GetItemText(cell.row, cell.col) != text)
+        return false;
     if (selectPasted) {
         SetSelectedRange(cell.row, cell.col, cell.row, cell.col, true, true);
     } else {

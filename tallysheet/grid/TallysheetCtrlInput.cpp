@@ -283,6 +283,8 @@ std::pair<int, int> CTallysheetCtrl::GetCurItemIndex(int row)
 void CTallysheetCtrl::CallCellChange(int row, int col, const QString& text)
 {
     const auto [item, subRow] = GetCurItemIndex(row);
+    if (m_pDragReports)
+        m_pDragReports->push_back(CCellID(row, col));
     m_pReceiver->CellChange(this, row, col, item, subRow, text);
 }
 

@@ -101,3 +101,60 @@ TEST_F(ClipFixture, CutReportsEveryCellItEmpties)
     grid.CutSelectedText();
     EXPECT_TRUE(receiver.changes.empty()) << "nothing left to empty";
 }
+
+namespace {
+
+// Drags run without a window system: the drop lands on the cell named by the test.
+class DragGrid : public ClipGrid {
+public:
+    using CTallysheetCtrl::OnBeginDrag;
+    CCellID dropOn;
+    Qt::DropAction DoDragDrop(QMimeData* data) override
+    {
+        QRect rect;
+        GetCellRect(dropOn.row, dropOn.col, &rect);
+        if (OnDragOver(data, Qt::NoModifier, rect.center()) == Qt::IgnoreAction)
+            return Qt::IgnoreAction;
+        return OnDrop(data, Qt::MoveAction, rect.center()) ? Qt::MoveAction : Qt::IgnoreAction;
+    }
+};
+
+} // namespace
+
+TEST(TallysheetDragDrop, DropsAreCheckedLikeTypingAndEveryChangeIsReportedOnce)
+{
+    DragGrid grid;
+    Receiver receiver;
+    grid.resize(500, 300);
+    grid.InitByDialog(nullptr);
+    grid.InitMsgRecive(&receiver);
+    grid.EnableDragAndDrop(true);
+    grid.FillText(item(u"0"_s, {{u"A"_s, u"a"_s, u"1"_s}, {u"A2"_s, u"a2"_s, u"2"_s}})
+            + item(u"1"_s, {{u"B"_s, u"b"_s, u"3"_s}}),
+        1, 1);
+
+    // Moving A onto the quantity of the first item: the drop and the emptied source are told.
+    grid.SelectCell(1, 1);
+    grid.dropOn = CCellID(1, 3);
+    grid.OnBeginDrag();
+    EXPECT_EQ(grid.GetItemText(1, 3), u"A"_s);
+    EXPECT_EQ(grid.GetItemText(1, 1), u""_s);
+    EXPECT_EQ(receiver.changes, (std::vector<Change>{{1, 3, 0, 0, u"A"_s}, {1, 1, 0, 0, u""_s}}));
+
+    // Onto a locked item nothing lands and nothing is emptied.
+    receiver.changes.clear();
+    grid.SelectCell(2, 1);
+    grid.dropOn = CCellID(3, 2);
+    grid.OnBeginDrag();
+    EXPECT_EQ(grid.GetItemText(3, 2), u"b"_s);
+    EXPECT_EQ(grid.GetItemText(2, 1), u"A2"_s);
+    EXPECT_TRUE(receiver.changes.empty());
+
+    // The owner's veto holds for drops too.
+    grid.veto = true;
+    grid.SelectCell(2, 1);
+    grid.dropOn = CCellID(2, 3);
+    grid.OnBeginDrag();
+    EXPECT_EQ(grid.GetItemText(2, 3), u"2"_s);
+    EXPECT_TRUE(receiver.changes.empty());
+}

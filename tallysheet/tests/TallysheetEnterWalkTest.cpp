@@ -136,3 +136,26 @@ TEST(TallysheetEnterWalk, AStopInALaterRowIsFound)
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(receiver.newRows, 1) << "the stop in the last row is reached once";
 }
+
+TEST_F(WalkFixture, NavigationKeysAndClicksTellTheDerivedGrid)
+{
+    grid->SelectCell(3, 2);
+    grid->selected.clear();
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    ASSERT_FALSE(grid->selected.empty());
+    EXPECT_EQ(grid->selected.back(), grid->GetFocusCell());
+    EXPECT_NE(grid->GetFocusCell(), CCellID(3, 2));
+
+    grid->selected.clear();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_FALSE(grid->selected.empty());
+    EXPECT_EQ(grid->selected.back(), grid->GetFocusCell());
+
+    grid->selected.clear();
+    QRect rect;
+    grid->GetCellRect(2, 3, &rect);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 3));
+    ASSERT_FALSE(grid->selected.empty());
+    EXPECT_EQ(grid->selected.back(), CCellID(2, 3));
+}
