@@ -109,7 +109,6 @@ public:
 protected:
     // The tip list chose a line: the Enter walk.
     void ShowTipFiniNotify() override;
-    QRect GetIndexImageRect() const;
     UI::grid::CCellID GetRightCell(int row, int col) const;
     QLineEdit* GetEditWnd();
 

@@ -244,3 +244,15 @@ TEST(TallysheetItems, BaseGridWithoutHeadsStaysSafe)
     EXPECT_EQ(grid.GetRowCount(), 1);
     EXPECT_FALSE(grid.EditByDlg());
 }
+
+TEST(TallysheetItems, InitByViewMakesTheGridInItsParent)
+{
+    QWidget parent;
+    ItemGrid grid;
+    ASSERT_TRUE(grid.InitByView(QRect(5, 6, 300, 200), &parent, 1234));
+    EXPECT_EQ(grid.parentWidget(), &parent);
+    EXPECT_EQ(grid.GetDlgCtrlID(), 1234);
+    EXPECT_EQ(grid.geometry(), QRect(5, 6, 300, 200));
+    EXPECT_EQ(grid.GetColumnCount(), 4);
+    grid.setParent(nullptr);
+}
