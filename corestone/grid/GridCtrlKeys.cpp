@@ -261,7 +261,10 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
 
 bool CGridCtrl::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        // Another window takes the mouse: no selecting goes on behind it.
+        OnCaptureChanged();
+    } else if (event->type() == QEvent::ShortcutOverride) {
         // The grid's own keys come before the window's menu shortcuts.
         if (isGridShortcut(static_cast<QKeyEvent*>(event))) {
             event->accept();

@@ -1,5 +1,6 @@
 #include "GridTestSupport.h"
 
+#include "corestone/grid/DlgEditSymbolTbl.h"
 #include "corestone/grid/DlgSpecSymbol.h"
 #include "corestone/grid/InPlaceEdit.h"
 #include "corestone/grid/VirtualKeys.h"
@@ -143,6 +144,21 @@ TEST_F(EditFixture, TabCommitsAndEditingGoesOnInTheNextCellTextSelected)
     settle();
     EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 1));
     QTest::keyClick(openEditor(), Qt::Key_Escape);
+}
+
+TEST_F(EditFixture, KeypadEnterCommitsAndLongTextWidensTheEditor)
+{
+    QTest::keyClick(grid.get(), Qt::Key_W);
+    CInPlaceEdit* edit = openEditor();
+    ASSERT_NE(edit, nullptr);
+    const int width = edit->width();
+    QTest::keyClicks(edit, QStringLiteral("ide text that does not fit"));
+    EXPECT_GT(edit->width(), width);
+    EXPECT_LE(edit->geometry().right(), grid->viewport()->width() - 1);
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    settle();
+    EXPECT_EQ(openEditor(), nullptr);
+    EXPECT_EQ(grid->GetItemText(1, 1), QStringLiteral("wide text that does not fit"));
 }
 
 TEST_F(EditFixture, EditorOpenedByF2KeepsTheTextAndArrowsMoveTheCaret)
@@ -301,6 +317,22 @@ TEST(DlgSpecSymbol, CloseButtonEndsTheDialog)
     });
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_TRUE(closed);
+
+    // The symbol-table button shows its dialog; the symbols stay as they are.
+    bool tableShown = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* table = qobject_cast<CDlgEditSymbolTbl*>(QApplication::activeModalWidget())) {
+                tableShown = table->windowTitle() == QStringLiteral("修改字符表");
+                table->accept();
+            }
+        });
+        dlg.findChild<QPushButton*>(QStringLiteral("editTable"))->click();
+        dlg.reject();
+    });
+    dlg.exec();
+    EXPECT_TRUE(tableShown);
+    EXPECT_EQ(dlg.GetGrid()->GetItemText(0, 0), QStringLiteral("α"));
     EXPECT_EQ(dlg.GetChosenSymbol(), QChar());
 }
 
