@@ -1,5 +1,7 @@
 #include "corestone/services/vlLenObj.h"
 
+#include "platform/archive/CArchive.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -37,6 +39,14 @@ vlLenObj vlLenObj::MidOfLenObj(const vlLenObj& other) const
     // Integer division drops the fraction towards zero; the wide sum cannot overflow.
     mid.m_um = static_cast<std::int64_t>((static_cast<__int128>(m_um) + other.m_um) / 2);
     return mid;
+}
+
+void vlLenObj::Serialize(platform::CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_um;
+    else
+        ar >> m_um;
 }
 
 vlLenObj MidOfLenObj(const vlLenObj& a, const vlLenObj& b)

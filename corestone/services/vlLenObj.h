@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class CArchive;
+}
+
 namespace misc {
 
 // A length kept as whole micrometres, so equal lengths compare equal and files hold exact values.
@@ -19,6 +23,9 @@ public:
 
     std::int64_t micrometres() const { return m_um; }
     void setMicrometres(std::int64_t um) { m_um = um; }
+
+    // Stored as the micrometres, 8 bytes little-endian signed.
+    void Serialize(platform::CArchive& ar);
 
     friend bool operator==(const vlLenObj&, const vlLenObj&) = default;
 

@@ -16,18 +16,6 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Points an environment variable elsewhere for one test and forgets the folders
 // remembered from it.
 class ScopedEnv {
@@ -88,7 +76,7 @@ TEST(Folders, VorlinFolderIsFoundOrMadeOrReported)
 
     // A plain file where the folder would have to be.
     const QString blocked = testsupport::makeTempDir(u"blocked"_qs);
-    ASSERT_TRUE(writeFile(blocked + u"/file"_qs, "x"));
+    ASSERT_TRUE(testsupport::writeFile(blocked + u"/file"_qs, "x"));
     ScopedEnv env("XDG_CONFIG_HOME", blocked + u"/file"_qs);
     try {
         myfile::CVorlinComAppDataDir::Singleton().GetDir();
@@ -104,7 +92,7 @@ TEST(Folders, VorlinFolderIsFoundOrMadeOrReported)
 TEST(Folders, CreateMultiLayerDir)
 {
     const QString root = testsupport::makeTempDir(u"layers"_qs);
-    ASSERT_TRUE(writeFile(root + u"/plain"_qs, "x"));
+    ASSERT_TRUE(testsupport::writeFile(root + u"/plain"_qs, "x"));
     const struct {
         QString path;
         bool result;
@@ -139,7 +127,7 @@ TEST(Folders, SmallTextFilesHoldOneAnsiWord)
     int n = 0;
     for (const auto& c : cases) {
         const QString path = dir + u"/case%1.txt"_qs.arg(n++);
-        ASSERT_TRUE(writeFile(path, platform::toAnsi(QString::fromUtf8(c.content))));
+        ASSERT_TRUE(testsupport::writeFile(path, platform::toAnsi(QString::fromUtf8(c.content))));
         EXPECT_EQ(myfile::CMyTxtFile(path).ReadW(), c.word) << c.content.toStdString();
     }
     EXPECT_EQ(myfile::CMyTxtFile(dir + u"/missing.txt"_qs).ReadW(), QString());
@@ -147,10 +135,10 @@ TEST(Folders, SmallTextFilesHoldOneAnsiWord)
     ScopedEnv program("MEROVAST_PROGRAM_DIR", dir);
     myfile::CTxtRdWtAtExeDir atExe(u"/版本.txt"_qs);
     ASSERT_TRUE(atExe.Write(u"钢构2026"_qs));
-    EXPECT_EQ(readFile(dir + u"/版本.txt"_qs), platform::toAnsi(u"钢构2026"_qs));
+    EXPECT_EQ(testsupport::readFile(dir + u"/版本.txt"_qs), platform::toAnsi(u"钢构2026"_qs));
     EXPECT_EQ(atExe.ReadW(), u"钢构2026"_qs);
     ASSERT_TRUE(atExe.Write(u"v2"_qs));
-    EXPECT_EQ(readFile(dir + u"/版本.txt"_qs), QByteArray("v2"));
+    EXPECT_EQ(testsupport::readFile(dir + u"/版本.txt"_qs), QByteArray("v2"));
 }
 
 TEST(Folders, CsvRows)
@@ -172,7 +160,7 @@ TEST(Folders, CsvRows)
     int n = 0;
     for (const auto& c : cases) {
         const QString path = dir + u"/case%1.csv"_qs.arg(n++);
-        ASSERT_TRUE(writeFile(path, c.content));
+        ASSERT_TRUE(testsupport::writeFile(path, c.content));
         EXPECT_EQ(rowsOf(myfile::CMyCsvFile_Ansi(path)), c.rows) << c.content.toStdString();
     }
     EXPECT_TRUE(myfile::CMyCsvFile_Ansi(dir + u"/missing.csv"_qs).GetRows().empty());

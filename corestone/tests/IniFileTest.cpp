@@ -10,18 +10,6 @@ using misc::CIniFile;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Settings as the report and grid code keep them: Chinese sections, keys and values.
 void writeSettings(CIniFile& ini)
 {
@@ -66,7 +54,7 @@ TEST(IniFile, NewFileRoundTripsInCp936AndIconvReadsIt)
     CIniFile copy(ini);
     expectSettings(copy);
 
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = testsupport::readFile(path);
     EXPECT_EQ(bytes, platform::toAnsi(QString::fromUtf8(kSettingsText)));
 
     QProcess iconv;
@@ -79,7 +67,7 @@ TEST(IniFile, NewFileRoundTripsInCp936AndIconvReadsIt)
 TEST(IniFile, Utf16FileRoundTripsAndStaysUtf16)
 {
     const QString path = testsupport::makeTempDir(u"ini"_qs) + u"/unicode.ini"_qs;
-    ASSERT_TRUE(writeFile(path, QByteArray("\xFF\xFE", 2)));
+    ASSERT_TRUE(testsupport::writeFile(path, QByteArray("\xFF\xFE", 2)));
     CIniFile ini(path);
     writeSettings(ini);
     expectSettings(ini);
@@ -88,13 +76,13 @@ TEST(IniFile, Utf16FileRoundTripsAndStaysUtf16)
     QByteArray utf16("\xFF\xFE", 2);
     for (const QChar c : expected)
         utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-    EXPECT_EQ(readFile(path), utf16);
+    EXPECT_EQ(testsupport::readFile(path), utf16);
 }
 
 TEST(IniFile, SectionDataKeepsOnlyLinesWithAKey)
 {
     const QString path = testsupport::makeTempDir(u"ini"_qs) + u"/data.ini"_qs;
-    ASSERT_TRUE(writeFile(path, "[S]\r\na=1=2\r\n=x\r\nb\r\n[Empty]\r\n[T]\r\nk=v\r\n"));
+    ASSERT_TRUE(testsupport::writeFile(path, "[S]\r\na=1=2\r\n=x\r\nb\r\n[Empty]\r\n[T]\r\nk=v\r\n"));
     CIniFile ini(path);
     std::vector<std::pair<QString, QString>> pairs{{u"kept"_qs, u"1"_qs}};
     ini.GetSectionData(u"s"_qs, pairs);

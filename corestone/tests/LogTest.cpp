@@ -11,17 +11,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <ace/Init_ACE.h>
+#include "platform/testsupport/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 using mylog::CWriteLogToFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -46,13 +42,13 @@ protected:
     {
         CWriteLogToFile::Singleton().OpenLog();
         CWriteLogToFile::Singleton().EnableTimeStamp(true);
-        m_seen = readFile(s_path).size();
+        m_seen = testsupport::readFile(s_path).size();
     }
 
     // What was written since the last call.
     QByteArray written()
     {
-        const QByteArray all = readFile(s_path);
+        const QByteArray all = testsupport::readFile(s_path);
         const QByteArray added = all.mid(m_seen);
         m_seen = all.size();
         return added;
@@ -144,8 +140,8 @@ TEST_F(Log, SecondStartAppendsToTheSameFile)
     CWriteLogToFile& log = CWriteLogToFile::Singleton();
     log.EnableTimeStamp(false);
     log.Output(u"first run"_qs);
-    const QByteArray before = readFile(s_path);
+    const QByteArray before = testsupport::readFile(s_path);
     mylog::CLogRedirectToFile::Singleton().Init(s_path);
     log.Output(u"second run"_qs);
-    EXPECT_EQ(readFile(s_path), before + "second run\n");
+    EXPECT_EQ(testsupport::readFile(s_path), before + "second run\n");
 }

@@ -24,19 +24,6 @@ namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 WorkbookRow cells(const QStringList& texts)
 {
     WorkbookRow row;
@@ -164,7 +151,7 @@ TEST(SpreadSheet, ARowThatFailsFailsTheWholeExportAndKeepsTheOldWorkbook)
         CSpreadSheet first(path, u("Sheet1"), false);
         ASSERT_TRUE(exportTable(first, kHeads, kRows));
     }
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = testsupport::readFile(path);
 
     const struct {
         const char* what;
@@ -181,7 +168,7 @@ TEST(SpreadSheet, ARowThatFailsFailsTheWholeExportAndKeepsTheOldWorkbook)
         rows.insert(2, c.badRow);
         EXPECT_FALSE(exportTable(sheet, kHeads, rows)) << c.what;
         EXPECT_TRUE(sheet.GetLastError().contains(QString::fromUtf8(c.expectedError))) << c.what << ": " << sheet.GetLastError().toStdString();
-        EXPECT_EQ(fileBytes(path), before) << c.what;
+        EXPECT_EQ(testsupport::readFile(path), before) << c.what;
     }
 
     // Rolled back, the table is the file's again and can be written.
@@ -196,13 +183,13 @@ TEST(SpreadSheet, ARowThatFailsFailsTheWholeExportAndKeepsTheOldWorkbook)
 TEST(SpreadSheet, DamagedWorkbookIsReportedAndLeftAlone)
 {
     const QString path = testsupport::makeTempDir() + u("/book.xlsx");
-    writeBytes(path, "PK\x03\x04 not really a workbook");
+    ASSERT_TRUE(testsupport::writeFile(path, "PK\x03\x04 not really a workbook"));
     CSpreadSheet sheet(path, u("Sheet1"), true);
     EXPECT_TRUE(sheet.GetLastError().contains(path)) << sheet.GetLastError().toStdString();
     EXPECT_EQ(sheet.GetTotalRows(), 0);
     EXPECT_FALSE(exportTable(sheet, kHeads, kRows));
     EXPECT_TRUE(sheet.GetLastError().contains(u("Cannot read the workbook"))) << sheet.GetLastError().toStdString();
-    EXPECT_EQ(fileBytes(path), QByteArray("PK\x03\x04 not really a workbook"));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("PK\x03\x04 not really a workbook"));
 }
 
 TEST(SpreadSheet, AnXlsNameIsWrittenAsXlsxBesideIt)
@@ -369,20 +356,20 @@ TEST(SpreadSheet, DelimitedTextKeepsEveryValueAsGiven)
         ASSERT_TRUE(sheet.Commit());
     }
     // UTF-16LE lines ended by CR LF, every value quoted.
-    EXPECT_EQ(fileBytes(path).left(20).toHex(' '), QByteArray("22 00 61 00 22 00 2c 00 22 00 62 00 22 00 0d 00 0a 00 22 00"));
+    EXPECT_EQ(testsupport::readFile(path).left(20).toHex(' '), QByteArray("22 00 61 00 22 00 2c 00 22 00 62 00 22 00 0d 00 0a 00 22 00"));
 
     CSpreadSheet sheet(path, u(","), true);
     EXPECT_TRUE(sheet.GetBackupStatus());
     QList<QStringList> expected = kRows;
     expected.prepend({u("a"), u("b")});
     EXPECT_EQ(allRows(sheet), expected);
-    EXPECT_EQ(fileBytes(path + u(".bak")), fileBytes(path));
+    EXPECT_EQ(testsupport::readFile(path + u(".bak")), testsupport::readFile(path));
     EXPECT_EQ(sheet.GetTotalColumns(), 4);
 
     // Files of older versions: bare values, and quotes inside values not doubled.
     const QString old = dir + u("/old.txt");
     const QString oldText = u("x;y;z\r\n\"O\"Neil\";\"2\"\r\n\r\nlast");
-    writeBytes(old, QByteArray(reinterpret_cast<const char*>(oldText.utf16()), 2 * oldText.size()));
+    ASSERT_TRUE(testsupport::writeFile(old, QByteArray(reinterpret_cast<const char*>(oldText.utf16()), 2 * oldText.size())));
     CSpreadSheet oldSheet(old, u(";"), false);
     EXPECT_EQ(allRows(oldSheet), (QList<QStringList>{{u("x"), u("y"), u("z")}, {u("O\"Neil"), u("2")}, {QString()}, {u("last")}}));
     EXPECT_EQ(oldSheet.GetCurrentRow(), 5);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 namespace platform {
@@ -112,8 +113,9 @@ NodePtr makeChild(Node& parent, const QString& name, bool isVolatile)
 }
 
 // ---- the file form --------------------------------------------------------------------------
+// A flat list of keys, each with its full path, so deep keys never nest the file.
 
-QJsonObject toJson(const Node& node)
+QJsonArray valuesToJson(const Node& node)
 {
     QJsonArray values;
     for (const auto& [key, value] : node.values) {
@@ -121,26 +123,31 @@ QJsonObject toJson(const Node& node)
                                   {QStringLiteral("kind"), static_cast<qint64>(value.kind)},
                                   {QStringLiteral("data"), QString::fromLatin1(value.data.toBase64())}});
     }
-    QJsonArray keys;
-    for (const auto& [key, child] : node.children) {
-        if (!child->isVolatile)
-            keys.append(toJson(*child));
-    }
-    QJsonObject object{{QStringLiteral("name"), node.name}};
-    if (!values.isEmpty())
-        object.insert(QStringLiteral("values"), values);
-    if (!keys.isEmpty())
-        object.insert(QStringLiteral("keys"), keys);
-    return object;
+    return values;
 }
 
-bool fromJson(const QJsonObject& object, Node& node, const QString& where, int depth, QString& error)
+// The persistent keys below `root` (and the root when it holds values), parents first.
+void appendKeys(const Node& root, QJsonArray& keys)
 {
-    if (depth > maxDepth) {
-        error = QStringLiteral("keys nested deeper than %1 levels at %2").arg(maxDepth).arg(where);
-        return false;
+    std::vector<std::pair<const Node*, QString>> pending{{&root, root.name}};
+    while (!pending.empty()) {
+        const auto [node, path] = pending.back();
+        pending.pop_back();
+        if (node != &root || !node->values.empty()) {
+            QJsonObject object{{QStringLiteral("path"), path}};
+            if (!node->values.empty())
+                object.insert(QStringLiteral("values"), valuesToJson(*node));
+            keys.append(object);
+        }
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+            if (!it->second->isVolatile)
+                pending.emplace_back(it->second.get(), path + u'\\' + it->second->name);
+        }
     }
-    const QJsonValue values = object.value(QStringLiteral("values"));
+}
+
+bool valuesFromJson(const QJsonValue& values, Node& node, const QString& where, QString& error)
+{
     if (!values.isUndefined() && !values.isArray()) {
         error = QStringLiteral("\"values\" of %1 is not a list").arg(where);
         return false;
@@ -168,23 +175,45 @@ bool fromJson(const QJsonObject& object, Node& node, const QString& where, int d
             return false;
         }
     }
-    const QJsonValue keys = object.value(QStringLiteral("keys"));
-    if (!keys.isUndefined() && !keys.isArray()) {
-        error = QStringLiteral("\"keys\" of %1 is not a list").arg(where);
-        return false;
+    return true;
+}
+
+int rootIndexOf(const QString& name)
+{
+    for (int i = 0; i < rootCount; ++i) {
+        if (name == QLatin1StringView(rootNames[i]))
+            return i;
     }
-    for (const QJsonValue& entry : keys.toArray()) {
-        const QString name = entry.toObject().value(QStringLiteral("name")).toString();
-        if (!entry.isObject() || name.isEmpty() || name.size() > maxKeyNameLength || name.contains(u'\\')) {
-            error = QStringLiteral("a key below %1 has no valid name").arg(where);
+    return -1;
+}
+
+// Reads the list of keys into `disk`; keys missing between a root and a listed key are made.
+bool keysFromJson(const QJsonArray& keys, std::array<Node, rootCount>& disk, QString& error)
+{
+    std::set<QString> listed;
+    for (const QJsonValue& entry : keys) {
+        const QString path = entry.toObject().value(QStringLiteral("path")).toString();
+        const QStringList names = path.split(u'\\');
+        const int root = rootIndexOf(names.front());
+        if (!entry.isObject() || root < 0 || names.size() - 1 > maxDepth) {
+            error = QStringLiteral("key \"%1\" has no valid path").arg(path);
             return false;
         }
-        if (node.children.count(folded(name))) {
-            error = QStringLiteral("key \"%1\" below %2 appears twice").arg(name, where);
+        if (!listed.insert(folded(path)).second) {
+            error = QStringLiteral("key \"%1\" appears twice").arg(path);
             return false;
         }
-        NodePtr child = makeChild(node, name, false);
-        if (!fromJson(entry.toObject(), *child, where + u'\\' + name, depth + 1, error))
+        Node* node = &disk[root];
+        for (qsizetype i = 1; i < names.size(); ++i) {
+            const QString& name = names[i];
+            if (name.isEmpty() || name.size() > maxKeyNameLength) {
+                error = QStringLiteral("key \"%1\" has no valid path").arg(path);
+                return false;
+            }
+            const auto it = node->children.find(folded(name));
+            node = it != node->children.end() ? it->second.get() : makeChild(*node, name, false).get();
+        }
+        if (!valuesFromJson(entry.toObject().value(QStringLiteral("values")), *node, path, error))
             return false;
     }
     return true;
@@ -349,27 +378,13 @@ private:
             error = QStringLiteral("unknown version %1").arg(top.value(QStringLiteral("version")).toInt());
             return false;
         }
-        const QJsonValue rootList = top.value(QStringLiteral("roots"));
-        if (!rootList.isArray()) {
-            error = QStringLiteral("no list of roots");
+        const QJsonValue keys = top.value(QStringLiteral("keys"));
+        if (!keys.isArray()) {
+            error = QStringLiteral("no list of keys");
             return false;
         }
-        std::array<bool, rootCount> seen{};
-        for (const QJsonValue& entry : rootList.toArray()) {
-            const QString name = entry.toObject().value(QStringLiteral("name")).toString();
-            int index = -1;
-            for (int i = 0; i < rootCount; ++i) {
-                if (name == QLatin1StringView(rootNames[i]))
-                    index = i;
-            }
-            if (index < 0 || seen[index]) {
-                error = QStringLiteral("unknown or repeated root \"%1\"").arg(name);
-                return false;
-            }
-            seen[index] = true;
-            if (!fromJson(entry.toObject(), disk[index], name, 0, error))
-                return false;
-        }
+        if (!keysFromJson(keys.toArray(), disk, error))
+            return false;
         return true;
     }
 
@@ -385,15 +400,12 @@ private:
             }
             m_problem += QStringLiteral("; kept as %1").arg(QDir::toNativeSeparators(kept));
         }
-        QJsonArray rootList;
-        for (const auto& node : roots) {
-            const QJsonObject object = toJson(*node);
-            if (object.size() > 1)
-                rootList.append(object);
-        }
+        QJsonArray keys;
+        for (const auto& node : roots)
+            appendKeys(*node, keys);
         const QJsonObject top{{QStringLiteral("format"), formatName},
                               {QStringLiteral("version"), formatVersion},
-                              {QStringLiteral("roots"), rootList}};
+                              {QStringLiteral("keys"), keys}};
         QSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly)) {
             m_problem = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
@@ -537,6 +549,12 @@ long RegistryKey::createKey(const QString& subKey, RegistryKey& keyResult, bool 
             return error;
         QStringList names;
         if (!splitPath(subKey, names))
+            return ERROR_INVALID_PARAMETER;
+        int depth = 0;
+        for (const Node* node = start.get(); node->parent; node = node->parent)
+            ++depth;
+        // The store file nests keys as deep as they go; the file reader refuses deeper ones.
+        if (depth + names.size() > maxDepth)
             return ERROR_INVALID_PARAMETER;
         NodePtr current = start;
         for (const QString& name : names) {

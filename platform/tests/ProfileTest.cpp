@@ -30,12 +30,6 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString kSample = QStringLiteral(
     "; settings\r\n"
     "[Grid]\r\n"
@@ -122,7 +116,7 @@ TEST_P(ProfileEncodings, WritesKeepTheEncodingAndEveryOtherLine)
     expected.replace(u"Single='x'\r\n"_qs, QString());
     expected.replace(u"Empty=\r\n"_qs, u"Empty=\r\n新键=新值\r\n"_qs);
     expected += u"[页脚]\r\n左=第1页\r\n"_qs;
-    const QByteArray bytes = readFile(file);
+    const QByteArray bytes = testsupport::readFile(file);
     EXPECT_EQ(bytes, GetParam() ? utf16(expected) : platform::toAnsi(expected));
     EXPECT_EQ(profile::getString(file, u"页脚"_qs, u"左"_qs), u"第1页"_qs);
 }
@@ -149,7 +143,7 @@ TEST(Profile, NewFileIsAnsiAndHoldsLongTextsWhole)
     EXPECT_EQ(profile::sectionNames(file), QStringList{u"钢材"_qs} + sections);
     EXPECT_EQ(profile::getInt(file, u"section299"_qs, u"K"_qs, -1), 299);
 
-    const QByteArray bytes = readFile(file);
+    const QByteArray bytes = testsupport::readFile(file);
     EXPECT_TRUE(bytes.startsWith(platform::toAnsi(u"[钢材]\r\n长=0钢1钢"_qs)));
     EXPECT_TRUE(bytes.endsWith("[Section299]\r\nk=299\r\n"));
 }
@@ -161,7 +155,7 @@ TEST(Profile, LineBreaksAndUndecodableBytesSurviveAWrite)
     const QString file = writeFile(u"lf.ini"_qs, original);
     ASSERT_TRUE(profile::writeString(file, u"A"_qs, u"k"_qs, u"5"_qs));
     ASSERT_TRUE(profile::writeString(file, u"B"_qs, u"y"_qs, u"3"_qs));
-    EXPECT_EQ(readFile(file), QByteArray("[A]\nraw=\x80\xFF\nk=5\n[B]\nx=2\ny=3\n"));
+    EXPECT_EQ(testsupport::readFile(file), QByteArray("[A]\nraw=\x80\xFF\nk=5\n[B]\nx=2\ny=3\n"));
 }
 
 TEST(Profile, OddByteOfAUtf16FileStaysLast)
@@ -169,7 +163,7 @@ TEST(Profile, OddByteOfAUtf16FileStaysLast)
     const QString file = writeFile(u"odd.ini"_qs, utf16(u"[A]\r\nk=1"_qs) + 'Z');
     EXPECT_EQ(profile::getString(file, u"a"_qs, u"K"_qs), u"1"_qs);
     ASSERT_TRUE(profile::writeString(file, u"A"_qs, u"新"_qs, u"2"_qs));
-    EXPECT_EQ(readFile(file), utf16(u"[A]\r\nk=1\r\n新=2\r\n"_qs) + 'Z');
+    EXPECT_EQ(testsupport::readFile(file), utf16(u"[A]\r\nk=1\r\n新=2\r\n"_qs) + 'Z');
     EXPECT_EQ(profile::getString(file, u"a"_qs, u"新"_qs), u"2"_qs);
 }
 
@@ -181,7 +175,7 @@ TEST(Profile, DeletesAndReplacesSections)
     ASSERT_TRUE(profile::deleteSection(file, u"A"_qs));
     ASSERT_TRUE(profile::deleteSection(file, u"Missing"_qs));
     ASSERT_TRUE(profile::deleteKey(file, u"C"_qs, u"missing"_qs));
-    EXPECT_EQ(readFile(file), QByteArray("[B]\r\nx=1\r\ny = 2\r\n\r\n[C]\r\nc=3\r\n"));
+    EXPECT_EQ(testsupport::readFile(file), QByteArray("[B]\r\nx=1\r\ny = 2\r\n\r\n[C]\r\nc=3\r\n"));
 
     const QString absent = testsupport::makeTempDir(QStringLiteral("profile")) + u"/none.ini"_qs;
     EXPECT_TRUE(profile::deleteKey(absent, u"A"_qs, u"k"_qs));

@@ -10,12 +10,6 @@ using namespace platform;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Replaces the store file the way another process does: a new file renamed over the old one.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
@@ -134,12 +128,12 @@ TEST_F(RegistryStore, VolatileKeysStayInMemory)
 {
     RegistryKey persistent = createKey(QStringLiteral("Software\\Kept"));
     ASSERT_EQ(persistent.setDword(QStringLiteral("N"), 1), ERROR_SUCCESS);
-    const QByteArray before = readAll(registryStorePath());
+    const QByteArray before = testsupport::readFile(registryStorePath());
 
     RegistryKey session = createKey(QStringLiteral("Software\\Kept\\Session\\Inner"), true);
     EXPECT_TRUE(session.isVolatile());
     ASSERT_EQ(session.setString(QStringLiteral("S"), QStringLiteral("temporary")), ERROR_SUCCESS);
-    EXPECT_EQ(readAll(registryStorePath()), before);
+    EXPECT_EQ(testsupport::readFile(registryStorePath()), before);
 
     // Below a volatile key only volatile keys may be made; opening the volatile key is fine either way.
     RegistryKey child;
@@ -193,6 +187,20 @@ TEST_F(RegistryStore, DeletingKeysAndValues)
     EXPECT_TRUE(names.isEmpty());
     EXPECT_EQ(RegistryKey(HKEY_CURRENT_USER).deleteKey(QString()), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegistryKey().setDword(QStringLiteral("N"), 1), ERROR_INVALID_HANDLE);
+    // The deepest key allowed survives the file.
+    RegistryKey deepest = createKey(QStringLiteral("Software\\Tree\\") + QStringLiteral("k\\").repeated(509) + u'k');
+    ASSERT_EQ(deepest.setDword(QStringLiteral("N"), 5), ERROR_SUCCESS);
+    resetRegistryForTesting();
+    ASSERT_EQ(RegistryKey(HKEY_CURRENT_USER).openKey(QStringLiteral("Software\\Tree"), parent), ERROR_SUCCESS);
+    ASSERT_EQ(parent.openKey(QStringLiteral("k\\").repeated(510), deepest), ERROR_SUCCESS) << registryStoreProblem().toStdString();
+    quint32 deepNumber = 0;
+    EXPECT_EQ(deepest.dword(QStringLiteral("N"), deepNumber), ERROR_SUCCESS);
+    EXPECT_EQ(deepNumber, 5u);
+    ASSERT_EQ(parent.deleteTree(QStringLiteral("k")), ERROR_SUCCESS);
+    RegistryKey tooDeep;
+    EXPECT_EQ(parent.createKey(QStringLiteral("k\\").repeated(600), tooDeep), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(parent.createKey(QString(256, u'x'), tooDeep), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(tooDeep.isValid());
 
     resetRegistryForTesting();
     RegistryKey reopened;
@@ -205,7 +213,7 @@ TEST_F(RegistryStore, SeesWhatAnotherWriterLeft)
 {
     RegistryKey key = createKey(QStringLiteral("Software\\Shared"));
     ASSERT_EQ(key.setDword(QStringLiteral("N"), 1), ERROR_SUCCESS);
-    const QByteArray first = readAll(registryStorePath());
+    const QByteArray first = testsupport::readFile(registryStorePath());
     ASSERT_EQ(key.setDword(QStringLiteral("N"), 2), ERROR_SUCCESS);
     RegistryKey other = createKey(QStringLiteral("Software\\Other"));
 
@@ -220,16 +228,20 @@ TEST_F(RegistryStore, DamagedFileIsReportedAndKept)
 {
     RegistryKey key = createKey(QStringLiteral("Software\\Damaged"));
     ASSERT_EQ(key.setDword(QStringLiteral("N"), 1), ERROR_SUCCESS);
-    const QByteArray good = readAll(registryStorePath());
+    const QByteArray good = testsupport::readFile(registryStorePath());
 
     const QByteArray damaged[] = {
         good.left(good.size() / 2),
         QByteArray("\x00\xFF garbage", 10),
         QByteArray("[]"),
-        QByteArray(R"({"format":"vorlin-registry","version":1,"roots":[{"name":"HKEY_CURRENT_USER","values":[{"name":"a","kind":1,"data":"@@"}]}]})"),
-        QByteArray(R"({"format":"vorlin-registry","version":1,"roots":[{"name":"HKEY_CURRENT_USER","keys":[{"name":"A"},{"name":"a"}]}]})"),
-        QByteArray(R"({"format":"vorlin-registry","version":1,"roots":[{"name":"HKEY_NOWHERE"}]})"),
-        QByteArray(R"({"format":"vorlin-registry","version":7,"roots":[]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER","values":[{"name":"a","kind":1,"data":"@@"}]}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A"},{"path":"HKEY_CURRENT_USER\\a"}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A\\\\B"}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A","values":[{"name":"x","kind":1,"data":""},{"name":"X","kind":1,"data":""}]}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_CURRENT_USER\\A","values":[{"name":"x","kind":-1,"data":""}]}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":[{"path":"HKEY_NOWHERE"}]})"),
+        QByteArray(R"({"format":"vorlin-registry","version":1,"keys":{}})"),
+        QByteArray(R"({"format":"vorlin-registry","version":7,"keys":[]})"),
     };
     for (const QByteArray& bytes : damaged) {
         SCOPED_TRACE(bytes.toStdString());
@@ -239,7 +251,7 @@ TEST_F(RegistryStore, DamagedFileIsReportedAndKept)
         EXPECT_EQ(RegistryKey(HKEY_CURRENT_USER).openKey(QStringLiteral("Software\\Damaged"), opened),
                   ERROR_FILE_NOT_FOUND);
         EXPECT_TRUE(registryStoreProblem().contains(QStringLiteral("damaged"))) << registryStoreProblem().toStdString();
-        EXPECT_EQ(readAll(registryStorePath()), bytes);
+        EXPECT_EQ(testsupport::readFile(registryStorePath()), bytes);
     }
 
     // The next write sets the damaged file aside instead of overwriting it.
@@ -249,7 +261,7 @@ TEST_F(RegistryStore, DamagedFileIsReportedAndKept)
     ASSERT_EQ(fresh.setDword(QStringLiteral("N"), 3), ERROR_SUCCESS);
     const QStringList kept = QDir(folder).entryList({QStringLiteral("registry.json.damaged-*")});
     ASSERT_EQ(kept.size(), keptBefore.size() + 1);
-    EXPECT_EQ(readAll(folder + u'/' + kept.last()), damaged[std::size(damaged) - 1]);
+    EXPECT_EQ(testsupport::readFile(folder + u'/' + kept.last()), damaged[std::size(damaged) - 1]);
 
     resetRegistryForTesting();
     quint32 number = 0;

@@ -42,12 +42,6 @@ void expectSameSheet(const WorkbookSheet& actual, const WorkbookSheet& expected)
         EXPECT_EQ(actual.rows[r], expected.rows[r]) << "row " << r << ": " << show(actual.rows[r]);
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A quantity table with the texts that break naive writers: separators, quotes, line
 // breaks, blanks at the ends, XML characters and text that looks like an escape.
 WorkbookSheet quantitySheet()
@@ -159,7 +153,7 @@ TEST(Workbook, DamagedOrMissingFilesFailWithAMessage)
     Workbook good;
     good.sheets = {quantitySheet()};
     ASSERT_TRUE(good.save(dir + u("/good.xlsx")));
-    const QByteArray bytes = fileBytes(dir + u("/good.xlsx"));
+    const QByteArray bytes = testsupport::readFile(dir + u("/good.xlsx"));
 
     const auto write = [&](const QString& name, const QByteArray& content) {
         QFile file(dir + u'/' + name);
@@ -199,7 +193,7 @@ TEST(Workbook, AFailedWriteLeavesTheOldWorkbookUntouched)
     Workbook old;
     old.sheets = {quantitySheet()};
     ASSERT_TRUE(old.save(path));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = testsupport::readFile(path);
 
     const auto withRow = [](const WorkbookRow& row) {
         Workbook book;
@@ -229,7 +223,7 @@ TEST(Workbook, AFailedWriteLeavesTheOldWorkbookUntouched)
         QString error;
         EXPECT_FALSE(c.book.save(path, &error)) << c.what;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.expectedInMessage))) << c.what << ": " << error.toStdString();
-        EXPECT_EQ(fileBytes(path), before) << c.what;
+        EXPECT_EQ(testsupport::readFile(path), before) << c.what;
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u("报表.xlsx")});
 }
@@ -241,7 +235,7 @@ TEST(Workbook, AFolderThatCannotBeWrittenLeavesTheOldWorkbook)
     Workbook old;
     old.sheets = {quantitySheet()};
     ASSERT_TRUE(old.save(path));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = testsupport::readFile(path);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
     const bool folderRefuses = ::access(QFile::encodeName(dir).constData(), W_OK) != 0;
     Workbook changed = old;
@@ -253,7 +247,7 @@ TEST(Workbook, AFolderThatCannotBeWrittenLeavesTheOldWorkbook)
         GTEST_SKIP() << "this user may write a read-only folder";
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 TEST(Workbook, AWriteTheDiskRefusesLeavesTheOldWorkbook)
@@ -263,7 +257,7 @@ TEST(Workbook, AWriteTheDiskRefusesLeavesTheOldWorkbook)
     Workbook old;
     old.sheets = {quantitySheet()};
     ASSERT_TRUE(old.save(path));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = testsupport::readFile(path);
 
     // A file size limit fails writes as a full disk would, for any user.
     Workbook bigger = old;
@@ -282,7 +276,7 @@ TEST(Workbook, AWriteTheDiskRefusesLeavesTheOldWorkbook)
 
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u("book.xlsx")});
 }
 
@@ -306,7 +300,7 @@ TEST(Workbook, LibreOfficeOpensTheWrittenWorkbook)
                            dir + u("/book.xlsx")});
     ASSERT_TRUE(process.waitForFinished(180000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QString csv = QString::fromUtf8(fileBytes(dir + u("/book.csv")));
+    const QString csv = QString::fromUtf8(testsupport::readFile(dir + u("/book.csv")));
     EXPECT_EQ(csv.trimmed().split(u'\n').size(), 3) << csv.toStdString();
     EXPECT_TRUE(csv.startsWith(u("名称,数量"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(u("\"钢梁, 主梁\",12"))) << csv.toStdString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,12 @@ QString tempRoot();
 
 // A new empty folder below tempRoot() for one test.
 QString makeTempDir(const QString& name = QStringLiteral("case"));
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
+// Replaces a file's content; false when it cannot be written whole.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // While alive, message boxes are recorded and answered with `answer` instead of failing
 // the running test.

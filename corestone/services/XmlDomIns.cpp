@@ -1,0 +1,74 @@
+#include "corestone/services/XmlDomIns.h"
+
+#include "corestone/services/XmlNodeAccess.h"
+
+#include <QDomDocument>
+
+namespace xml {
+
+struct CXmlNode::Impl {
+    QDomNode node;
+};
+
+CXmlNode::CXmlNode()
+    : d(std::make_unique<Impl>())
+{
+}
+
+CXmlNode::~CXmlNode() = default;
+
+CXmlNode::CXmlNode(const CXmlNode& other)
+    : d(std::make_unique<Impl>(*other.d))
+{
+}
+
+CXmlNode& CXmlNode::operator=(const CXmlNode& other)
+{
+    *d = *other.d;
+    return *this;
+}
+
+bool CXmlNode::isNull() const
+{
+    return d->node.isNull();
+}
+
+namespace {
+
+QDomDocument documentOf(const QDomNode& node)
+{
+    return node.isDocument() ? node.toDocument() : node.ownerDocument();
+}
+
+} // namespace
+
+bool CXmlNode::AppendChild(const CXmlNode& child)
+{
+    if (d->node.isNull() || child.d->node.isNull() || documentOf(d->node) != documentOf(child.d->node))
+        return false;
+    return !d->node.appendChild(child.d->node).isNull();
+}
+
+bool operator==(const CXmlNode& a, const CXmlNode& b)
+{
+    return a.d->node == b.d->node;
+}
+
+IXmlDomIns::~IXmlDomIns() = default;
+
+namespace detail {
+
+QDomNode NodeAccess::get(const CXmlNode& node)
+{
+    return node.d->node;
+}
+
+CXmlNode NodeAccess::make(const QDomNode& node)
+{
+    CXmlNode result;
+    result.d->node = node;
+    return result;
+}
+
+} // namespace detail
+} // namespace xml

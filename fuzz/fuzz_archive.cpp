@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes to the archive reader through every loading path of the storage
+// classes. Anything but the archive layer's own exceptions, or a crash, is a finding.
+#include "corestone/storage/nodetree/CIdAndObjs.h"
+#include "corestone/storage/nodetree/CRootTreeNode.h"
+#include "corestone/storage/storageobj/IStorgeObj.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CByteArray.h"
+#include "platform/archive/CException.h"
+#include "platform/archive/CFile.h"
+#include "platform/archive/CObArray.h"
+#include "platform/archive/CStringArray.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
+    platform::CMemFile file(bytes);
+    // A small buffer exercises the refills.
+    platform::CArchive ar(&file, platform::CArchive::load, (data[0] & 0x80) ? 128 : 4096);
+    try {
+        switch (data[0] % 7) {
+        case 0: {
+            platform::CObArray objects;
+            objects.Serialize(ar);
+            break;
+        }
+        case 1: {
+            // Not owning: back references are allowed here, so the objects are kept apart.
+            std::vector<std::unique_ptr<platform::CObject>> owned;
+            std::vector<platform::CObject*> seen;
+            while (ar.GetBytesLeft() > 0) {
+                platform::CObject* object = ar.ReadObject(nullptr);
+                bool known = false;
+                for (platform::CObject* s : seen)
+                    known = known || s == object;
+                if (object && !known) {
+                    seen.push_back(object);
+                    owned.emplace_back(object);
+                }
+            }
+            break;
+        }
+        case 2: {
+            db::CRootTreeNode root;
+            root.Load(ar);
+            break;
+        }
+        case 3: {
+            db::CIdAndObjs store;
+            store.Serialize(ar);
+            break;
+        }
+        case 4: {
+            auto object = db::IStorgeObj::CreateObj();
+            object->Serialize(ar);
+            break;
+        }
+        case 5: {
+            platform::CStringArray texts;
+            texts.Serialize(ar);
+            platform::CMapStringToString map;
+            map.Serialize(ar);
+            platform::CDWordArray dwords;
+            dwords.Serialize(ar);
+            break;
+        }
+        default: {
+            while (ar.GetBytesLeft() > 0) {
+                ar.ReadString();
+                ar.ReadCount();
+                double value = 0;
+                ar >> value;
+            }
+            break;
+        }
+        }
+    } catch (const platform::CException&) {
+    }
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include "platform/archive/CFile.h"
+
+#include "platform/archive/CException.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+namespace {
+
+int causeOf(QFileDevice::FileError error, const QString& path)
+{
+    switch (error) {
+    case QFileDevice::NoError:
+        return CFileException::none;
+    case QFileDevice::OpenError:
+        if (!QFileInfo::exists(path))
+            return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? CFileException::fileNotFound : CFileException::badPath;
+        return CFileException::accessDenied;
+    case QFileDevice::PermissionsError:
+        return CFileException::accessDenied;
+    case QFileDevice::ReadError:
+    case QFileDevice::WriteError:
+    case QFileDevice::FatalError:
+    case QFileDevice::ResourceError:
+        return CFileException::hardIO;
+    case QFileDevice::PositionError:
+    case QFileDevice::ResizeError:
+        return CFileException::badSeek;
+    default:
+        return CFileException::genericException;
+    }
+}
+
+} // namespace
+
+CFile::CFile() = default;
+
+CFile::~CFile()
+{
+    if (m_device)
+        m_device->close();
+}
+
+bool CFile::Open(const QString& fileName, unsigned openFlags, CFileException* error)
+{
+    Close();
+    m_path = fileName;
+    auto file = std::make_unique<QFile>(fileName);
+    QIODevice::OpenMode mode;
+    if (openFlags & modeReadWrite)
+        mode = QIODevice::ReadWrite;
+    else if (openFlags & modeWrite)
+        mode = QIODevice::WriteOnly;
+    else
+        mode = QIODevice::ReadOnly;
+    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate))
+        mode |= QIODevice::Truncate;
+    if (!(openFlags & modeCreate) && (mode & QIODevice::WriteOnly) && !file->exists()) {
+        if (error)
+            *error = CFileException(CFileException::fileNotFound, fileName);
+        return false;
+    }
+    if (!file->open(mode)) {
+        if (error)
+            *error = CFileException(causeOf(file->error(), fileName), fileName, file->errorString());
+        return false;
+    }
+    m_device = std::move(file);
+    return true;
+}
+
+void CFile::Close()
+{
+    if (m_device)
+        m_device->close();
+    m_device.reset();
+}
+
+bool CFile::IsOpen() const
+{
+    return m_device && m_device->isOpen();
+}
+
+void CFile::attachDevice(std::unique_ptr<QIODevice> device)
+{
+    m_device = std::move(device);
+}
+
+void CFile::throwError(int cause) const
+{
+    throw CFileException(cause, m_path, m_device ? m_device->errorString() : QString());
+}
+
+std::uint64_t CFile::Read(void* buffer, std::uint64_t count)
+{
+    if (!IsOpen())
+        throwError(CFileException::genericException);
+    const qint64 got = m_device->read(static_cast<char*>(buffer), static_cast<qint64>(count));
+    if (got < 0)
+        throwError(CFileException::hardIO);
+    return static_cast<std::uint64_t>(got);
+}
+
+void CFile::Write(const void* buffer, std::uint64_t count)
+{
+    if (!IsOpen())
+        throwError(CFileException::genericException);
+    if (count == 0)
+        return;
+    const qint64 put = m_device->write(static_cast<const char*>(buffer), static_cast<qint64>(count));
+    if (put != static_cast<qint64>(count))
+        throwError(CFileException::diskFull);
+}
+
+std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from)
+{
+    if (!IsOpen())
+        throwError(CFileException::genericException);
+    qint64 base = 0;
+    if (from == current)
+        base = m_device->pos();
+    else if (from == end)
+        base = m_device->size();
+    const qint64 target = base + offset;
+    if (target < 0 || !m_device->seek(target))
+        throwError(CFileException::badSeek);
+    return static_cast<std::uint64_t>(target);
+}
+
+std::uint64_t CFile::GetPosition() const
+{
+    return m_device ? static_cast<std::uint64_t>(m_device->pos()) : 0;
+}
+
+std::uint64_t CFile::GetLength() const
+{
+    return m_device ? static_cast<std::uint64_t>(m_device->size()) : 0;
+}
+
+void CFile::Flush()
+{
+    if (auto* file = qobject_cast<QFileDevice*>(m_device.get())) {
+        if (!file->flush())
+            throwError(CFileException::hardIO);
+    }
+}
+
+CMemFile::CMemFile()
+    : CMemFile(QByteArray())
+{
+}
+
+CMemFile::CMemFile(const QByteArray& bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadWrite);
+    attachDevice(std::move(buffer));
+}
+
+CMemFile::~CMemFile() = default;
+
+QByteArray CMemFile::GetData() const
+{
+    auto* buffer = qobject_cast<QBuffer*>(device());
+    return buffer ? buffer->data() : QByteArray();
+}
+
+CAtomicFile::CAtomicFile() = default;
+
+// A QSaveFile must never be closed through QIODevice::close(); destroying it uncommitted
+// removes the temporary file and leaves the target untouched.
+CAtomicFile::~CAtomicFile()
+{
+    attachDevice(nullptr);
+}
+
+QSaveFile* CAtomicFile::saveFile() const
+{
+    return qobject_cast<QSaveFile*>(device());
+}
+
+bool CAtomicFile::Open(const QString& fileName, unsigned, CFileException* error)
+{
+    Close();
+    m_path = fileName;
+    auto file = std::make_unique<QSaveFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = CFileException(causeOf(file->error(), fileName), fileName, file->errorString());
+        return false;
+    }
+    attachDevice(std::move(file));
+    return true;
+}
+
+void CAtomicFile::Close()
+{
+    attachDevice(nullptr);
+}
+
+bool CAtomicFile::Commit(CFileException* error)
+{
+    QSaveFile* file = saveFile();
+    if (!file) {
+        if (error)
+            *error = CFileException(CFileException::genericException, m_path);
+        return false;
+    }
+    const bool ok = file->commit();
+    if (!ok && error)
+        *error = CFileException(causeOf(file->error(), m_path), m_path, file->errorString());
+    attachDevice(nullptr);
+    return ok;
+}
+
+} // namespace platform
