@@ -136,7 +136,6 @@ private:
     int ItemEndRow(int itemRow);
     void WatchChild(QObject* child);
 
-    QString SelectionText();
     void SelChange();
     void MoveSelectRange(int rows);
 

@@ -8,46 +8,8 @@ namespace UI {
 
 using namespace UI::grid;
 
-QString CTallysheetCtrl::SelectionText()
-{
-    const CCellRange range = GetSelectedCellRange();
-    if (!range.IsValid() || !IsValid(range))
-        return {};
-    if (GetVirtualMode())
-        SendCacheHintToParent(range);
-    QString text;
-    bool firstLine = true;
-    for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
-        if (GetRowHeight(row) <= 0)
-            continue;
-        if (!firstLine)
-            text += u"\r\n";
-        firstLine = false;
-        bool firstField = true;
-        for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
-            if (GetColumnWidth(col) <= 0)
-                continue;
-            if (!firstField)
-                text += u'\t';
-            firstField = false;
-            if (IsCellSelected(row, col))
-                text += GetItemText(row, col);
-        }
-    }
-    if (GetVirtualMode())
-        SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
-    return text;
-}
-
-QMimeData* CTallysheetCtrl::CopyTextFromGrid()
-{
-    const CCellRange range = GetSelectedCellRange();
-    if (!range.IsValid() || !IsValid(range))
-        return nullptr;
-    auto* data = new QMimeData;
-    data->setText(SelectionText());
-    return data;
-}
+// Qt's clipboard text is Unicode already, so the grid's own text is the one to give.
+QMimeData* CTallysheetCtrl::CopyTextFromGrid() { return CGridCtrl::CopyTextFromGrid(); }
 
 void CTallysheetCtrl::OnBeginDrag()
 {
