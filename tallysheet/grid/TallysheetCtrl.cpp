@@ -7,8 +7,6 @@
 #include "corestone/UI/controls/MyCmdUI.h"
 #include "platform/msgbox/MessageBox.h"
 
-#include <QChildEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <new>
 

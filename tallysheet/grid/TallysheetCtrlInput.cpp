@@ -6,10 +6,8 @@
 
 #include "corestone/grid/VirtualKeys.h"
 
-#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <set>
 
 namespace UI {
