@@ -74,25 +74,26 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data, bool select
         QString line = lines[i];
         if (line.endsWith(u'\r'))
             line.chop(1);
-        // The line break after the last line opens no further line.
-        if (i == lines.size() - 1 && line.isEmpty())
-            break;
         int targetRow = cell.row + lineCount;
         while (targetRow < m_nRows && GetRowHeight(targetRow) == 0) {
             ++targetRow;
             ++lineCount;
         }
-        // Fields are separated by tabs only: a comma belongs to the text ("1,234").
-        const QStringList fields = line.split(u'\t');
+        // Fields are separated by tabs only: a comma belongs to the text ("1,234"). A line
+        // without text changes nothing, and neither does a tab at its end.
+        QStringView rest(line);
         int colCount = 0;
-        for (const QString& field : fields) {
+        while (!rest.isEmpty()) {
+            const qsizetype tab = rest.indexOf(u'\t');
+            const QStringView field = tab < 0 ? rest : rest.left(tab);
+            rest = tab < 0 ? QStringView() : rest.mid(tab + 1);
             int targetCol = cell.col + colCount;
             while (targetCol < m_nCols && GetColumnWidth(targetCol) == 0) {
                 ++targetCol;
                 ++colCount;
             }
             if (IsValid(targetRow, targetCol)) {
-                ValidateAndModifyCellContents(targetRow, targetCol, field.trimmed());
+                ValidateAndModifyCellContents(targetRow, targetCol, field.trimmed().toString());
                 SetItemState(targetRow, targetCol, GetItemState(targetRow, targetCol) & ~GVIS_SELECTED);
                 pasted.SetMaxRow(std::max(pasted.GetMaxRow(), targetRow));
                 pasted.SetMaxCol(std::max(pasted.GetMaxCol(), targetCol));

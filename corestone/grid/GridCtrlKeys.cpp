@@ -256,7 +256,11 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
     OnKeyDown(virtualKeyOf(event), event->modifiers());
     if (const UINT ch = typedCharacter(event))
         OnChar(ch, event->modifiers());
-    event->accept();
+    // Escape is not the grid's: a dialog holding it closes.
+    if (event->key() == Qt::Key_Escape)
+        event->ignore();
+    else
+        event->accept();
 }
 
 bool CGridCtrl::event(QEvent* event)

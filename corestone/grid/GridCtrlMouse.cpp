@@ -428,28 +428,21 @@ void CGridCtrl::OnTimer()
     const int fixedHeight = GetFixedRowHeight();
     const int fixedWidth = GetFixedColumnWidth();
     auto clamp = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
-    bool scrolled = false;
-
+    // Runs from the selecting press to the release; inside the window a tick does nothing.
     if (pt.y() > client.bottom()) {
         OnKeyDown(VK_DOWN, Qt::NoModifier);
         OnSelecting(GetCellFromPt(QPoint(clamp(pt.x(), 0, client.right() - 1), client.bottom() - 1)));
-        scrolled = true;
     } else if (pt.y() < fixedHeight) {
         OnKeyDown(VK_UP, Qt::NoModifier);
         OnSelecting(GetCellFromPt(QPoint(clamp(pt.x(), 0, client.right() - 1), fixedHeight + 1)));
-        scrolled = true;
     }
     if (pt.x() > client.right()) {
         OnKeyDown(VK_RIGHT, Qt::NoModifier);
         OnSelecting(GetCellFromPt(QPoint(client.right() - 1, clamp(pt.y(), 0, client.bottom() - 1))));
-        scrolled = true;
     } else if (pt.x() < fixedWidth) {
         OnKeyDown(VK_LEFT, Qt::NoModifier);
         OnSelecting(GetCellFromPt(QPoint(fixedWidth + 1, clamp(pt.y(), 0, client.bottom() - 1))));
-        scrolled = true;
     }
-    if (!scrolled)
-        StopAutoScroll();
 }
 
 void CGridCtrl::OnCaptureChanged()

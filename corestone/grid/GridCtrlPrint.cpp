@@ -228,15 +228,17 @@ void CGridCtrl::OnPrint(QPainter* pDC, CPrintInfo* info)
 
     info->m_rectDraw.setBottom(GetFixedRowHeight());
     moveOrigin(pDC, 0, -GetFixedRowHeight());
+    // The headings start with the fixed columns on every page, so the page is as much wider
+    // for them; otherwise the last data column of a page would lose its heading.
+    m_nPageWidth += GetFixedColumnWidth();
     if (m_nPrintColumn == m_nFixedCols) {
-        m_nPageWidth += GetFixedColumnWidth();
         m_nPrintColumn = 0;
         PrintColumnHeadings(pDC, info);
-        m_nPageWidth -= GetFixedColumnWidth();
         m_nPrintColumn = m_nFixedCols;
     } else {
         PrintColumnHeadings(pDC, info);
     }
+    m_nPageWidth -= GetFixedColumnWidth();
     moveOrigin(pDC, GetFixedColumnWidth(), GetFixedRowHeight());
 
     QRect rect = makeRect(0, 0, 0, -1);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
@@ -110,6 +111,9 @@ TEST_F(ClipboardFixture, PasteSplitsAtTabsAndLineBreaksOnly)
             {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")}},
         {QStringLiteral("\tq\n r \t\ts"), {QStringLiteral(""), QStringLiteral("q"), QStringLiteral("x")},
             {QStringLiteral("r"), QStringLiteral(""), QStringLiteral("s")}},
+        // An empty line and a tab at a line's end change nothing.
+        {QStringLiteral("\r\nk\t"), {QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")},
+            {QStringLiteral("k"), QStringLiteral("x"), QStringLiteral("x")}},
     };
     for (const Case& c : cases) {
         for (int r = 3; r <= 5; ++r)
@@ -211,6 +215,33 @@ TEST_F(ClipboardFixture, DropCopiesWithCtrlAndRefusesReadOnlyCells)
     grid->EnableDragAndDrop(false);
     ASSERT_TRUE(grid->GetCellRect(4, 3, &target));
     EXPECT_EQ(grid->OnDragEnter(&data, Qt::NoModifier, target.center()), Qt::IgnoreAction);
+}
+
+TEST_F(ClipboardFixture, DropEventsOnTheWindowPasteTheText)
+{
+    grid->EnableDragAndDrop(true);
+    QMimeData data;
+    data.setText(QStringLiteral("from\tafar"));
+    QRect heading, target;
+    ASSERT_TRUE(grid->GetCellRect(0, 2, &heading));
+    ASSERT_TRUE(grid->GetCellRect(3, 2, &target));
+    QWidget* view = grid->viewport();
+    // Entering over a heading, then moving onto a cell.
+    QDragEnterEvent enter(heading.center(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(target.center(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(grid->GetItemState(3, 2) & GVIS_DROPHILITED);
+    QDropEvent drop(QPointF(target.center()), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(grid->GetItemText(3, 2), QStringLiteral("from"));
+    EXPECT_EQ(grid->GetItemText(3, 3), QStringLiteral("afar"));
+    EXPECT_FALSE(grid->GetItemState(3, 2) & GVIS_DROPHILITED);
 }
 
 TEST_F(ClipboardFixture, DraggingCellsMovesTheirTextWithinTheGrid)

@@ -104,6 +104,31 @@ TEST_F(EditFixture, EveryPrintableCharacterStartsEditingWithItself)
     }
 }
 
+TEST_F(EditFixture, InputMethodCompositionStartsAnEmptyEditor)
+{
+    QInputMethodEvent preedit(QStringLiteral("gangban"), {});
+    QApplication::sendEvent(grid.get(), &preedit);
+    CInPlaceEdit* edit = openEditor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("钢板"));
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    EXPECT_EQ(edit->text(), QStringLiteral("钢板"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid->GetItemText(1, 1), QStringLiteral("钢板"));
+
+    // A whole committed word opens the editor with all of it.
+    grid->SetFocusCell(2, 1);
+    QInputMethodEvent word;
+    word.setCommitString(QStringLiteral("槽钢"));
+    QApplication::sendEvent(grid.get(), &word);
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(openEditor()->text(), QStringLiteral("槽钢"));
+    QTest::keyClick(openEditor(), Qt::Key_Escape);
+}
+
 TEST_F(EditFixture, EscapeRestoresTheTextWithoutModifiedMark)
 {
     QTest::keyClick(grid.get(), Qt::Key_Q);
@@ -332,6 +357,10 @@ TEST(DlgSpecSymbol, CloseButtonEndsTheDialog)
     });
     dlg.exec();
     EXPECT_TRUE(tableShown);
+
+    // Escape on the symbol grid cancels the dialog.
+    QTimer::singleShot(0, [&] { QTest::keyClick(dlg.GetGrid(), Qt::Key_Escape); });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     EXPECT_EQ(dlg.GetGrid()->GetItemText(0, 0), QStringLiteral("α"));
     EXPECT_EQ(dlg.GetChosenSymbol(), QChar());
 }

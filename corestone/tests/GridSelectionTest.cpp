@@ -1,5 +1,7 @@
 #include "GridTestSupport.h"
 
+#include "corestone/UI/gdi/ImageList.h"
+
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -261,6 +263,9 @@ TEST_F(SelectionFixture, DragBeyondTheWindowScrollsAndExtends)
     QRect rect;
     ASSERT_TRUE(tall->GetCellRect(1, 1, &rect));
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, rect.center());
+    // Held inside first: the timer waits for the mouse to leave.
+    QTest::qWait(60);
+    EXPECT_EQ(tall->GetScrollPos32(SB_VERT), 0);
     const QPoint below(rect.center().x(), view->height() + 30);
     QMouseEvent move(QEvent::MouseMove, QPointF(below), view->mapToGlobal(QPointF(below)), Qt::NoButton, Qt::LeftButton,
         Qt::NoModifier);
@@ -310,6 +315,27 @@ TEST_F(SelectionFixture, RightClickMovesTheFocusAndNotifies)
     EXPECT_TRUE(notices.has(NM_RCLICK, CCellID(3, 0)));
     QTest::mouseClick(vp(), Qt::RightButton, Qt::NoModifier, QPoint(290, 190));
     EXPECT_TRUE(notices.has(NM_RCLICK, CCellID()));
+}
+
+TEST_F(SelectionFixture, AutoFillFillsTheWindowAndDragImageShowsTheFocusCell)
+{
+    CGridCtrl filled;
+    filled.resize(300, 200);
+    filled.show();
+    QApplication::processEvents();
+    filled.AutoFill();
+    EXPECT_EQ(filled.GetFixedRowCount(), 1);
+    EXPECT_EQ(filled.GetFixedColumnCount(), 1);
+    EXPECT_GE(filled.GetVirtualWidth(), filled.viewport()->width());
+    EXPECT_GE(filled.GetVirtualHeight(), filled.viewport()->height());
+
+    QPoint size;
+    EXPECT_EQ(grid->CreateDragImage(&size), nullptr);
+    grid->SetFocusCell(2, 2);
+    std::unique_ptr<UI::CImageList> image(grid->CreateDragImage(&size));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(size, QPoint(50, 20));
+    EXPECT_EQ(image->GetImageCount(), 1);
 }
 
 TEST_F(SelectionFixture, ClearCellsEmptiesVisibleCellsOnly)

@@ -159,9 +159,7 @@ TEST(GridSaveLoad, RoundTripKeepsEveryText)
     plain.SetItemText(0, 0, QStringLiteral("x"));
     plain.SetItemText(1, 1, QStringLiteral("y"));
     ASSERT_TRUE(plain.Save(file, u'\t'));
-    QFile saved(file);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("x\t\n\ty\n"));
+    EXPECT_EQ(testsupport::readFile(file), QByteArray("x\t\n\ty\n"));
 }
 
 TEST(GridSaveLoad, FailuresAreReported)
@@ -228,9 +226,7 @@ TEST(GridPrint, ThreePagesWithHeadingsOnEveryPage)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     grid->Print(&printer);
-    QFile pdf(file);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
+    const QByteArray bytes = testsupport::readFile(file);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
 
@@ -257,22 +253,46 @@ TEST(GridPrint, ThreePagesWithHeadingsOnEveryPage)
     EXPECT_EQ(printed, rows - 1);
 }
 
-TEST(GridPrint, WysiwygPrintingSplitsWideGridsAcrossPages)
+TEST(GridPrint, WysiwygPrintingPutsWideGridsOnPagesSideBySide)
 {
-    auto grid = makeGrid(5, 30, 1, 1, 120, 20, QSize(400, 300));
+    auto grid = makeGrid(4, 20, 1, 1, 150, 20, QSize(400, 300));
     grid->EnableWysiwygPrinting(true);
+    for (int c = 1; c < 20; ++c)
+        grid->SetItemText(0, c, QStringLiteral("H%1x").arg(c));
+    for (int r = 1; r < 4; ++r)
+        grid->SetItemText(r, 0, QStringLiteral("Row%1").arg(r));
     const QString file = testsupport::makeTempDir(QStringLiteral("gridwide")) + QStringLiteral("/wide.pdf");
+    int pages = 0;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QPainter painter(&printer);
+        CPrintInfo info;
+        info.m_pPrinter = &printer;
+        grid->OnBeginPrinting(&painter, &info);
+        grid->OnEndPrinting(&painter, &info);
+        pages = info.GetMaxPage();
+    }
+    // One band of rows, several pages side by side.
+    ASSERT_GT(pages, 1);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    QPainter painter(&printer);
-    CPrintInfo info;
-    info.m_pPrinter = &printer;
-    grid->OnBeginPrinting(&painter, &info);
-    grid->OnEndPrinting(&painter, &info);
-    painter.end();
-    // Nothing tall: one band of rows, several pages side by side.
-    EXPECT_GT(info.GetMaxPage(), 1);
+    grid->Print(&printer);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList texts = pdfText(file).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(texts.size(), pages);
+    // Every column heading is printed on exactly one page, in order; the row headings on all.
+    QString all;
+    for (int p = 0; p < pages; ++p) {
+        all += texts[p];
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Row3"))) << p;
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages))) << p;
+    }
+    for (int c = 1; c < 20; ++c)
+        EXPECT_EQ(all.count(QStringLiteral("H%1x").arg(c)), 1) << c;
 }
 
 } // namespace
