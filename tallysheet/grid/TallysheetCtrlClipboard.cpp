@@ -72,6 +72,7 @@ bool CTallysheetCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data, bool 
     // Refused by a check or the owner: nothing was pasted, so a drag is no move either.
     if (GetItemText(cell.row, cell.col) != text)
         return false;
+    NotePastedCell(cell);
     if (selectPasted) {
         SetSelectedRange(cell.row, cell.col, cell.row, cell.col, true, true);
     } else {

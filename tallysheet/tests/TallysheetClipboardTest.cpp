@@ -141,6 +141,15 @@ TEST(TallysheetDragDrop, DropsAreCheckedLikeTypingAndEveryChangeIsReportedOnce)
     EXPECT_EQ(grid.GetItemText(1, 1), u""_s);
     EXPECT_EQ(receiver.changes, (std::vector<Change>{{1, 3, 0, 0, u"A"_s}, {1, 1, 0, 0, u""_s}}));
 
+    // Onto one of its own source cells: that cell keeps what was dropped.
+    receiver.changes.clear();
+    grid.SetSelectedRange(1, 2, 1, 3, false, true);
+    grid.dropOn = CCellID(1, 3);
+    grid.OnBeginDrag();
+    EXPECT_EQ(grid.GetItemText(1, 3), u"a\tA"_s);
+    EXPECT_EQ(grid.GetItemText(1, 2), u""_s);
+    EXPECT_EQ(receiver.changes, (std::vector<Change>{{1, 3, 0, 0, u"a\tA"_s}, {1, 2, 0, 0, u""_s}}));
+
     // Onto a locked item nothing lands and nothing is emptied.
     receiver.changes.clear();
     grid.SelectCell(2, 1);
