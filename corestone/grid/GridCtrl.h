@@ -415,6 +415,16 @@ protected:
         m_MouseMode = mode;
     }
     int GetMouseMode() const { return m_MouseMode; }
+    // For grids that select a cell as a click would: the start of the selection to extend
+    // from, and no remembered earlier selection.
+    void SetSelectionStartCell(const CCellID& cell) { m_SelectionStartCell = cell; }
+    void ClearPrevSelection() { m_PrevSelectedCellMap.clear(); }
+    // A derived grid's paste names the cells it filled, so a move within the grid keeps them.
+    void NotePastedCell(const CCellID& cell)
+    {
+        if (m_bDragging)
+            m_PastedCells.append(cell);
+    }
 
     void SelectAllCells();
     void SelectColumns(CCellID cell, bool forceRedraw = false, bool selectCells = true);

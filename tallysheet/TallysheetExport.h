@@ -1,0 +1,3 @@
+#pragma once
+
+#define TALLYSHEET_EXPORT __attribute__((visibility("default")))

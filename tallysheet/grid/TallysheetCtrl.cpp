@@ -1,0 +1,445 @@
+#include "tallysheet/grid/TallysheetCtrl.h"
+
+#include "include/IGridMsgRecive.h"
+#include "tallysheet/tip/DlgShowTipImp.h"
+#include "tallysheet/tip/ShowTipText.h"
+
+#include "corestone/UI/controls/MyCmdUI.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QLineEdit>
+#include <new>
+
+namespace UI {
+
+using namespace UI::grid;
+
+namespace {
+
+// Stands in while the owner has set no receiver.
+class CNullGridMsgRecive final : public IGridMsgRecive {
+public:
+    void CreateNewRow() override {}
+    void CellChange(CTallysheetCtrl*, int, int, int, int, const QString&) override {}
+};
+
+IGridMsgRecive& nullReceiver()
+{
+    static CNullGridMsgRecive receiver;
+    return receiver;
+}
+
+// The integer at the start of a text, as the C runtime reads it; 0 when there is none.
+int leadingInt(const QString& text)
+{
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9' && value < 1'000'000'000; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return static_cast<int>(negative ? -value : value);
+}
+
+QString textAt(const QStringList& texts, qsizetype index)
+{
+    return index >= 0 && index < texts.size() ? texts[index] : QString();
+}
+
+} // namespace
+
+CTallysheetCtrl::CTallysheetCtrl(bool withTip, QWidget* parent)
+    : CGridCtrl(0, 0, 0, 0, parent)
+    , m_pReceiver(&nullReceiver())
+{
+    if (withTip)
+        m_pTip = std::make_unique<CDlgShowTipImp>();
+    WatchChild(viewport());
+}
+
+CTallysheetCtrl::~CTallysheetCtrl()
+{
+    m_colWidths.SaveColumnWidth(this);
+    if (m_pTip) {
+        m_pTip->SetNotify(nullptr);
+        m_pTip->hide();
+    }
+}
+
+// ---- set-up
+
+bool CTallysheetCtrl::InitByDialog(QWidget* parent)
+{
+    if (m_pTip && !m_pTip->IsCreated())
+        m_pTip->Create(this); // a window of its own, living as long as the grid
+    SetListMode(false);
+    CGridCtrl::SetColumnCount(std::max(0, GetHeadCount()));
+    SetFixedRowCount(1);
+    SetFixedColumnCount(1);
+
+    QStringList names;
+    GetHeadNames(names);
+    if (!names.isEmpty()) {
+        for (int col = 0; col < GetColumnCount(); ++col) {
+            SetItemText(0, col, textAt(names, col));
+            SetItemFormat(0, col, HeadingFormat);
+        }
+        m_colWidths.SetColumnWidth(this);
+        AutoSizeRows();
+    }
+    return true;
+}
+
+bool CTallysheetCtrl::InitByView(const QRect& rect, QWidget* parent, UINT id, DWORD style)
+{
+    try {
+        if (!Create(rect, parent, static_cast<int>(id)))
+            return false;
+    } catch (const std::bad_alloc&) {
+        platform::messageBox(QStringLiteral("内存不足。"), {}, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    return InitByDialog(parent);
+}
+
+void CTallysheetCtrl::InitMsgRecive(IGridMsgRecive* receiver) { m_pReceiver = receiver ? receiver : &nullReceiver(); }
+
+void CTallysheetCtrl::ShowCtrl()
+{
+    show();
+    if (m_pTip)
+        m_pTip->SetNotify(this);
+}
+
+void CTallysheetCtrl::HideCtrl()
+{
+    hide();
+    if (m_pTip) {
+        m_pTip->HideTip();
+        m_pTip->SetNotify(nullptr);
+    }
+}
+
+// ---- hooks: what a grid that shapes nothing does
+
+void CTallysheetCtrl::OnMyUpdateEditCopy(UI::CMyCmdUI*) {}
+void CTallysheetCtrl::OnMyUpdateEditCut(UI::CMyCmdUI*) {}
+void CTallysheetCtrl::OnMyUpdateEditPaste(UI::CMyCmdUI*) {}
+void CTallysheetCtrl::OnMyEditCopy() {}
+void CTallysheetCtrl::OnMyEditCut() {}
+void CTallysheetCtrl::OnMyEditPaste() {}
+bool CTallysheetCtrl::EditByDlg() { return false; }
+void CTallysheetCtrl::OnUpdateEditDlg(UI::CMyCmdUI* cmdUI)
+{
+    if (cmdUI)
+        cmdUI->Enable(false);
+}
+void CTallysheetCtrl::GetHeadNames(QStringList&) const {}
+int CTallysheetCtrl::GetHeadCount() const { return 0; }
+bool CTallysheetCtrl::GetColDock(int, int) const { return false; }
+CTallysheetCtrl::DWORD CTallysheetCtrl::GetColFormat(int) const { return DefaultColFormat; }
+bool CTallysheetCtrl::GetColReadOnly(int, int, int) const { return false; }
+std::pair<CTallysheetCtrl::DWORD, CTallysheetCtrl::DWORD> CTallysheetCtrl::GetColTextColor(int, int, int) const
+{
+    return {UI::RGB(0, 0, 0), UI::RGB(255, 255, 255)};
+}
+void CTallysheetCtrl::DoSelectCell(int, int) {}
+
+// ---- items
+
+void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked)
+{
+    const int heads = GetHeadCount();
+    if (heads <= 1)
+        return;
+    for (int col = 1; col < heads; ++col) {
+        if (!IsValid(row, col))
+            continue;
+        SetItemText(row, col, textAt(texts, qsizetype(first) + col));
+        SetItemFormat(row, col, GetColFormat(col));
+        const auto [text, back] = GetColTextColor(row, subRow, col);
+        SetItemBkColour(row, col, back);
+        SetItemFgColour(row, col, text);
+        if (locked || GetColReadOnly(row, subRow, col))
+            SetItemState(row, col, (GetItemState(row, col) & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY);
+        else
+            SetItemState(row, col, GetItemState(row, col) & ~GVIS_READONLY);
+        InvalidateCellRect(row, col);
+    }
+}
+
+void CTallysheetCtrl::SetIndexCell(int row, int number, bool locked)
+{
+    SetItemText(row, 0, QString::number(number));
+    SetItemFormat(row, 0, IndexFormat);
+    SetItemImage(row, 0, locked ? 1 : 0);
+}
+
+void CTallysheetCtrl::FillText(const QStringList& texts, int row, int col)
+{
+    const int heads = GetHeadCount();
+    const int rows = heads > 0 ? static_cast<int>(texts.size() / heads) : 0;
+    SetRowCount(rows + 1);
+    HideImportTip();
+
+    int number = 1;
+    int subRow = 0;
+    bool locked = false;
+    for (int r = 0; r < rows; ++r) {
+        const int gridRow = r + 1;
+        const int first = r * heads;
+        const QString& marker = texts[first];
+        SetItemText(gridRow, 0, QString());
+        if (marker.isEmpty()) {
+            ++subRow;
+            SetItemImage(gridRow, 0, -1);
+        } else {
+            subRow = 0;
+            locked = marker != u"0";
+            SetIndexCell(gridRow, number++, locked);
+        }
+        WriteRowCells(gridRow, subRow, texts, first, locked);
+    }
+
+    if (GetRowCount() > 0 && GetColumnCount() > 0) {
+        SelectCell(-1, -1);
+        SelectCell(1, 1);
+        AutoSizeRows();
+    }
+    const CCellID target = GetRightCell(row, col);
+    SelectCell(target.row, target.col);
+    viewport()->update();
+}
+
+int CTallysheetCtrl::ItemEndRow(int itemRow)
+{
+    int end = itemRow + 1;
+    while (end < GetRowCount() && !IsHeadRow(end))
+        ++end;
+    return end;
+}
+
+bool CTallysheetCtrl::SetRowText(int row, const QStringList& texts, int start)
+{
+    const int heads = GetHeadCount();
+    if (heads <= 0 || start < 0 || start >= texts.size() || row < 1 || row >= GetRowCount() || !IsHeadRow(row))
+        return false;
+    const bool locked = texts[start] != u"0";
+    SetItemImage(row, 0, locked ? 1 : 0);
+    SetItemFormat(row, 0, IndexFormat);
+
+    // The rows of the item are the texts from start on, a row begun counting as a whole one.
+    const int wanted = std::max(1, static_cast<int>((texts.size() - start + heads - 1) / heads));
+    int have = ItemEndRow(row) - row;
+    for (; have < wanted; ++have) {
+        const int at = row + have;
+        if (at < GetRowCount())
+            InsertRow(QStringLiteral(" "), at);
+        else
+            InsertRow(QStringLiteral(" "));
+    }
+    for (; have > wanted; --have)
+        DeleteRow(row + wanted);
+
+    for (int i = 0; i < wanted; ++i) {
+        const int r = row + i;
+        if (i > 0) {
+            SetItemText(r, 0, QStringLiteral(" "));
+            SetItemImage(r, 0, -1);
+        }
+        WriteRowCells(r, i, texts, start + i * heads, locked);
+        RedrawRow(r);
+    }
+    return true;
+}
+
+void CTallysheetCtrl::Renumber()
+{
+    int number = 1;
+    for (int row = 1; row < GetRowCount(); ++row)
+        if (IsHeadRow(row))
+            SetItemText(row, 0, QString::number(number++));
+}
+
+void CTallysheetCtrl::InsertResult(const QStringList& texts, int start, int item)
+{
+    const int heads = GetHeadCount();
+    if (heads <= 0 || start < 0 || start >= texts.size() || GetColumnCount() == 0)
+        return;
+    const int rows = std::max(1, static_cast<int>((texts.size() - start + heads - 1) / heads));
+    const int target = item >= 0 ? GridRowFrmItemRow(item) : -1;
+
+    int first = target;
+    for (int i = 0; i < rows; ++i) {
+        const int at = InsertRow(QString(), first);
+        if (at < 0)
+            return;
+        first = at;
+    }
+    SetIndexCell(first, item + 1, false);
+    SetRowText(first, texts, start);
+    AutoSizeRows();
+    Renumber();
+
+    const CCellID cell = GetRightCell(first, 1);
+    SelectCell(cell.row, cell.col);
+    EnsureVisible(cell.row, cell.col);
+    viewport()->update();
+}
+
+void CTallysheetCtrl::DeleteOneResult(int item)
+{
+    const int col = GetFocusCell().col;
+    const int row = GridRowFrmItemRow(item);
+    if (row < 0)
+        return;
+    DeleteRow(row);
+    while (row < GetRowCount() && !IsHeadRow(row))
+        DeleteRow(row);
+    Renumber();
+    if (GetRowCount() > 1)
+        SelectCell(std::min(row, GetRowCount() - 1), col);
+    viewport()->update();
+}
+
+void CTallysheetCtrl::MoveResult(int item, bool up)
+{
+    const int other = up ? item - 1 : item + 1;
+    const int upper = std::min(item, other);
+    const int lower = std::max(item, other);
+    if (upper < 0)
+        return;
+    const int upperRow = GridRowFrmItemRow(upper);
+    const int lowerRow = GridRowFrmItemRow(lower);
+    if (upperRow < 0 || lowerRow < 0)
+        return;
+    const int col = GetFocusCell().col;
+    const int heads = GetHeadCount();
+
+    // Each item's texts with its own lock as marker, so a lock moves with its item.
+    auto collect = [this, heads](int itemRow) {
+        QStringList texts;
+        const int end = ItemEndRow(itemRow);
+        for (int r = itemRow; r < end; ++r) {
+            texts.append(r == itemRow ? (IsLockedRow(itemRow) ? QStringLiteral("1") : QStringLiteral("0")) : QString());
+            for (int c = 1; c < heads; ++c)
+                texts.append(GetItemText(r, c));
+        }
+        return texts;
+    };
+    const QStringList upperTexts = collect(upperRow);
+    const QStringList lowerTexts = collect(lowerRow);
+
+    SetRowText(upperRow, lowerTexts, 0);
+    SetRowText(ItemEndRow(upperRow), upperTexts, 0);
+    SelectCell(GridRowFrmItemRow(other), col);
+    viewport()->update();
+}
+
+void CTallysheetCtrl::SetRowCount(int rows)
+{
+    rows = std::max(0, rows);
+    while (GetRowCount() > rows)
+        if (!DeleteRow(GetRowCount() - 1))
+            break;
+    while (GetRowCount() < rows)
+        if (InsertRow(QStringLiteral(" ")) < 0)
+            break;
+}
+
+void CTallysheetCtrl::EmptyGrid() { SetRowCount(std::min(GetRowCount(), 1)); }
+
+// ---- queries
+
+int CTallysheetCtrl::GetCurRow() const { return CGridCtrl::GetRowCount() < 2 ? 0 : GetFocusCell().row; }
+
+bool CTallysheetCtrl::IsHeadRow(int row)
+{
+    if (row < 1 || row >= GetRowCount())
+        return false;
+    const QString text = GetItemText(row, 0);
+    return !text.isEmpty() && text != u" ";
+}
+
+int CTallysheetCtrl::ItemRowFrmGridRow(int row)
+{
+    for (int r = std::min(row, GetRowCount() - 1); r >= 1; --r)
+        if (IsHeadRow(r))
+            return leadingInt(GetItemText(r, 0)) - 1;
+    return -1;
+}
+
+int CTallysheetCtrl::GridRowFrmItemRow(int item)
+{
+    for (int row = 1; row < GetRowCount(); ++row)
+        if (IsHeadRow(row) && leadingInt(GetItemText(row, 0)) == item + 1)
+            return row;
+    return -1;
+}
+
+int CTallysheetCtrl::GetSubRowIndex(int row)
+{
+    int count = 0;
+    for (int r = row; r >= 1; --r, ++count)
+        if (IsHeadRow(r))
+            return count;
+    return 0;
+}
+
+bool CTallysheetCtrl::IsLockedRow(int row)
+{
+    for (int r = std::min(row, GetRowCount() - 1); r >= 1; --r)
+        if (IsHeadRow(r))
+            return GetItemImage(r, 0) > 0;
+    return false;
+}
+
+CCellID CTallysheetCtrl::GetRightCell(int row, int col) const
+{
+    if (row < 0 || col < 0)
+        return CCellID(-1, -1);
+    return CCellID(std::min(row, CGridCtrl::GetRowCount() - 1), std::min(col, CGridCtrl::GetColumnCount() - 1));
+}
+
+QLineEdit* CTallysheetCtrl::GetEditWnd()
+{
+    const CCellID focus = GetFocusCell();
+    CGridCellBase* cell = IsValid(focus) ? GetCell(focus.row, focus.col) : nullptr;
+    if (!cell || !cell->IsEditing())
+        return nullptr;
+    return qobject_cast<QLineEdit*>(cell->GetEditWnd());
+}
+
+// ---- tip list
+
+void CTallysheetCtrl::ShowImportTip(const QRect& cellRect)
+{
+    if (!m_pTip || !m_pTip->IsCreated())
+        return;
+    const QRect client = viewport()->rect();
+    int x = cellRect.right() + 20;
+    int y = cellRect.bottom() + 20;
+    if (y + m_pTip->height() > client.bottom())
+        y = client.bottom() - m_pTip->height();
+    m_nTipX = x;
+    m_nTipY = y;
+    m_pTip->ShowAt(viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+void CTallysheetCtrl::HideImportTip()
+{
+    if (m_pTip)
+        m_pTip->HideTip();
+}
+
+void CTallysheetCtrl::SetShowTipText(CShowTipText* provider)
+{
+    if (m_pTip)
+        m_pTip->SetShowTipText(provider);
+}
+
+} // namespace UI
