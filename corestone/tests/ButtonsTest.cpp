@@ -171,6 +171,36 @@ TEST(HyperLink, ColoursAndUnderlineFollowTheMouse)
     EXPECT_EQ(link.currentColour(), QColor(4, 5, 6));
 }
 
+TEST(HyperLink, FittingKeepsTheEdgeItsAlignmentNames)
+{
+    struct Case {
+        Qt::Alignment alignment;
+        const char* name;
+    };
+    for (const Case& c : {Case{Qt::AlignLeft | Qt::AlignTop, "left top"}, Case{Qt::AlignRight | Qt::AlignTop, "right top"},
+                          Case{Qt::AlignHCenter | Qt::AlignVCenter, "centred"}}) {
+        QWidget parent;
+        CHyperLink link(QStringLiteral("下载"), QStringLiteral("https://example.com"), &parent);
+        link.SetAutoSize(false);
+        link.setAlignment(c.alignment);
+        link.setGeometry(10, 20, 300, 60);
+        link.SetAutoSize(true);
+        const QRect fitted = link.geometry();
+        EXPECT_LT(fitted.width(), 300) << c.name;
+        EXPECT_LT(fitted.height(), 60) << c.name;
+        if (c.alignment & Qt::AlignVCenter) {
+            EXPECT_EQ(fitted.top(), 20 + (60 - fitted.height()) / 2) << c.name;
+            EXPECT_EQ(fitted.left(), 10 + (300 - fitted.width()) / 2) << c.name;
+        } else {
+            EXPECT_EQ(fitted.top(), 20) << c.name << ": the top stays, the bottom moves";
+            if (c.alignment & Qt::AlignRight)
+                EXPECT_EQ(fitted.right(), 309) << c.name;
+            else
+                EXPECT_EQ(fitted.left(), 10) << c.name;
+        }
+    }
+}
+
 TEST(HyperLink, FailedOpenReportsTheReason)
 {
     testsupport::MessageBoxRecorder recorder;
@@ -210,7 +240,8 @@ TEST(MenuButton, TextPartClicksAndArrowPartDropsTheMenu)
     QApplication::sendEvent(&button, &release);
     EXPECT_EQ(button.drawState(), CMenuButton::Normal);
 
-    EXPECT_EQ(button.arrowPart(), QRect(99, 0, 20, 24));
+    EXPECT_EQ(button.textPart(), QRect(0, 0, 99, 24));
+    EXPECT_EQ(button.arrowPart(), QRect(100, 0, 20, 24)) << "the rightmost 20 pixels";
     QMouseEvent pressArrow(QEvent::MouseButtonPress, QPointF(108, 10), button.mapToGlobal(QPointF(108, 10)),
                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&button, &pressArrow);

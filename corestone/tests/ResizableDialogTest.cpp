@@ -98,6 +98,23 @@ TEST(ResizableDialog, CannotShrinkBelowItsOpeningSizeUnlessTheDerivedDialogSaysS
     EXPECT_EQ(own.minimumSize(), QSize(200, 150));
 }
 
+TEST(ResizableDialog, ShownAgainItKeepsItsOpeningMinimumAndItsAnchors)
+{
+    AnchoredDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(waitFor([&] { return dialog.isInitDone(); }));
+    dialog.resize(450, 350);
+    ASSERT_TRUE(waitFor([&] { return dialog.size() == QSize(450, 350); }));
+    dialog.hide();
+    dialog.show();
+    ASSERT_TRUE(waitFor([&] { return dialog.isInitDone(); }));
+    EXPECT_EQ(dialog.minimumSize(), QSize(400, 300));
+    dialog.resize(400, 300);
+    ASSERT_TRUE(waitFor([&] { return dialog.size() == QSize(400, 300); }));
+    EXPECT_EQ(dialog.filling->geometry(), QRect(10, 10, 100, 50));
+    EXPECT_EQ(dialog.corner->geometry(), QRect(350, 250, 40, 40));
+}
+
 TEST(ResizableDialog, BackgroundPaintsUnderGroupBoxesOnly)
 {
     AnchoredDialog dialog;

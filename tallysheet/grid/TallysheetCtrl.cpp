@@ -3,6 +3,7 @@
 #include "include/IGridMsgRecive.h"
 #include "tallysheet/tip/DlgShowTipImp.h"
 #include "tallysheet/tip/ShowTipText.h"
+#include "tallysheet/options/LeadingInt.h"
 
 #include "corestone/UI/controls/MyCmdUI.h"
 #include "platform/msgbox/MessageBox.h"
@@ -27,22 +28,6 @@ IGridMsgRecive& nullReceiver()
 {
     static CNullGridMsgRecive receiver;
     return receiver;
-}
-
-// The integer at the start of a text, as the C runtime reads it; 0 when there is none.
-int leadingInt(const QString& text)
-{
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9' && value < 1'000'000'000; ++i)
-        value = value * 10 + (text[i].unicode() - u'0');
-    return static_cast<int>(negative ? -value : value);
 }
 
 QString textAt(const QStringList& texts, qsizetype index)
@@ -369,14 +354,14 @@ int CTallysheetCtrl::ItemRowFrmGridRow(int row)
 {
     for (int r = std::min(row, GetRowCount() - 1); r >= 1; --r)
         if (IsHeadRow(r))
-            return leadingInt(GetItemText(r, 0)) - 1;
+            return opt::leadingInt(GetItemText(r, 0)) - 1;
     return -1;
 }
 
 int CTallysheetCtrl::GridRowFrmItemRow(int item)
 {
     for (int row = 1; row < GetRowCount(); ++row)
-        if (IsHeadRow(row) && leadingInt(GetItemText(row, 0)) == item + 1)
+        if (IsHeadRow(row) && opt::leadingInt(GetItemText(row, 0)) == item + 1)
             return row;
     return -1;
 }
@@ -420,11 +405,12 @@ void CTallysheetCtrl::ShowImportTip(const QRect& cellRect)
 {
     if (!m_pTip || !m_pTip->IsCreated())
         return;
-    const QRect client = viewport()->rect();
+    // A cell's rectangle ends on its last pixel; the client's bottom lies one below its last.
+    const int clientBottom = viewport()->height();
     int x = cellRect.right() + 20;
     int y = cellRect.bottom() + 20;
-    if (y + m_pTip->height() > client.bottom())
-        y = client.bottom() - m_pTip->height();
+    if (y + m_pTip->height() > clientBottom)
+        y = clientBottom - m_pTip->height();
     m_nTipX = x;
     m_nTipY = y;
     m_pTip->ShowAt(viewport()->mapToGlobal(QPoint(x, y)));

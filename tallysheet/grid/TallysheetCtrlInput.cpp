@@ -114,7 +114,11 @@ std::vector<unsigned> CTallysheetCtrl::GetSelectIndexs()
     if (GetRowCount() < 2 || !range.IsValid())
         return items;
     std::set<unsigned> found;
-    for (int row = std::max(1, range.GetMinRow()); row <= range.GetMaxRow() && row < GetRowCount(); ++row) {
+    // One walk down: the first row's item, then each item row met.
+    const int first = std::max(1, range.GetMinRow());
+    for (int row = first; row <= range.GetMaxRow() && row < GetRowCount(); ++row) {
+        if (row != first && !IsHeadRow(row))
+            continue;
         const int item = ItemRowFrmGridRow(row);
         if (item >= 0)
             found.insert(static_cast<unsigned>(item));
@@ -146,9 +150,14 @@ bool CTallysheetCtrl::eventFilter(QObject* watched, QEvent* event)
     // Editors are made on the viewport; watch them as they come.
     if (event->type() == QEvent::ChildAdded && watched != this)
         WatchChild(static_cast<QChildEvent*>(event)->child());
+    // Enter in the editor or another control inside the grid walks; a window the grid owns (a
+    // dialog, a message box, the tip list) handles its own Enter.
     if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
-        UserKeyInEnter();
-        return true;
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == window()) {
+            UserKeyInEnter();
+            return true;
+        }
     }
     return CGridCtrl::eventFilter(watched, event);
 }

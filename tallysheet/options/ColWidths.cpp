@@ -1,5 +1,7 @@
 #include "tallysheet/options/ColWidths.h"
 
+#include "tallysheet/options/LeadingInt.h"
+
 #include "corestone/grid/GridCtrl.h"
 #include "corestone/services/IniFile.h"
 
@@ -8,26 +10,6 @@ namespace opt {
 namespace {
 
 QString columnKey(int col) { return QStringLiteral("COL%1").arg(col); }
-
-// Leading blanks, an optional sign and digits, as the C runtime reads an integer; 0 when the
-// text does not start with a number.
-long long leadingInteger(const QString& text)
-{
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 1'000'000'000)
-            return 0; // no real column is that wide
-    }
-    return negative ? -value : value;
-}
 
 } // namespace
 
@@ -45,18 +27,18 @@ void CColWidths::InitDef(const int* widths, int count, const QString& iniPath, c
     m_section = section;
 }
 
-void CColWidths::GetColumnWidth(std::vector<int>& widths) const
+void CColWidths::GetColumnWidth(std::vector<int>& widths, int most) const
 {
     if (m_iniPath.isEmpty() || m_section.isEmpty())
         return;
     misc::CIniFile ini(m_iniPath);
     if (!ini.IsSectionExists(m_section))
         return;
-    for (int col = 0;; ++col) {
-        const long long width = leadingInteger(ini.GetKeyValue(columnKey(col), m_section));
+    for (int col = 0; col < most; ++col) {
+        const int width = leadingInt(ini.GetKeyValue(columnKey(col), m_section));
         if (width <= 0)
             break;
-        widths.push_back(static_cast<int>(width));
+        widths.push_back(width);
     }
 }
 
@@ -71,7 +53,8 @@ void CColWidths::SetColumnWidth(UI::grid::CGridCtrl* grid) const
     if (!grid)
         return;
     std::vector<int> stored;
-    GetColumnWidth(stored);
+    // One key past the columns tells a longer stored list; the rest need not be read.
+    GetColumnWidth(stored, grid->GetColumnCount() + 1);
     DoSetColumnWidth(grid, static_cast<int>(stored.size()) == grid->GetColumnCount() ? stored : m_defaults);
 }
 

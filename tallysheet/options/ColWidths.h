@@ -32,8 +32,9 @@ public:
     const QString& GetSection() const { return m_section; }
 
 private:
-    // The run of stored widths from COL0; a value that is not a positive number ends it.
-    void GetColumnWidth(std::vector<int>& widths) const;
+    // The run of stored widths from COL0, at most `most` of them; a value that is not a
+    // positive number ends it.
+    void GetColumnWidth(std::vector<int>& widths, int most) const;
     void DoSetColumnWidth(UI::grid::CGridCtrl* grid, const std::vector<int>& widths) const;
 
     std::vector<int> m_defaults;

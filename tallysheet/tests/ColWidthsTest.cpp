@@ -6,6 +6,8 @@
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tallytest;
@@ -85,6 +87,30 @@ TEST(ColWidths, StoredListsThatDoNotFitGiveTheDefaults)
         widths.SetColumnWidth(&grid);
         EXPECT_EQ(widthsOf(grid), c.expected) << c.name;
     }
+}
+
+TEST(ColWidths, AHugeStoredListIsNotReadToItsEnd)
+{
+    // Every key costs a read of the whole file: a damaged section of thousands of keys must
+    // not make setting up a grid slow.
+    const QString ini = testsupport::makeTempDir() + u"/Merovast.ini"_s;
+    QByteArray content = "[CWidthGrid]\r\n";
+    for (int col = 0; col < 6000; ++col)
+        content += "COL" + QByteArray::number(col) + "=" + QByteArray::number(40 + col % 50) + "\r\n";
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    opt::CColWidths widths;
+    widths.InitDef(kDefaults, 4, ini, u"CWidthGrid"_s);
+    ItemGrid grid;
+    grid.InitByDialog(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    widths.SetColumnWidth(&grid);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(widthsOf(grid), (std::vector<int>{20, 75, 75, 60}));
 }
 
 TEST(ColWidths, FewerDefaultsLeaveTheOtherColumnsAndCopiesKeepEverything)

@@ -1,6 +1,8 @@
 #include "TallysheetTestSupport.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -158,4 +160,21 @@ TEST_F(WalkFixture, NavigationKeysAndClicksTellTheDerivedGrid)
     EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 3));
     ASSERT_FALSE(grid->selected.empty());
     EXPECT_EQ(grid->selected.back(), CCellID(2, 3));
+}
+
+TEST_F(WalkFixture, EnterInADialogTheGridOpensIsTheDialogs)
+{
+    grid->SelectCell(1, 1);
+    QDialog dialog(grid); // as a derived grid's edit-by-dialog would
+    auto* edit = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(u"确定"_s, &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    QApplication::processEvents();
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1)) << "no walk in the grid";
+    EXPECT_EQ(receiver.newRows, 0);
 }

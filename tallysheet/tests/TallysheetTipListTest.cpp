@@ -108,6 +108,13 @@ TEST_F(TipFixture, TypedDigitsFilterTheListBesideTheCell)
     grid->GetCellRect(1, 1, &rect);
     const QPoint expected = grid->viewport()->mapToGlobal(QPoint(rect.right() + 20, rect.bottom() + 20));
     EXPECT_EQ(tip->pos(), expected);
+
+    // Too low for the grid: the tip's bottom meets the grid's client bottom.
+    grid->resize(500, 200);
+    QApplication::processEvents();
+    grid->GetCellRect(2, 1, &rect);
+    grid->ShowImportTip(rect);
+    EXPECT_EQ(tip->pos(), grid->viewport()->mapToGlobal(QPoint(rect.right() + 20, grid->viewport()->height() - tip->height())));
 }
 
 TEST_F(TipFixture, ChosenWithKeysTheValueReachesTheOwnerAndTheWalkGoesOn)

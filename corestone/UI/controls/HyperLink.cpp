@@ -117,10 +117,9 @@ void CHyperLink::PositionWindow()
         + QSize(2 * frameWidth() + margin() * 2, 2 * frameWidth() + margin() * 2);
     QRect r = geometry();
     const Qt::Alignment a = alignment();
+    // Centred text stays centred on its old place; otherwise the top stays and the bottom moves.
     if (a & Qt::AlignVCenter)
         r.moveTop(r.top() + (r.height() - needed.height()) / 2);
-    else
-        r.moveTop(r.bottom() + 1 - needed.height());
     if (a & Qt::AlignHCenter)
         r.moveLeft(r.left() + (r.width() - needed.width()) / 2);
     else if (a & Qt::AlignRight)

@@ -40,8 +40,8 @@ QRect CMenuButton::textPart() const
 
 QRect CMenuButton::arrowPart() const
 {
-    const QRect text = textPart();
-    return QRect(text.right() + 1, 0, 20, height());
+    // The rightmost 20 pixels; the one between it and the text part belongs to neither.
+    return QRect(width() - 20, 0, 20, height());
 }
 
 bool CMenuButton::isMenuShown() const

@@ -25,7 +25,10 @@ void CResizableDialog::EnableSaveRestore(const QString& section, bool rectOnly)
 
 bool CResizableDialog::OnInitDialog()
 {
-    SetMinTrackSize(size());
+    // The size it first opened with, not the one a user left it at before it was hidden.
+    if (!m_openingSize.isValid())
+        m_openingSize = size();
+    SetMinTrackSize(m_openingSize);
     UpdateGripPos();
     m_bInitDone = true;
     applyMinMax();

@@ -47,6 +47,7 @@ private:
     bool m_bEnableSaveRestore = false;
     bool m_bRectOnly = false;
     QString m_sSection;
+    QSize m_openingSize;
 };
 
 } // namespace UI::rszdlg
