@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -137,6 +139,20 @@ platform::WorkbookRow cellsOf(const QStringList& texts)
     for (const QString& text : texts)
         cells << platform::WorkbookCell(text);
     return cells;
+}
+
+// The first name that appears again later in `names`, or -1.
+qsizetype firstRepeated(const QStringList& names)
+{
+    QHash<QString, qsizetype> counts;
+    counts.reserve(names.size());
+    for (const QString& name : names)
+        ++counts[name];
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (counts.value(names[i]) > 1)
+            return i;
+    }
+    return -1;
 }
 
 bool endsWithIgnoringCase(const QString& text, QStringView suffix)
@@ -343,12 +359,9 @@ bool CSpreadSheet::failAdd(const QString& message)
 
 bool CSpreadSheet::checkDuplicates(const QStringList& names)
 {
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        for (qsizetype j = i + 1; j < names.size(); ++j) {
-            if (names[i] == names[j])
-                return failAdd(QStringLiteral("Duplicate header row field:%1\n").arg(names[i]));
-        }
-    }
+    const qsizetype repeated = firstRepeated(names);
+    if (repeated >= 0)
+        return failAdd(QStringLiteral("Duplicate header row field:%1\n").arg(names[repeated]));
     return true;
 }
 
@@ -418,8 +431,9 @@ bool CSpreadSheet::AddHeaders(const QStringList& names, bool replace)
         return AddRow(names, 1, true);
 
     if (m_excel) {
+        const QSet<QString> heads(m_fieldNames.cbegin(), m_fieldNames.cend());
         for (const QString& name : names) {
-            if (m_fieldNames.contains(name))
+            if (heads.contains(name))
                 return failAdd(QStringLiteral("Duplicate header row field:%1\n").arg(name));
         }
     }
@@ -550,6 +564,21 @@ bool CSpreadSheet::ReadCell(QString& value, const QString& column, long row, boo
     return number != 0 && ReadCell(value, number, row);
 }
 
+bool CSpreadSheet::loadSheet(platform::Workbook& book, const QString& sheet, int& index)
+{
+    QString error;
+    if (!book.load(m_path, &error)) {
+        m_lastError = error + u'\n';
+        return false;
+    }
+    index = book.indexOf(sheet);
+    if (index < 0) {
+        m_lastError = QStringLiteral("The sheet %1 does not exist\n").arg(sheet);
+        return false;
+    }
+    return true;
+}
+
 bool CSpreadSheet::ReplaceRows(const QStringList& newValues, const QStringList& oldValues)
 {
     if (!m_excel) {
@@ -557,16 +586,9 @@ bool CSpreadSheet::ReplaceRows(const QStringList& newValues, const QStringList& 
         return false;
     }
     platform::Workbook book;
-    QString error;
-    if (!book.load(m_path, &error)) {
-        m_lastError = error + u'\n';
+    int index = -1;
+    if (!loadSheet(book, m_sheet, index))
         return false;
-    }
-    const int index = book.indexOf(m_sheet);
-    if (index < 0) {
-        m_lastError = QStringLiteral("The sheet %1 does not exist\n").arg(m_sheet);
-        return false;
-    }
     platform::WorkbookSheet& sheet = book.sheets[index];
     // Rows are picked by their first values: every old value but the last.
     const qsizetype compared = oldValues.size() - 1;
@@ -589,6 +611,7 @@ bool CSpreadSheet::ReplaceRows(const QStringList& newValues, const QStringList& 
         for (qsizetype i = 0; i < newValues.size(); ++i)
             row[i] = platform::WorkbookCell(newValues[i]);
     }
+    QString error;
     if (!book.save(m_path, &error)) {
         m_lastError = error + u'\n';
         return false;
@@ -601,17 +624,11 @@ bool CSpreadSheet::DeleteSheet(const QString& sheet)
     if (!m_excel)
         return DeleteSheet();
     platform::Workbook book;
-    QString error;
-    if (!book.load(m_path, &error)) {
-        m_lastError = error + u'\n';
+    int index = -1;
+    if (!loadSheet(book, sheet, index))
         return false;
-    }
-    const int index = book.indexOf(sheet);
-    if (index < 0) {
-        m_lastError = QStringLiteral("The sheet %1 does not exist\n").arg(sheet);
-        return false;
-    }
     book.sheets.removeAt(index);
+    QString error;
     if (!book.save(m_path, &error)) {
         m_lastError = error + u'\n';
         return false;
@@ -662,9 +679,7 @@ bool CSpreadSheet::Convert(const QString& sheetOrDelimiter)
             added = converted.AddRow(rowValues(row), row, false) && added;
     } else {
         const QStringList first = m_rows.isEmpty() ? QStringList() : rowValues(1);
-        bool repeated = false;
-        for (qsizetype i = 0; i < first.size() && !repeated; ++i)
-            repeated = first.indexOf(first[i], i + 1) >= 0;
+        const bool repeated = firstRepeated(first) >= 0;
         long firstData = 2;
         if (repeated) {
             QStringList numbers;

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class Workbook;
+}
+
 namespace misc {
 
 // A table kept whole in memory and written in one go: one sheet of an .xlsx workbook
@@ -77,6 +81,8 @@ private:
     bool CommitWorkbook();
     bool CommitText(const QString& path);
     bool CommitIfNoTransaction();
+    // Reads the workbook and finds `sheet` in it; false with the message when either fails.
+    bool loadSheet(platform::Workbook& book, const QString& sheet, int& index);
     bool addRow(const QStringList& values, long row, bool replace);
     QStringList rowValues(long row) const;
     short CalculateColumnNumber(const QString& column, bool alphabet);

@@ -201,6 +201,30 @@ TEST(XmlFuncWrap, ReadsAndChangesNodes)
     EXPECT_FALSE(root.AppendChild(other->CreateElement(QStringLiteral("x")))); // another document's node
 }
 
+TEST(XmlFuncWrap, RefusesChildrenThatWouldBreakTheTree)
+{
+    const auto doc = F_XmlFuncWrap().CreateXmlDomIns(QStringLiteral("<root><b>x</b></root>"));
+    ASSERT_TRUE(doc);
+    CXmlNode root;
+    CXmlNode b;
+    CXmlNode text;
+    CXmlNode document;
+    ASSERT_TRUE(doc->SelectSingleNode(QStringLiteral("/root"), root));
+    ASSERT_TRUE(doc->SelectSingleNode(QStringLiteral("/root/b"), b));
+    ASSERT_TRUE(doc->SelectSingleNode(QStringLiteral("/root/b/text()"), text));
+    ASSERT_TRUE(doc->SelectSingleNode(QStringLiteral("/"), document));
+
+    EXPECT_FALSE(root.AppendChild(root));     // itself
+    EXPECT_FALSE(b.AppendChild(root));        // its own ancestor
+    EXPECT_FALSE(root.AppendChild(document)); // the document
+    EXPECT_FALSE(text.AppendChild(doc->CreateElement(QStringLiteral("c")))); // a text holds no children
+    EXPECT_EQ(doc->GetXml(document).trimmed(), QStringLiteral("<root><b>x</b></root>"));
+
+    // Moving a node to another place of the tree stays allowed.
+    EXPECT_TRUE(root.AppendChild(text));
+    EXPECT_EQ(doc->GetXml(root), QStringLiteral("<root><b/>x</root>"));
+}
+
 TEST(XmlFuncWrap, LoadsFilesInTheirEncodingAndNothingElse)
 {
     F_XmlFuncWrap wrap;

@@ -662,30 +662,33 @@ long RegistryKey::deleteValue(const QString& name) const
     });
 }
 
-long RegistryKey::subKeyNames(QStringList& names) const
+namespace {
+
+// The names `nameOf` gives for the entries of one of the key's maps, as others last wrote them.
+template<class Entries, class NameOf>
+long listNames(const NodePtr& node, Entries Node::*entries, NameOf nameOf, QStringList& names)
 {
     Store& store = Store::instance();
     std::lock_guard guard(store.mutex);
     store.refresh();
     names.clear();
-    if (const long error = checkKey(m_node))
+    if (const long error = checkKey(node))
         return error;
-    for (const auto& [key, child] : m_node->children)
-        names << child->name;
+    for (const auto& entry : (*node).*entries)
+        names << nameOf(entry.second);
     return ERROR_SUCCESS;
+}
+
+} // namespace
+
+long RegistryKey::subKeyNames(QStringList& names) const
+{
+    return listNames(m_node, &Node::children, [](const NodePtr& child) { return child->name; }, names);
 }
 
 long RegistryKey::valueNames(QStringList& names) const
 {
-    Store& store = Store::instance();
-    std::lock_guard guard(store.mutex);
-    store.refresh();
-    names.clear();
-    if (const long error = checkKey(m_node))
-        return error;
-    for (const auto& [key, value] : m_node->values)
-        names << value.name;
-    return ERROR_SUCCESS;
+    return listNames(m_node, &Node::values, [](const Value& value) { return value.name; }, names);
 }
 
 long RegistryKey::setString(const QString& name, const QString& text, quint32 kind) const
