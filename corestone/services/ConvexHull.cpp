@@ -178,7 +178,7 @@ double CConvexHull::isLeft(const point& p0, const point& p1, const point& p2)
 }
 
 // Andrew's monotone chain over points sorted by x, then y; `out` is a stack of room
-// count + 1 and ends with the first point again.
+// 2·count + 2 and ends with the first point again.
 int CConvexHull::chainHull_2D(const point* P, int n, point* H)
 {
     int top = -1;
@@ -230,7 +230,9 @@ int CConvexHull::chainHull_2D(const point* P, int n, point* H)
 
 void CConvexHull::DochainHull_2D(std::vector<point>& hull) const
 {
-    hull.assign(m_points.size() + 1, point{});
+    // Each chain pushes every point at most once, plus its ends. On nearly collinear points
+    // rounding can let both chains take the same point, so count + 1 would not hold them.
+    hull.assign(2 * m_points.size() + 2, point{});
     const int count = chainHull_2D(m_points.data(), int(m_points.size()), hull.data());
     hull.resize(count);
     if (hull.size() >= 2)

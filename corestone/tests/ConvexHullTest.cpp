@@ -167,6 +167,42 @@ TEST(ConvexHullCalc, RandomPointsMatchBruteForce)
     }
 }
 
+TEST(ConvexHullCalc, NearlyCollinearPointsStayInTheirRoom)
+{
+    // Points of a sloped line in decimal millimetres: rounding puts some of them below the
+    // line for the lower chain and above it for the upper one, so both chains take them.
+    const std::vector<Point> line = {{10.9, 1.39}, {28.1, 3.11}, {28.8, 3.18}, {35.1, 3.81}, {75.4, 7.84}};
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> tenth(0, 999);
+    std::uniform_int_distribution<int> count(3, 12);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Point> pts = line;
+        if (round > 0) {
+            pts.resize(count(rng));
+            for (Point& p : pts) {
+                const double x = tenth(rng) / 10.0;
+                p = {x, x * 0.1 + 0.3};
+            }
+        }
+        CConvexHull hull;
+        for (const Point& p : pts)
+            hull.Add(p.x, p.y);
+        Point corners[4];
+        double area = -1;
+        if (!hull.Calc(corners, area))
+            continue;
+        EXPECT_LT(area, 1e-9) << "round " << round;
+        // The rectangle is a sliver along the line: its corners span every point.
+        double lo = 1e300, hi = -1e300;
+        for (const Point& c : corners)
+            lo = std::min(lo, c.x), hi = std::max(hi, c.x);
+        for (const Point& p : pts) {
+            EXPECT_GE(p.x, lo - 1e-9) << "round " << round;
+            EXPECT_LE(p.x, hi + 1e-9) << "round " << round;
+        }
+    }
+}
+
 TEST(ConvexHullCalc, ArcAwareSearchAgreesOnPolygons)
 {
     // A small arc deep inside sends the points through the search that handles arcs; the

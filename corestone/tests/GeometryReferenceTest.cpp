@@ -106,7 +106,8 @@ protected:
     }
 
     // Returns how many outlines cross themselves.
-    static int compare(const std::vector<std::vector<double>>& outlines, int pieces, double rectTolerance)
+    static int compare(const std::vector<std::vector<double>>& outlines, int pieces, double rectTolerance,
+                       double simpleShare = 0.5)
     {
         const std::vector<Reference> refs = askShapely(outlines, pieces);
         int simple = 0;
@@ -130,8 +131,8 @@ protected:
             // The bracket must be narrow for the check to mean something.
             EXPECT_LE(ref.rectUpper - ref.rectLower, rectTolerance * ref.rectLower) << "outline " << i;
         }
-        // Most random outlines must be simple, or little was compared.
-        EXPECT_GE(simple, int(refs.size()) / 2);
+        // Enough random outlines must be simple, or little was compared.
+        EXPECT_GE(simple, int(simpleShare * refs.size()));
         return crossing;
     }
 };
@@ -143,6 +144,32 @@ TEST_F(GeometryReference, StraightOutlines)
     for (int k = 0; k < 60; ++k)
         outlines.push_back(randomOutline(rng, 3 + k % 40, 0, 0));
     compare(outlines, 1, 1e-12);
+}
+
+TEST_F(GeometryReference, StraightOutlinesInAnyOrder)
+{
+    // Vertices in random order: most of these outlines cross themselves somewhere.
+    std::mt19937 rng(5309);
+    std::uniform_real_distribution<double> coord(-500, 500);
+    std::vector<std::vector<double>> outlines;
+    for (int k = 0; k < 120; ++k) {
+        std::vector<double> o;
+        for (int v = 0; v < 3 + k % 8; ++v)
+            o.insert(o.end(), {coord(rng), coord(rng), 0});
+        outlines.push_back(o);
+    }
+    const int crossing = compare(outlines, 1, 1e-12, 0.2);
+    EXPECT_GE(crossing, 40);
+    EXPECT_LE(crossing, 100);
+    // The point-list form gives the same answer from four vertices up.
+    for (const auto& o : outlines) {
+        if (o.size() < 12)
+            continue;
+        std::vector<double> points;
+        for (std::size_t i = 0; i < o.size(); i += 3)
+            points.insert(points.end(), {o[i], o[i + 1]});
+        EXPECT_EQ(graph_func::Is2LinesectCutA(points), graph_func::IsPLineCutA(o, false));
+    }
 }
 
 TEST_F(GeometryReference, ArcOutlines)
