@@ -1,3 +1,4 @@
+#include "corestone/storage/docfile/CMyStorageStream.h"
 #include "corestone/storage/docfile/CMyStreamFile.h"
 #include "corestone/storage/docfile/CMyStructuredFile.h"
 #include "corestone/storage/docfile/I4StreamFile.h"
@@ -273,6 +274,33 @@ TEST(StreamFile, VlStructuredFileSavesAndLoadsByName)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Load(QStringLiteral("A")), nullptr);
     EXPECT_NE(other.Load(QStringLiteral("A")), nullptr);
+}
+
+// An exception between opening a stream for writing and closing it must not leave half
+// an archive in place of the stream.
+TEST(StreamFile, StorageStreamDestroyedUnclosedKeepsTheOldStream)
+{
+    const QString path = testsupport::makeTempDir() + QStringLiteral("/streams.stg");
+    platform::CompoundFile storage;
+    ASSERT_TRUE(storage.create(path));
+    ASSERT_TRUE(storage.writeStream(QStringLiteral("s"), QByteArray("old")));
+    {
+        CMyStorageStream stream(&storage);
+        ASSERT_TRUE(stream.Open(QStringLiteral("s"), platform::CFile::modeCreate | platform::CFile::modeWrite));
+        stream.Write("partial", 7);
+    }
+    EXPECT_EQ(storage.readStream(QStringLiteral("s")).value_or("<none>"), QByteArray("old"));
+    {
+        CMyStorageStream stream(&storage);
+        ASSERT_TRUE(stream.Open(QStringLiteral("s"), platform::CFile::modeCreate | platform::CFile::modeWrite));
+        stream.Write("new", 3);
+        stream.Close();
+    }
+    EXPECT_EQ(storage.readStream(QStringLiteral("s")).value_or("<none>"), QByteArray("new"));
+    storage.close();
+    platform::CompoundFile reopened;
+    ASSERT_TRUE(reopened.open(path));
+    EXPECT_EQ(reopened.readStream(QStringLiteral("s")).value_or("<none>"), QByteArray("new"));
 }
 
 } // namespace

@@ -49,14 +49,16 @@ bool CFile::Open(const QString& fileName, unsigned openFlags, CFileException* er
     Close();
     m_path = fileName;
     auto file = std::make_unique<QFile>(fileName);
+    const bool truncate = (openFlags & modeCreate) && !(openFlags & modeNoTruncate);
     QIODevice::OpenMode mode;
     if (openFlags & modeReadWrite)
         mode = QIODevice::ReadWrite;
     else if (openFlags & modeWrite)
-        mode = QIODevice::WriteOnly;
+        // Qt truncates a file opened write-only; only modeCreate without modeNoTruncate may.
+        mode = truncate ? QIODevice::WriteOnly : QIODevice::ReadWrite;
     else
         mode = QIODevice::ReadOnly;
-    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate))
+    if (truncate)
         mode |= QIODevice::Truncate;
     if (!(openFlags & modeCreate) && (mode & QIODevice::WriteOnly) && !file->exists()) {
         if (error)

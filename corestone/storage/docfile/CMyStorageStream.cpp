@@ -10,8 +10,14 @@ CMyStorageStream::CMyStorageStream(platform::CompoundFile* storage)
 {
 }
 
+// A stream still open for writing here was left by an exception: its content is
+// incomplete, so it must not replace the stream in the compound file.
 CMyStorageStream::~CMyStorageStream()
 {
+    if (m_storage) {
+        Abort();
+        return;
+    }
     try {
         Close();
     } catch (...) {

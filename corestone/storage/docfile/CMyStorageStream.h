@@ -9,7 +9,7 @@ class CompoundFile;
 
 // A file that is either a plain file or a stream of an open compound file. A stream
 // opened for reading holds its bytes; one created for writing is written into the
-// compound file when it is closed.
+// compound file when it is closed, and dropped when destroyed unclosed.
 class CORESTONE_EXPORT CMyStorageStream : public platform::CFile {
 public:
     // `storage` is not owned; null means plain-file mode.
