@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace express {
 
@@ -31,6 +32,26 @@ double finish(long double value)
 {
     const double d = static_cast<double>(value);
     return d == 0 ? 0.0 : d;
+}
+
+// Tangent, or its reciprocal the cotangent; false at a pole.
+bool quotientDeg(double degrees, bool cotangent, double* value)
+{
+    if (!std::isfinite(degrees)) {
+        *value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    const Reduced r = reduce(degrees);
+    // tan(r + 90) = -cot(r); the period is 180, so quarters 2 and 3 repeat 0 and 1.
+    const bool odd = (r.quarter & 1) != 0;
+    long double numerator = odd ? -r.cosine : r.sine;
+    long double denominator = odd ? r.sine : r.cosine;
+    if (cotangent)
+        std::swap(numerator, denominator);
+    if (denominator == 0)
+        return false;
+    *value = finish(numerator / denominator);
+    return true;
 }
 
 } // namespace
@@ -63,35 +84,12 @@ double cosDeg(double degrees)
 
 bool tanDeg(double degrees, double* value)
 {
-    if (!std::isfinite(degrees)) {
-        *value = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    const Reduced r = reduce(degrees);
-    // tan(r + 90) = -cot(r); the period is 180, so quarters 2 and 3 repeat 0 and 1.
-    const bool odd = (r.quarter & 1) != 0;
-    const long double numerator = odd ? -r.cosine : r.sine;
-    const long double denominator = odd ? r.sine : r.cosine;
-    if (denominator == 0)
-        return false;
-    *value = finish(numerator / denominator);
-    return true;
+    return quotientDeg(degrees, false, value);
 }
 
 bool ctnDeg(double degrees, double* value)
 {
-    if (!std::isfinite(degrees)) {
-        *value = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    const Reduced r = reduce(degrees);
-    const bool odd = (r.quarter & 1) != 0;
-    const long double numerator = odd ? -r.sine : r.cosine;
-    const long double denominator = odd ? r.cosine : r.sine;
-    if (denominator == 0)
-        return false;
-    *value = finish(numerator / denominator);
-    return true;
+    return quotientDeg(degrees, true, value);
 }
 
 double asinDeg(double x)

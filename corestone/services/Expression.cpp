@@ -53,59 +53,43 @@ qsizetype CExpression::Parse(QStringView text)
     return m_pos;
 }
 
-bool CExpression::parseExpression()
+bool CExpression::parseLevel(bool (CExpression::*operand)(), char16_t first, Op firstOp, char16_t second, Op secondOp)
 {
-    if (!parseTerm())
+    if (!(this->*operand)())
         return false;
-    while (at(u'+') || at(u'-')) {
-        const Op op = at(u'+') ? Op::Add : Op::Subtract;
+    for (;;) {
+        Op op;
+        if (at(first))
+            op = firstOp;
+        else if (at(second))
+            op = secondOp;
+        else
+            return true;
         ++m_pos;
-        if (!parseTerm())
+        if (!(this->*operand)())
             return false;
         emit(op);
     }
-    return true;
+}
+
+bool CExpression::parseExpression()
+{
+    return parseLevel(&CExpression::parseTerm, u'+', Op::Add, u'-', Op::Subtract);
 }
 
 bool CExpression::parseTerm()
 {
-    if (!parsePower())
-        return false;
-    while (at(u'*') || at(u'/')) {
-        const Op op = at(u'*') ? Op::Multiply : Op::Divide;
-        ++m_pos;
-        if (!parsePower())
-            return false;
-        emit(op);
-    }
-    return true;
+    return parseLevel(&CExpression::parsePower, u'*', Op::Multiply, u'/', Op::Divide);
 }
 
 bool CExpression::parsePower()
 {
-    if (!parseCompare())
-        return false;
-    while (at(u'^')) {
-        ++m_pos;
-        if (!parseCompare())
-            return false;
-        emit(Op::Power);
-    }
-    return true;
+    return parseLevel(&CExpression::parseCompare, u'^', Op::Power, u'^', Op::Power);
 }
 
 bool CExpression::parseCompare()
 {
-    if (!parseNegation())
-        return false;
-    while (at(u'<') || at(u'>')) {
-        const Op op = at(u'<') ? Op::Less : Op::Greater;
-        ++m_pos;
-        if (!parseNegation())
-            return false;
-        emit(op);
-    }
-    return true;
+    return parseLevel(&CExpression::parseNegation, u'<', Op::Less, u'>', Op::Greater);
 }
 
 bool CExpression::parseNegation()
@@ -294,100 +278,101 @@ double CExpression::Evaluate(bool* divisionByZero)
         return 0;
     if (m_stack.size() < static_cast<std::size_t>(m_maxStackHeight))
         m_stack.resize(static_cast<std::size_t>(m_maxStackHeight));
-    double* top = m_stack.data() - 1;
+    // `top` points just past the topmost value.
+    double* top = m_stack.data();
     for (const Instruction& in : m_code) {
         switch (in.op) {
         case Op::Constant:
-            *++top = in.constant;
+            *top++ = in.constant;
             break;
         case Op::Variable:
-            *++top = *in.variable;
+            *top++ = *in.variable;
             break;
         case Op::Add:
             --top;
-            top[0] = top[0] + top[1];
+            top[-1] = top[-1] + top[0];
             break;
         case Op::Subtract:
             --top;
-            top[0] = top[0] - top[1];
+            top[-1] = top[-1] - top[0];
             break;
         case Op::Multiply:
             --top;
-            top[0] = top[0] * top[1];
+            top[-1] = top[-1] * top[0];
             break;
         case Op::Divide:
             --top;
-            if (top[1] == 0) {
+            if (top[0] == 0) {
                 // Any division by zero voids the whole result; the value here no longer matters.
                 *divisionByZero = true;
-                top[0] = 0;
+                top[-1] = 0;
             } else {
-                top[0] = top[0] / top[1];
+                top[-1] = top[-1] / top[0];
             }
             break;
         case Op::Power:
             --top;
-            top[0] = std::pow(top[0], top[1]);
+            top[-1] = std::pow(top[-1], top[0]);
             break;
         case Op::Less:
             --top;
-            top[0] = top[0] < top[1] ? 1.0 : 0.0;
+            top[-1] = top[-1] < top[0] ? 1.0 : 0.0;
             break;
         case Op::Greater:
             --top;
-            top[0] = top[0] > top[1] ? 1.0 : 0.0;
+            top[-1] = top[-1] > top[0] ? 1.0 : 0.0;
             break;
         case Op::Not:
-            *top = *top == 0 ? 1.0 : 0.0;
+            top[-1] = top[-1] == 0 ? 1.0 : 0.0;
             break;
         case Op::Negate:
-            *top = -*top;
+            top[-1] = -top[-1];
             break;
         case Op::Abs:
-            *top = std::fabs(*top);
+            top[-1] = std::fabs(top[-1]);
             break;
         case Op::Sin:
-            *top = sinDeg(*top);
+            top[-1] = sinDeg(top[-1]);
             break;
         case Op::Cos:
-            *top = cosDeg(*top);
+            top[-1] = cosDeg(top[-1]);
             break;
         case Op::Tan:
-            if (!tanDeg(*top, top))
-                *top = 0;
+            if (!tanDeg(top[-1], top - 1))
+                top[-1] = 0;
             break;
         case Op::Ctn:
-            if (!ctnDeg(*top, top))
-                *top = 0;
+            if (!ctnDeg(top[-1], top - 1))
+                top[-1] = 0;
             break;
         case Op::Asin:
-            *top = asinDeg(*top);
+            top[-1] = asinDeg(top[-1]);
             break;
         case Op::Acos:
-            *top = acosDeg(*top);
+            top[-1] = acosDeg(top[-1]);
             break;
         case Op::Atan:
-            *top = atanDeg(*top);
+            top[-1] = atanDeg(top[-1]);
             break;
         case Op::Exp:
-            *top = std::exp(*top);
+            top[-1] = std::exp(top[-1]);
             break;
         case Op::Sqrt:
-            *top = *top < 0 ? 0.0 : std::sqrt(*top);
+            top[-1] = top[-1] < 0 ? 0.0 : std::sqrt(top[-1]);
             break;
         case Op::Log:
-            *top = *top <= 0 ? 0.0 : std::log(*top);
+            top[-1] = top[-1] <= 0 ? 0.0 : std::log(top[-1]);
             break;
         case Op::Round: {
             // Halves go up: 2.5 gives 3, -2.5 gives -2. Comparing the fraction, not
             // adding 0.5, keeps 0.49999999999999994 at 0.
-            const double below = std::floor(*top);
-            *top = *top - below < 0.5 ? below : std::ceil(*top);
+            const double below = std::floor(top[-1]);
+            top[-1] = top[-1] - below < 0.5 ? below : std::ceil(top[-1]);
             break;
         }
         }
     }
-    return *top;
+    return top[-1];
 }
 
 } // namespace express

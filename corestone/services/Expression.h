@@ -78,6 +78,7 @@ private:
         const double* variable;
     };
 
+    bool parseLevel(bool (CExpression::*operand)(), char16_t first, Op firstOp, char16_t second, Op secondOp);
     bool parseExpression();
     bool parseTerm();
     bool parsePower();

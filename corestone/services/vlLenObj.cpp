@@ -22,14 +22,20 @@ std::int64_t roundToMicrometres(double mm)
     if (um >= limit)
         return std::numeric_limits<std::int64_t>::max();
     if (um < -limit)
-        return -std::numeric_limits<std::int64_t>::max();
-    return std::max(static_cast<std::int64_t>(um), -std::numeric_limits<std::int64_t>::max());
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(um);
 }
 
 } // namespace
 
+std::int64_t vlLenObj::withinRange(std::int64_t um)
+{
+    // The most negative value has no opposite: Reverse would overflow.
+    return std::max(um, -std::numeric_limits<std::int64_t>::max());
+}
+
 vlLenObj::vlLenObj(double mm)
-    : m_um(roundToMicrometres(mm))
+    : m_um(withinRange(roundToMicrometres(mm)))
 {
 }
 
@@ -45,8 +51,11 @@ void vlLenObj::Serialize(platform::CArchive& ar)
 {
     if (ar.IsStoring())
         ar << m_um;
-    else
-        ar >> m_um;
+    else {
+        std::int64_t um = 0;
+        ar >> um;
+        m_um = withinRange(um);
+    }
 }
 
 vlLenObj MidOfLenObj(const vlLenObj& a, const vlLenObj& b)

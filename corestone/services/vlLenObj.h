@@ -22,7 +22,7 @@ public:
     vlLenObj MidOfLenObj(const vlLenObj& other) const;
 
     std::int64_t micrometres() const { return m_um; }
-    void setMicrometres(std::int64_t um) { m_um = um; }
+    void setMicrometres(std::int64_t um) { m_um = withinRange(um); }
 
     // Stored as the micrometres, 8 bytes little-endian signed.
     void Serialize(platform::CArchive& ar);
@@ -30,6 +30,8 @@ public:
     friend bool operator==(const vlLenObj&, const vlLenObj&) = default;
 
 protected:
+    static std::int64_t withinRange(std::int64_t um);
+
     std::int64_t m_um = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "corestone/services/TreeNode.h"
 #include "corestone/services/vlAngleObj.h"
 #include "corestone/services/vlLenObj.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CFile.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +170,22 @@ TEST(TreeNodeTest, DefaultsConstructionAndTrace)
     node.trace();
     qInstallMessageHandler(previous);
     EXPECT_EQ(g_traced, QStringList{u"钢梁 GL-1"_qs});
+}
+
+TEST(vlLenObjTest, ALoadedOrSetMostNegativeValueCanStillBeReversed)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    // A damaged file may hold any eight bytes; 0x8000000000000000 has no opposite.
+    platform::CMemFile file(QByteArray::fromHex("0000000000000080"));
+    platform::CArchive ar(&file, platform::CArchive::load);
+    vlLenObj loaded;
+    loaded.Serialize(ar);
+    EXPECT_EQ(loaded.micrometres(), -most);
+    loaded.Reverse();
+    EXPECT_EQ(loaded.micrometres(), most);
+
+    vlLenObj set;
+    set.setMicrometres(std::numeric_limits<std::int64_t>::min());
+    set.Reverse();
+    EXPECT_EQ(set.micrometres(), most);
 }

@@ -96,6 +96,9 @@ TEST(FormatText, IntegersTextsAndCharacters)
     EXPECT_EQ(formatText(u"%c%c", QChar(u'钢'), u'x'), QStringLiteral("钢x"));
     EXPECT_EQ(formatText(u"100%%"), QStringLiteral("100%"));
     EXPECT_EQ(formatText(u"%*.*f", 7, 1, 2.25), QStringLiteral("    2.3"));
+    // A real number given for an integer conversion is truncated; one beyond 64 bits is 0.
+    EXPECT_EQ(formatText(u"%d|%d|%d|%d", 2.9, -2.9, 1e300, -1e19), QStringLiteral("2|-2|0|0"));
+    EXPECT_EQ(formatText(u"%d", std::numeric_limits<double>::quiet_NaN()), QStringLiteral("0"));
 }
 
 TEST(FormatText, FormatBuiltFromAFormat)
@@ -111,6 +114,23 @@ TEST(FormatText, MissingArgumentsAndBadFormatsDoNotCrash)
     EXPECT_EQ(formatText(u"tail %", 1), QStringLiteral("tail %"));
     EXPECT_EQ(formatText(u"%.2", 1.0), QStringLiteral("%.2"));
     EXPECT_EQ(formatText(u"%q", 1), QStringLiteral("%q"));
+}
+
+TEST(FormatText, StarCountsFromDamagedValuesStayBounded)
+{
+    // Counts taken from the arguments are capped like written ones, so neither the sign
+    // flip of the most negative width nor a precision near INT_MAX can overflow.
+    constexpr qsizetype cap = 1 << 20;
+    EXPECT_EQ(formatText(u"%.*f", std::numeric_limits<int>::max(), 1.0).size(), 2 + cap);
+    EXPECT_EQ(formatText(u"%.*e", 1LL << 40, 1.0).size(), 2 + cap + 5);
+    const QString wide = formatText(u"%*d", 1000000000000LL, 5);
+    EXPECT_EQ(wide.size(), cap);
+    EXPECT_TRUE(wide.endsWith(u" 5"));
+    const QString left = formatText(u"%*d", std::numeric_limits<int>::min(), 5);
+    EXPECT_EQ(left.size(), cap);
+    EXPECT_TRUE(left.startsWith(u"5 "));
+    EXPECT_EQ(formatText(u"%*d|", -3, 5), QStringLiteral("5  |"));
+    EXPECT_EQ(formatText(u"%.*f", -1, 0.5), QStringLiteral("0.500000"));
 }
 
 TEST(FormatText, IgnoresTheCLocale)

@@ -1,5 +1,6 @@
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -14,7 +15,9 @@ std::int64_t FormatArg::toSigned() const
     switch (m_kind) {
     case Kind::Signed: return m_signed;
     case Kind::Unsigned: return static_cast<std::int64_t>(m_unsigned);
-    case Kind::Real: return std::isfinite(m_real) ? static_cast<std::int64_t>(m_real) : 0;
+    case Kind::Real:
+        // Converting a double outside the range of int64 is undefined; such values print as 0.
+        return m_real > -9223372036854775808.0 && m_real < 9223372036854775808.0 ? static_cast<std::int64_t>(m_real) : 0;
     case Kind::Char: return m_char.unicode();
     default: return 0;
     }
@@ -45,6 +48,15 @@ QChar FormatArg::character() const
 }
 
 namespace {
+
+// Widths and precisions beyond this are taken as this, so a damaged count neither
+// overflows nor asks for gigabytes.
+constexpr int kMaxCount = 1 << 20;
+
+int boundedCount(std::uint64_t count)
+{
+    return static_cast<int>(std::min<std::uint64_t>(count, kMaxCount));
+}
 
 struct Spec {
     bool left = false;
@@ -347,28 +359,26 @@ QString formatTextV(QStringView format, const FormatArg* args, std::size_t count
         }
         if (i < n && format[i] == u'*') {
             const FormatArg* a = takeArg();
-            spec.width = a ? static_cast<int>(a->toSigned()) : 0;
-            if (spec.width < 0) {
+            const std::int64_t width = a ? a->toSigned() : 0;
+            if (width < 0)
                 spec.left = true;
-                spec.width = -spec.width;
-            }
+            spec.width = boundedCount(width < 0 ? 0 - static_cast<std::uint64_t>(width) : static_cast<std::uint64_t>(width));
             ++i;
         } else {
             while (i < n && format[i].isDigit() && format[i].unicode() < 128)
-                spec.width = std::min(spec.width * 10 + (format[i++].unicode() - u'0'), 1 << 20);
+                spec.width = std::min(spec.width * 10 + (format[i++].unicode() - u'0'), kMaxCount);
         }
         if (i < n && format[i] == u'.') {
             ++i;
             spec.precision = 0;
             if (i < n && format[i] == u'*') {
                 const FormatArg* a = takeArg();
-                spec.precision = a ? static_cast<int>(a->toSigned()) : 0;
-                if (spec.precision < 0)
-                    spec.precision = -1;
+                const std::int64_t precision = a ? a->toSigned() : 0;
+                spec.precision = precision < 0 ? -1 : boundedCount(static_cast<std::uint64_t>(precision));
                 ++i;
             } else {
                 while (i < n && format[i].isDigit() && format[i].unicode() < 128)
-                    spec.precision = std::min(spec.precision * 10 + (format[i++].unicode() - u'0'), 1 << 20);
+                    spec.precision = std::min(spec.precision * 10 + (format[i++].unicode() - u'0'), kMaxCount);
             }
         }
         // Size prefixes: only the 64-bit ones change anything.
