@@ -13,12 +13,18 @@ function(merovast_target_defaults target)
   target_compile_definitions(${target} PRIVATE ${MEROVAST_COMMON_DEFINITIONS})
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  # Sources are globbed, and moc does not notice a new header on its own: tie the target's
-  # moc step to a file that changes whenever its list of sources does.
+  # Sources are globbed, and moc's step only reruns when a file it scanned before changes:
+  # when the list of sources changes, drop the step's time stamp so a new header is seen.
   get_target_property(sources ${target} SOURCES)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
-  file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}")
-  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${sources}")
+    file(WRITE ${list_file} "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()
 
 # One GoogleTest program per library, registered with CTest. Tests run headless, in
