@@ -11,9 +11,62 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <climits>
+
 namespace UI::grid {
 
 using UI::gdi::makeRect;
+
+namespace {
+
+// Walks the lines (rows or columns) shown from first on, starting at edge (the end of the fixed
+// lines), until one reaches clientEdge; returns the last line walked, *reached the edge it got to.
+template <typename Size>
+int lastShownLine(int first, int count, int edge, int clientEdge, Size size, int* reached)
+{
+    int line = first;
+    for (; line < count; ++line) {
+        edge += size(line);
+        if (edge >= clientEdge)
+            break;
+    }
+    *reached = edge;
+    return std::min(line, count - 1);
+}
+
+// The line under coord along one axis: among the fixed lines when it lies within their extent
+// (only with allowFixed), else among the scrolled lines from first on; -1 when none.
+template <typename Size>
+int lineAt(int coord, int fixedExtent, int fixedCount, int first, int count, bool allowFixed, Size size)
+{
+    if (coord < 0 || (!allowFixed && coord < fixedExtent))
+        return -1;
+    const bool inFixed = coord < fixedExtent;
+    int edge = inFixed ? 0 : fixedExtent;
+    const int end = inFixed ? fixedCount : count;
+    for (int line = inFixed ? 0 : first; line < end; ++line) {
+        edge += size(line);
+        if (edge > coord)
+            return line;
+    }
+    return -1;
+}
+
+// The offset of a line's start: from 0 over the fixed lines before it, or, for a scrolled line,
+// from the end of the fixed lines over the shown lines from first up to it. The walk stops once
+// it reaches limit, so asking about a line far off the window costs no more than the window.
+template <typename Size>
+int lineStart(int line, int fixedCount, int first, int fixedExtent, Size size, int limit = INT_MAX)
+{
+    const bool fixed = line < fixedCount;
+    int start = fixed ? 0 : fixedExtent;
+    for (int i = fixed ? 0 : first; i < line && start < limit; ++i)
+        start += size(i);
+    return start;
+}
+
+} // namespace
 
 QRect CGridCtrl::ClientRect() const { return makeRect(0, 0, viewport()->width(), viewport()->height()); }
 
@@ -101,31 +154,13 @@ CCellRange CGridCtrl::GetVisibleNonFixedCellRange(QRect* rect, bool forceRecalcu
 {
     const QRect client = ClientRect();
     const CCellID topLeft = GetTopleftNonFixedCell(forceRecalculation);
-
-    int bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom()) {
-            bottom = client.bottom();
-            break;
-        }
-    }
-    const int maxRow = std::min(row, m_nRows - 1);
-
-    int right = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right()) {
-            right = client.right();
-            break;
-        }
-    }
-    const int maxCol = std::min(col, m_nCols - 1);
-
+    int bottom = 0, right = 0;
+    const int maxRow = lastShownLine(topLeft.row, m_nRows, GetFixedRowHeight(), client.bottom(),
+        [this](int row) { return GetRowHeight(row); }, &bottom);
+    const int maxCol = lastShownLine(topLeft.col, m_nCols, GetFixedColumnWidth(), client.right(),
+        [this](int col) { return GetColumnWidth(col); }, &right);
     if (rect)
-        *rect = makeRect(0, 0, right, bottom);
+        *rect = makeRect(0, 0, std::min(right, client.right()), std::min(bottom, client.bottom()));
     return CCellRange(topLeft.row, topLeft.col, maxRow, maxCol);
 }
 
@@ -133,26 +168,14 @@ CCellRange CGridCtrl::GetUnobstructedNonFixedCellRange(bool forceRecalculation)
 {
     const QRect client = ClientRect();
     const CCellID topLeft = GetTopleftNonFixedCell(forceRecalculation);
-
-    int bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom())
-            break;
-    }
-    int maxRow = std::min(row, m_nRows - 1);
+    int bottom = 0, right = 0;
+    int maxRow = lastShownLine(topLeft.row, m_nRows, GetFixedRowHeight(), client.bottom(),
+        [this](int row) { return GetRowHeight(row); }, &bottom);
+    int maxCol = lastShownLine(topLeft.col, m_nCols, GetFixedColumnWidth(), client.right(),
+        [this](int col) { return GetColumnWidth(col); }, &right);
+    // A last line cut by the edge is not unobstructed, unless it is the very first one.
     if (maxRow > 0 && bottom > client.bottom())
         --maxRow;
-
-    int right = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right())
-            break;
-    }
-    int maxCol = std::min(col, m_nCols - 1);
     if (maxCol > 0 && right > client.right())
         --maxCol;
     return CCellRange(topLeft.row, topLeft.col, maxRow, maxCol);
@@ -167,24 +190,10 @@ bool CGridCtrl::GetCellOrigin(int row, int col, QPoint* p)
         topLeft = GetTopleftNonFixedCell();
     if ((row >= m_nFixedRows && row < topLeft.row) || (col >= m_nFixedCols && col < topLeft.col))
         return false;
-    int x = 0;
-    if (col < m_nFixedCols) {
-        for (int i = 0; i < col; ++i)
-            x += GetColumnWidth(i);
-    } else {
-        x = GetFixedColumnWidth();
-        for (int i = topLeft.col; i < col; ++i)
-            x += GetColumnWidth(i);
-    }
-    int y = 0;
-    if (row < m_nFixedRows) {
-        for (int i = 0; i < row; ++i)
-            y += GetRowHeight(i);
-    } else {
-        y = GetFixedRowHeight();
-        for (int i = topLeft.row; i < row; ++i)
-            y += GetRowHeight(i);
-    }
+    const int x = lineStart(col, m_nFixedCols, topLeft.col, GetFixedColumnWidth(),
+        [this](int i) { return GetColumnWidth(i); });
+    const int y = lineStart(row, m_nFixedRows, topLeft.row, GetFixedRowHeight(),
+        [this](int i) { return GetRowHeight(i); });
     if (p)
         *p = QPoint(x, y);
     return true;
@@ -234,21 +243,12 @@ bool CGridCtrl::IsCellVisible(int row, int col)
     if ((row >= m_nFixedRows && row < topLeft.row) || (col >= m_nFixedCols && col < topLeft.col))
         return false;
     const QRect client = ClientRect();
-    int x = col < m_nFixedCols ? 0 : GetFixedColumnWidth();
-    for (int i = col < m_nFixedCols ? 0 : topLeft.col; i < col; ++i) {
-        if (x >= client.right())
-            return false;
-        x += GetColumnWidth(i);
-    }
-    if (x >= client.right())
-        return false;
-    int y = row < m_nFixedRows ? 0 : GetFixedRowHeight();
-    for (int i = row < m_nFixedRows ? 0 : topLeft.row; i < row; ++i) {
-        if (y >= client.bottom())
-            return false;
-        y += GetRowHeight(i);
-    }
-    return y < client.bottom();
+    return lineStart(col, m_nFixedCols, topLeft.col, GetFixedColumnWidth(), [this](int i) { return GetColumnWidth(i); },
+               client.right())
+            < client.right()
+        && lineStart(row, m_nFixedRows, topLeft.row, GetFixedRowHeight(), [this](int i) { return GetRowHeight(i); },
+               client.bottom())
+            < client.bottom();
 }
 
 CCellID CGridCtrl::GetCellFromPt(QPoint point, bool allowFixed)
@@ -258,48 +258,10 @@ CCellID CGridCtrl::GetCellFromPt(QPoint point, bool allowFixed)
     if (!allowFixed && !IsValid(topLeft))
         return cell;
 
-    const int fixedWidth = GetFixedColumnWidth();
-    if (point.x() < 0 || (!allowFixed && point.x() < fixedWidth)) {
-        cell.col = -1;
-    } else if (point.x() < fixedWidth) {
-        int x = 0, col = 0;
-        for (; col < m_nFixedCols; ++col) {
-            x += GetColumnWidth(col);
-            if (x > point.x())
-                break;
-        }
-        cell.col = col < m_nFixedCols ? col : -1;
-    } else {
-        int x = fixedWidth, col = topLeft.col;
-        for (; col < m_nCols; ++col) {
-            x += GetColumnWidth(col);
-            if (x > point.x())
-                break;
-        }
-        cell.col = col < m_nCols ? col : -1;
-    }
-
-    const int fixedHeight = GetFixedRowHeight();
-    if (point.y() < 0 || (!allowFixed && point.y() < fixedHeight)) {
-        cell.row = -1;
-    } else if (point.y() < fixedHeight) {
-        int y = 0, row = 0;
-        for (; row < m_nFixedRows; ++row) {
-            y += GetRowHeight(row);
-            if (y > point.y())
-                break;
-        }
-        cell.row = row < m_nFixedRows ? row : -1;
-        return cell;
-    } else {
-        int y = fixedHeight, row = topLeft.row;
-        for (; row < m_nRows; ++row) {
-            y += GetRowHeight(row);
-            if (y > point.y())
-                break;
-        }
-        cell.row = row < m_nRows ? row : -1;
-    }
+    cell.col = lineAt(point.x(), GetFixedColumnWidth(), m_nFixedCols, topLeft.col, m_nCols, allowFixed,
+        [this](int col) { return GetColumnWidth(col); });
+    cell.row = lineAt(point.y(), GetFixedRowHeight(), m_nFixedRows, topLeft.row, m_nRows, allowFixed,
+        [this](int row) { return GetRowHeight(row); });
     return cell;
 }
 

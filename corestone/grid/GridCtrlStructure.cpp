@@ -3,7 +3,9 @@
 
 #include "platform/msgbox/MessageBox.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace UI::grid {
 
@@ -18,11 +20,69 @@ void reportOutOfMemory()
 // column is taken back exactly as after running out of memory.
 struct NoCell {};
 
-void deleteCells(std::vector<CGridCellBase*>& cells)
+// Cells made for a row or column that is not yet part of the grid: deleted unless taken.
+struct NewCells {
+    std::vector<CGridCellBase*> cells;
+    NewCells() = default;
+    NewCells(const NewCells&) = delete;
+    NewCells& operator=(const NewCells&) = delete;
+    ~NewCells()
+    {
+        for (CGridCellBase* cell : cells)
+            delete cell;
+    }
+    std::vector<CGridCellBase*> take() { return std::exchange(cells, {}); }
+};
+
+// Makes count cells with make(i); throws NoCell when one cannot be made.
+template <typename Make>
+void makeCells(NewCells& made, int count, Make make)
 {
-    for (CGridCellBase* cell : cells)
-        delete cell;
-    cells.clear();
+    made.cells.reserve(static_cast<size_t>(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        CGridCellBase* cell = make(i);
+        if (!cell)
+            throw NoCell();
+        made.cells.push_back(cell);
+    }
+}
+
+// Room for one more entry, growing geometrically: reserving exactly one more on every row or
+// column added would copy the whole array each time.
+template <typename T>
+void reserveOneMore(std::vector<T>& array)
+{
+    if (array.size() == array.capacity())
+        array.reserve(std::max<size_t>(16, array.capacity() * 2));
+}
+
+// Runs the part of a growth step that may run out of memory or fail to make a cell; false after
+// either, the user told of the memory.
+template <typename Step>
+bool tryGrow(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory();
+    } catch (const NoCell&) {
+    }
+    return false;
+}
+
+// A cell of a row or column that becomes fixed, or stops being fixed; one that stays fixed the
+// other way only loses the line's bit and keeps its colours.
+void setLineFixed(CGridCtrl& grid, int row, int col, UINT lineBit, bool fixed, bool fixedOtherWay)
+{
+    const UINT state = grid.GetItemState(row, col);
+    if (!fixed && fixedOtherWay) {
+        grid.SetItemState(row, col, state & ~lineBit);
+        return;
+    }
+    grid.SetItemState(row, col, fixed ? state | GVIS_FIXED | lineBit : state & ~(GVIS_FIXED | lineBit));
+    grid.SetItemBkColour(row, col, CLR_DEFAULT);
+    grid.SetItemFgColour(row, col, CLR_DEFAULT);
 }
 
 } // namespace
@@ -118,27 +178,15 @@ bool CGridCtrl::SetRowCount(int nRows)
     } else {
         // One whole row at a time, so a failure leaves every row complete.
         while (m_nRows < nRows) {
-            std::vector<CGridCellBase*> cells;
-            try {
-                cells.reserve(static_cast<size_t>(m_nCols));
-                for (int col = 0; col < m_nCols; ++col) {
-                    CGridCellBase* cell = CreateCell(m_nRows, col);
-                    if (!cell)
-                        throw NoCell();
-                    cells.push_back(cell);
-                }
-                m_arRowHeights.reserve(m_arRowHeights.size() + 1);
-                m_RowData.push_back(std::move(cells));
-            } catch (const std::bad_alloc&) {
-                deleteCells(cells);
-                reportOutOfMemory();
-                ok = false;
+            NewCells made;
+            ok = tryGrow([&] {
+                makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); });
+                reserveOneMore(m_arRowHeights);
+                reserveOneMore(m_RowData);
+            });
+            if (!ok)
                 break;
-            } catch (const NoCell&) {
-                deleteCells(cells);
-                ok = false;
-                break;
-            }
+            m_RowData.push_back(made.take());
             m_arRowHeights.push_back(static_cast<unsigned>(m_cellDefault.GetHeight()));
             ++m_nRows;
         }
@@ -178,28 +226,16 @@ bool CGridCtrl::SetColumnCount(int nCols)
     } else {
         // One whole column at a time, so rows never differ in length.
         while (m_nCols < nCols) {
-            std::vector<CGridCellBase*> cells;
-            try {
-                cells.reserve(m_RowData.size());
-                for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row) {
-                    CGridCellBase* cell = CreateCell(row, m_nCols);
-                    if (!cell)
-                        throw NoCell();
-                    cells.push_back(cell);
-                }
-                m_arColWidths.reserve(m_arColWidths.size() + 1);
+            NewCells made;
+            ok = tryGrow([&] {
+                makeCells(made, static_cast<int>(m_RowData.size()), [&](int row) { return CreateCell(row, m_nCols); });
+                reserveOneMore(m_arColWidths);
                 for (auto& rowData : m_RowData)
-                    rowData.reserve(rowData.size() + 1);
-            } catch (const std::bad_alloc&) {
-                deleteCells(cells);
-                reportOutOfMemory();
-                ok = false;
+                    reserveOneMore(rowData);
+            });
+            if (!ok)
                 break;
-            } catch (const NoCell&) {
-                deleteCells(cells);
-                ok = false;
-                break;
-            }
+            const std::vector<CGridCellBase*> cells = made.take();
             for (size_t row = 0; row < m_RowData.size(); ++row)
                 m_RowData[row].push_back(cells[row]);
             m_arColWidths.push_back(static_cast<unsigned>(m_cellFixedColDef.GetWidth()));
@@ -223,25 +259,10 @@ bool CGridCtrl::SetFixedRowCount(int nFixedRows)
     if (nFixedRows > m_nRows && !SetRowCount(nFixedRows))
         return false;
     if (!m_bVirtualMode) {
-        if (nFixedRows > m_nFixedRows) {
-            for (int row = m_nFixedRows; row < nFixedRows; ++row)
-                for (int col = 0; col < m_nCols; ++col) {
-                    SetItemState(row, col, GetItemState(row, col) | GVIS_FIXED | GVIS_FIXEDROW);
-                    SetItemBkColour(row, col, CLR_DEFAULT);
-                    SetItemFgColour(row, col, CLR_DEFAULT);
-                }
-        } else {
-            for (int row = nFixedRows; row < m_nFixedRows; ++row)
-                for (int col = 0; col < m_nCols; ++col) {
-                    if (col < m_nFixedCols) {
-                        SetItemState(row, col, GetItemState(row, col) & ~GVIS_FIXEDROW);
-                    } else {
-                        SetItemState(row, col, GetItemState(row, col) & ~(GVIS_FIXED | GVIS_FIXEDROW));
-                        SetItemBkColour(row, col, CLR_DEFAULT);
-                        SetItemFgColour(row, col, CLR_DEFAULT);
-                    }
-                }
-        }
+        const bool fixing = nFixedRows > m_nFixedRows;
+        for (int row = std::min(nFixedRows, m_nFixedRows); row < std::max(nFixedRows, m_nFixedRows); ++row)
+            for (int col = 0; col < m_nCols; ++col)
+                setLineFixed(*this, row, col, GVIS_FIXEDROW, fixing, col < m_nFixedCols);
     }
     m_nFixedRows = nFixedRows;
     Refresh();
@@ -259,25 +280,10 @@ bool CGridCtrl::SetFixedColumnCount(int nFixedCols)
     ClearSelectionState();
     m_idTopLeftCell = CCellID();
     if (!m_bVirtualMode) {
-        if (nFixedCols > m_nFixedCols) {
-            for (int row = 0; row < m_nRows; ++row)
-                for (int col = m_nFixedCols; col < nFixedCols; ++col) {
-                    SetItemState(row, col, GetItemState(row, col) | GVIS_FIXED | GVIS_FIXEDCOL);
-                    SetItemBkColour(row, col, CLR_DEFAULT);
-                    SetItemFgColour(row, col, CLR_DEFAULT);
-                }
-        } else {
-            for (int row = 0; row < m_nRows; ++row)
-                for (int col = nFixedCols; col < m_nFixedCols; ++col) {
-                    if (row < m_nFixedRows) {
-                        SetItemState(row, col, GetItemState(row, col) & ~GVIS_FIXEDCOL);
-                    } else {
-                        SetItemState(row, col, GetItemState(row, col) & ~(GVIS_FIXED | GVIS_FIXEDCOL));
-                        SetItemBkColour(row, col, CLR_DEFAULT);
-                        SetItemFgColour(row, col, CLR_DEFAULT);
-                    }
-                }
-        }
+        const bool fixing = nFixedCols > m_nFixedCols;
+        for (int row = 0; row < m_nRows; ++row)
+            for (int col = std::min(nFixedCols, m_nFixedCols); col < std::max(nFixedCols, m_nFixedCols); ++col)
+                setLineFixed(*this, row, col, GVIS_FIXEDCOL, fixing, row < m_nFixedRows);
     }
     m_nFixedCols = nFixedCols;
     Refresh();
@@ -294,30 +300,19 @@ int CGridCtrl::InsertRow(const QString& heading, int row)
         return -1;
     const int at = row < 0 ? m_nRows : row;
 
-    std::vector<CGridCellBase*> cells;
-    try {
+    NewCells made;
+    const bool grown = tryGrow([&] {
         if (!m_bVirtualMode) {
-            cells.reserve(static_cast<size_t>(m_nCols));
-            for (int col = 0; col < m_nCols; ++col) {
-                CGridCellBase* cell = CreateCell(at, col);
-                if (!cell)
-                    throw NoCell();
-                cells.push_back(cell);
-            }
-            m_RowData.reserve(m_RowData.size() + 1);
+            makeCells(made, m_nCols, [&](int col) { return CreateCell(at, col); });
+            reserveOneMore(m_RowData);
         }
-        m_arRowHeights.reserve(m_arRowHeights.size() + 1);
-    } catch (const std::bad_alloc&) {
-        deleteCells(cells);
-        reportOutOfMemory();
+        reserveOneMore(m_arRowHeights);
+    });
+    if (!grown)
         return -1;
-    } catch (const NoCell&) {
-        deleteCells(cells);
-        return -1;
-    }
     m_arRowHeights.insert(m_arRowHeights.begin() + at, 0u);
     if (!m_bVirtualMode)
-        m_RowData.insert(m_RowData.begin() + at, std::move(cells));
+        m_RowData.insert(m_RowData.begin() + at, made.take());
     ++m_nRows;
     if (!m_bVirtualMode)
         SetItemText(at, 0, heading);
@@ -344,34 +339,25 @@ int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)
         return -1;
     const int at = col < 0 ? m_nCols : col;
 
-    std::vector<CGridCellBase*> cells;
-    try {
+    if (!m_bVirtualMode && static_cast<int>(m_RowData.size()) != m_nRows)
+        return -1;
+    NewCells made;
+    const bool grown = tryGrow([&] {
         if (!m_bVirtualMode) {
-            if (static_cast<int>(m_RowData.size()) != m_nRows)
-                return -1;
-            cells.reserve(m_RowData.size());
-            for (int row = 0; row < m_nRows; ++row) {
-                CGridCellBase* cell = CreateCell(row, at);
-                if (!cell)
-                    throw NoCell();
-                cells.push_back(cell);
-            }
+            makeCells(made, m_nRows, [&](int row) { return CreateCell(row, at); });
             for (auto& rowData : m_RowData)
-                rowData.reserve(rowData.size() + 1);
+                reserveOneMore(rowData);
         }
-        m_arColWidths.reserve(m_arColWidths.size() + 1);
-    } catch (const std::bad_alloc&) {
-        deleteCells(cells);
-        reportOutOfMemory();
+        reserveOneMore(m_arColWidths);
+    });
+    if (!grown)
         return -1;
-    } catch (const NoCell&) {
-        deleteCells(cells);
-        return -1;
-    }
     m_arColWidths.insert(m_arColWidths.begin() + at, 0u);
-    if (!m_bVirtualMode)
+    if (!m_bVirtualMode) {
+        const std::vector<CGridCellBase*> cells = made.take();
         for (size_t row = 0; row < m_RowData.size(); ++row)
             m_RowData[row].insert(m_RowData[row].begin() + at, cells[row]);
+    }
     ++m_nCols;
     if (!m_bVirtualMode) {
         SetItemText(0, at, heading);

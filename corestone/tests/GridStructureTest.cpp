@@ -3,6 +3,7 @@
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <new>
 
 using namespace gridtest;
@@ -312,4 +313,51 @@ TEST(GridVirtualMode, OwnerFillsTheSharedCellOfThisGrid)
         },
         77);
     EXPECT_EQ(a.GetItemText(1, 1), QStringLiteral("77"));
+}
+
+TEST(GridStructure, RaisingAndLoweringFixedCountsOnBothAxes)
+{
+    struct Case {
+        bool columns;
+        int from, to;
+    };
+    for (const Case& c : {Case{false, 1, 3}, Case{false, 3, 1}, Case{true, 1, 3}, Case{true, 3, 1}}) {
+        CGridCtrl grid(5, 5, c.columns ? 1 : c.from, c.columns ? c.from : 1);
+        for (int i = 0; i < 5; ++i) {
+            grid.SetItemBkColour(i, 2, RGB(9, 9, 9));
+            grid.SetItemBkColour(2, i, RGB(9, 9, 9));
+            grid.SetItemFgColour(0, i, RGB(8, 8, 8));
+            grid.SetItemFgColour(i, 0, RGB(8, 8, 8));
+        }
+        EXPECT_TRUE(c.columns ? grid.SetFixedColumnCount(c.to) : grid.SetFixedRowCount(c.to));
+        expectConsistent(grid);
+        // Line 2 changed its fixed state: its cells outside the other fixed lines lose their colours,
+        // a cell that stays fixed the other way keeps them.
+        const int other = 0;
+        for (int i = 1; i < 5; ++i) {
+            const int row = c.columns ? i : 2, col = c.columns ? 2 : i;
+            EXPECT_EQ(grid.GetItemBkColour(row, col), UI::CLR_DEFAULT) << c.columns << c.from << row << col;
+        }
+        const int row = c.columns ? other : 2, col = c.columns ? 2 : other;
+        EXPECT_EQ(grid.GetItemBkColour(row, col), c.from > c.to ? RGB(9, 9, 9) : UI::CLR_DEFAULT)
+            << c.columns << c.from;
+        EXPECT_TRUE(grid.GetItemState(row, col) & GVIS_FIXED);
+    }
+}
+
+// Adding rows or columns one at a time must not copy the whole size or row arrays on each.
+TEST(GridStructure, GrowingOneLineAtATimeStaysLinear)
+{
+    QElapsedTimer timer;
+    timer.start();
+    CGridCtrl rows(0, 1, 0, 0);
+    EXPECT_TRUE(rows.SetRowCount(300000));
+    CGridCtrl appended(1, 1, 0, 0);
+    for (int i = 0; i < 40000; ++i)
+        ASSERT_EQ(appended.InsertRow(QString()), i + 1);
+    CGridCtrl cols(300, 0, 0, 0);
+    EXPECT_TRUE(cols.SetColumnCount(3000));
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_EQ(rows.GetRowCount(), 300000);
+    EXPECT_NE(cols.GetCell(299, 2999), nullptr);
 }
