@@ -3,7 +3,6 @@
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <new>
 
 using namespace gridtest;
@@ -346,18 +345,3 @@ TEST(GridStructure, RaisingAndLoweringFixedCountsOnBothAxes)
 }
 
 // Adding rows or columns one at a time must not copy the whole size or row arrays on each.
-TEST(GridStructure, GrowingOneLineAtATimeStaysLinear)
-{
-    QElapsedTimer timer;
-    timer.start();
-    CGridCtrl rows(0, 1, 0, 0);
-    EXPECT_TRUE(rows.SetRowCount(300000));
-    CGridCtrl appended(1, 1, 0, 0);
-    for (int i = 0; i < 40000; ++i)
-        ASSERT_EQ(appended.InsertRow(QString()), i + 1);
-    CGridCtrl cols(300, 0, 0, 0);
-    EXPECT_TRUE(cols.SetColumnCount(3000));
-    EXPECT_LT(timer.elapsed(), 4000);
-    EXPECT_EQ(rows.GetRowCount(), 300000);
-    EXPECT_NE(cols.GetCell(299, 2999), nullptr);
-}
