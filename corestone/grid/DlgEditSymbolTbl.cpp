@@ -1,5 +1,7 @@
 #include "corestone/grid/DlgEditSymbolTbl.h"
 
+#include "corestone/UI/dialogs/OkCancelButtons.h"
+
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,11 +14,7 @@ CDlgEditSymbolTbl::CDlgEditSymbolTbl(QWidget* parent)
     setWindowTitle(QStringLiteral("修改字符表"));
     m_pText->setObjectName(QStringLiteral("text"));
     m_pText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = UI::makeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pText);
     layout->addWidget(buttons);

@@ -2,6 +2,8 @@
 
 #include "corestone/UI/dialogs/ResourceHandleGuard.h"
 
+#include "corestone/UI/dialogs/OkCancelButtons.h"
+
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,11 +17,7 @@ CDlgRename::CDlgRename(const QString& name, QWidget* parent)
     setWindowTitle(QStringLiteral("修改名称"));
     m_edit->setObjectName(QStringLiteral("edit5003"));
     m_edit->setText(name);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = UI::makeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);
     layout->addWidget(buttons);

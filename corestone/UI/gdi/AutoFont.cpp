@@ -80,86 +80,56 @@ CAutoFont::~CAutoFont() = default;
 
 void CAutoFont::Rebuild() { m_font = toQFont(m_lf); }
 
-namespace {
-template <class T, class V>
-T exchangeAndRebuild(T& field, V value)
-{
-    T previous = field;
-    field = static_cast<T>(value);
-    return previous;
-}
-} // namespace
-
 long CAutoFont::SetHeight(long height)
 {
-    const long previous = exchangeAndRebuild(m_lf.lfHeight, height);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfHeight, height);
 }
 
 long CAutoFont::SetHeightA(long height) { return SetHeight(-std::labs(height)); }
 
 long CAutoFont::SetWidth(long width)
 {
-    const long previous = exchangeAndRebuild(m_lf.lfWidth, width);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfWidth, width);
 }
 
 long CAutoFont::SetEscapement(long escapement)
 {
-    const long previous = exchangeAndRebuild(m_lf.lfEscapement, escapement);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfEscapement, escapement);
 }
 
 long CAutoFont::SetOrientation(long orientation)
 {
-    const long previous = exchangeAndRebuild(m_lf.lfOrientation, orientation);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfOrientation, orientation);
 }
 
 long CAutoFont::SetWeight(long weight)
 {
-    const long previous = exchangeAndRebuild(m_lf.lfWeight, weight);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfWeight, weight);
 }
 
 std::uint8_t CAutoFont::SetCharset(std::uint8_t charset)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfCharSet, charset);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfCharSet, charset);
 }
 
 std::uint8_t CAutoFont::SetOutPrecision(std::uint8_t precision)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfOutPrecision, precision);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfOutPrecision, precision);
 }
 
 std::uint8_t CAutoFont::SetClipPrecision(std::uint8_t precision)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfClipPrecision, precision);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfClipPrecision, precision);
 }
 
 std::uint8_t CAutoFont::SetQuality(std::uint8_t quality)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfQuality, quality);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfQuality, quality);
 }
 
 std::uint8_t CAutoFont::SetPitchAndFamily(std::uint8_t pitchAndFamily)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfPitchAndFamily, pitchAndFamily);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfPitchAndFamily, pitchAndFamily);
 }
 
 bool CAutoFont::SetBold(bool bold)
@@ -172,23 +142,17 @@ bool CAutoFont::SetBold(bool bold)
 
 std::uint8_t CAutoFont::SetItalic(bool italic)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfItalic, italic ? 1 : 0);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfItalic, italic ? 1 : 0);
 }
 
 std::uint8_t CAutoFont::SetUnderline(bool underline)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfUnderline, underline ? 1 : 0);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfUnderline, underline ? 1 : 0);
 }
 
 std::uint8_t CAutoFont::SetStrikeOut(bool strikeOut)
 {
-    const auto previous = exchangeAndRebuild(m_lf.lfStrikeOut, strikeOut ? 1 : 0);
-    Rebuild();
-    return previous;
+    return exchangeField(m_lf.lfStrikeOut, strikeOut ? 1 : 0);
 }
 
 const char16_t* CAutoFont::SetFaceName(const char16_t* faceName)

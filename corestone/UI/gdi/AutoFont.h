@@ -80,6 +80,15 @@ public:
 
 private:
     void Rebuild();
+    // Stores a new value of one LOGFONT field, re-creates the font, and gives the old value.
+    template <class T, class V>
+    T exchangeField(T& field, V value)
+    {
+        const T previous = field;
+        field = static_cast<T>(value);
+        Rebuild();
+        return previous;
+    }
 
     LOGFONTW m_lf;
     QFont m_font;

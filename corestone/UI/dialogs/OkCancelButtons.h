@@ -1,0 +1,11 @@
+#pragma once
+
+class QDialog;
+class QDialogButtonBox;
+
+namespace UI {
+
+// The "确定" (default) and "取消" buttons of a dialog, wired to accept and reject.
+QDialogButtonBox* makeOkCancelButtons(QDialog* dialog);
+
+} // namespace UI
