@@ -115,6 +115,10 @@ def folded(t, flats, bends, r):
     return t * (flats + bends * (math.pi / 2) * (r + t / 2))
 
 
+def lipped_channel(r):
+    return folded(r['t'], r['H'] + 2 * r['B'] + 2 * r['C'] - 8 * (r['r'] + r['t']), 4, r['r'])
+
+
 SHAPE_AREA = {
     'CAngleIron': rolled_angle,
     'CSlotIron': rolled_channel, 'CLightCshaped': rolled_channel, 'CLightRailSlotIron': rolled_channel,
@@ -132,9 +136,7 @@ SHAPE_AREA = {
     'CQuadrateIronTube': lambda r: hollow_rect(r['B'], r['B'], r['t'], r['R']),
     'CHdSeamlessSquareTube': lambda r: hollow_rect(r['B'], r['B'], r['t'], r['R']),
     'CHdSeamlessRectTube': lambda r: hollow_rect(r['H'], r['B'], r['t'], r['R']),
-    'CCShapeIron': lambda r: folded(r['t'], r['H'] + 2 * r['B'] + 2 * r['C'] - 8 * (r['r'] + r['t']), 4, r['r']),
-    'CInvoluteSlotIron': lambda r: folded(r['t'], r['H'] + 2 * r['B'] + 2 * r['C'] - 8 * (r['r'] + r['t']), 4, r['r']),
-    'CEversionSlotIron': lambda r: folded(r['t'], r['H'] + 2 * r['B'] + 2 * r['C'] - 8 * (r['r'] + r['t']), 4, r['r']),
+    'CCShapeIron': lipped_channel, 'CInvoluteSlotIron': lipped_channel, 'CEversionSlotIron': lipped_channel,
     'CEqualSideSlotIron': lambda r: folded(r['t'], r['H'] + 2 * r['B'] - 4 * (r['r'] + r['t']), 2, r['r']),
     'CInequilateralAngleIron': lambda r: folded(r['t'], r['B'] + r['b'] - 2 * (r['r'] + r['t']), 1, r['r']),
     'CEquilateralAngleIron': lambda r: folded(r['t'], 2 * r['b'] - 2 * (r['r'] + r['t']), 1, r['r']),
@@ -271,7 +273,7 @@ def check_type(t, header, rows):
                           % (where, len(values), len(required), len(numbers_spec)))
         else:
             for value, (column, divisor, _) in zip(values, numbers_spec):
-                if abs(value - dims.get(column, float('nan')) / divisor) > 1e-9 * max(1.0, abs(value)):
+                if column not in dims or abs(value - dims[column] / divisor) > 1e-9 * max(1.0, abs(value)):
                     errors.append('%s: name number %g is not %s/%g = %s' % (where, value, column, divisor,
                                                                           row.get(column)))
 
@@ -293,6 +295,9 @@ def check_type(t, header, rows):
                 errors.append('%s: mass %g against the base plate %g leaves no room for the pattern'
                               % (where, mass, base))
             continue
+        if cls not in SHAPE_AREA:
+            errors.append('%s: no section area known for %s' % (where, cls))
+            continue
         try:
             area = SHAPE_AREA[cls](dims)
         except KeyError as missing:
@@ -307,8 +312,8 @@ def check_type(t, header, rows):
             if abs(printed - area) > TOLERANCE * area:
                 errors.append('%s: printed area %g cm2, the dimensions give %.4g cm2' % (where, printed / 100,
                                                                                        area / 100))
-        if cls == 'CLightRail' and abs(dims['nominal'] - mass) > 0.02 * mass:
-            errors.append('%s: nominal %g kg/m against %g' % (where, dims['nominal'], mass))
+        if cls == 'CLightRail' and abs(dims.get('nominal', 0) - mass) > 0.02 * mass:
+            errors.append('%s: nominal %s kg/m against %g' % (where, row.get('nominal'), mass))
     return errors
 
 
@@ -623,6 +628,7 @@ def damages():
         ('cold-formed mass 2% high', scale_mass(18, 'C160×60×20×3', 1.02)),
         ('zero mass', set_cell(8, 'Φ20', 'mass', '0')),
         ('name against dimensions', set_cell(1, 'L50×5', 'name', 'L50×6')),
+        ('dimension not a number', set_cell(5, 'Φ89×4', 't', '4mm')),
         ('H name missing a number', set_cell(9, 'H200×200×8×12', 'name', 'H200×200')),
         ('channel name not in the area table', set_cell(2, '20a(7)', 'name', '20a')),
         ('printed area off', set_cell(3, '20a(7)', 'area_cm2', '37.0')),
