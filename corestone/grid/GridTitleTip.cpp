@@ -1,7 +1,7 @@
 #include "corestone/grid/GridTitleTip.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
-#include "corestone/UI/gdi/LogFont.h"
+#include "platform/gdi/GdiPaint.h"
+#include "platform/gdi/LogFont.h"
 
 #include <QApplication>
 #include <QFontMetrics>
