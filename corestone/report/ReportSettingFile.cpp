@@ -37,7 +37,9 @@ void CReportSettingFile::Text(TextType type, const QString& value)
 {
     const Place& place = placeOf(type);
     misc::CIniFile file(m_path);
-    file.SetKey(value.isEmpty() ? ClearedText : value, QString::fromUtf16(place.key), QString::fromUtf16(place.section));
+    // The settings file trims blanks, so a blank text would read back empty and bring the
+    // default back.
+    file.SetKey(value.trimmed().isEmpty() ? ClearedText : value, QString::fromUtf16(place.key), QString::fromUtf16(place.section));
 }
 
 QString CReportSettingFile::Text(TextType type) const

@@ -20,8 +20,8 @@ public:
 
     explicit CReportSettingFile(const QString& path);
 
-    // An empty value is written as "&N", so a cleared text stays blank instead of returning
-    // to its default. Write failures are ignored.
+    // An empty or blank value is written as "&N", so a cleared text stays blank instead of
+    // returning to its default. Write failures are ignored.
     void Text(TextType type, const QString& value);
     // "" when the key is missing or empty; a stored "&N" reads as one space.
     QString Text(TextType type) const;

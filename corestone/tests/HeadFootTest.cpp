@@ -127,6 +127,13 @@ TEST(HeadFoot, ClearedTextStaysBlankAfterTheNextStart)
     printer.PageFoot().Draw(&dc, 500, 19500, 28700);
     ASSERT_EQ(dc.texts.size(), 3u);
     EXPECT_EQ(dc.texts[0].text, QStringLiteral(" "));
+
+    // Saved again unchanged, it stays blank on the start after.
+    printer.Save(&settings);
+    EXPECT_EQ(platform::profile::getString(file, QStringLiteral("PageFoot"), QStringLiteral("LeftText")), QStringLiteral("&N"));
+    report::CReportPrint third;
+    third.Load(&settings);
+    EXPECT_EQ(third.PageFoot().Item(0).GetText(), QStringLiteral(" "));
 }
 
 TEST(HeadFoot, SettingTextsAreReadBackCutToTheirLongestLength)

@@ -248,6 +248,24 @@ TEST(ReportPrint, CellTextAlignment)
         EXPECT_EQ(dc.texts[0].align, c.align) << c.alignment;
         EXPECT_EQ(dc.align, report::TA_LEFT) << "the alignment is set back";
     }
+
+    // Through the columns: the column's own alignment; nothing for a column not there.
+    report::CReportPrint printer;
+    RecordingCanvas dc;
+    dc.font.lfHeight = 350;
+    report::CReportTblCols cols;
+    cols.m_cols = {{QStringLiteral("a"), 0.5, TblCol::AlignRight}, {QStringLiteral("b"), 0.5, TblCol::AlignCenter}};
+    printer.BeforePrint(nullptr, QString(), nullptr, &dc);
+    const QRect cell = UI::gdi::makeRect(1000, -3600, 5000, -4400);
+    cols.PrintOneContent(cell, QStringLiteral("abc"), &printer, 0);
+    cols.PrintOneContent(cell, QStringLiteral("abc"), &printer, 1);
+    cols.PrintOneContent(cell, QStringLiteral("abc"), &printer, 2);
+    ASSERT_EQ(dc.texts.size(), 2u);
+    EXPECT_EQ(dc.texts[0].x, 4950);
+    EXPECT_EQ(dc.texts[0].align, report::TA_RIGHT);
+    EXPECT_EQ(dc.texts[1].x, 2850);
+    EXPECT_EQ(cols.GetWidth(18000, 0), 9000);
+    EXPECT_EQ(cols.GetWidth(18000, 2), 0);
 }
 
 TEST(ReportPrint, WideTextWrapsToTwoLines)
