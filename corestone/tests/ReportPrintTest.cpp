@@ -59,6 +59,18 @@ struct Job {
     UI::grid::CPrintInfo info;
 };
 
+// A printer drawing single cells on a recording canvas with a 3.5 mm font.
+struct CellPrinter {
+    CellPrinter()
+    {
+        dc.font.lfHeight = 350;
+        printer.BeforePrint(nullptr, QString(), nullptr, &dc);
+    }
+    ~CellPrinter() { printer.AfterPrint(); }
+    report::CReportPrint printer;
+    RecordingCanvas dc;
+};
+
 std::vector<TblCol> equalColumns(int n, int alignment = TblCol::AlignLeft)
 {
     std::vector<TblCol> cols;
@@ -235,13 +247,9 @@ TEST(ReportPrint, CellTextAlignment)
         {7, 5000 - 50, report::TA_RIGHT},
     };
     for (const Case& c : cases) {
-        report::CReportPrint printer;
-        RecordingCanvas dc;
-        dc.font.lfHeight = 350;
-        UI::grid::CPrintInfo info;
-        printer.BeforePrint(nullptr, QString(), &info, &dc);
-        printer.PrintOneContent(UI::gdi::makeRect(1000, -3600, 5000, -4400), QStringLiteral("abc"), c.alignment);
-        printer.AfterPrint();
+        CellPrinter cell;
+        RecordingCanvas& dc = cell.dc;
+        cell.printer.PrintOneContent(UI::gdi::makeRect(1000, -3600, 5000, -4400), QStringLiteral("abc"), c.alignment);
         ASSERT_EQ(dc.texts.size(), 1u) << c.alignment;
         EXPECT_EQ(dc.texts[0].x, c.x) << c.alignment;
         EXPECT_EQ(dc.texts[0].y, -3825) << c.alignment;
@@ -250,12 +258,11 @@ TEST(ReportPrint, CellTextAlignment)
     }
 
     // Through the columns: the column's own alignment; nothing for a column not there.
-    report::CReportPrint printer;
-    RecordingCanvas dc;
-    dc.font.lfHeight = 350;
+    CellPrinter cellPrinter;
+    report::CReportPrint& printer = cellPrinter.printer;
+    RecordingCanvas& dc = cellPrinter.dc;
     report::CReportTblCols cols;
     cols.m_cols = {{QStringLiteral("a"), 0.5, TblCol::AlignRight}, {QStringLiteral("b"), 0.5, TblCol::AlignCenter}};
-    printer.BeforePrint(nullptr, QString(), nullptr, &dc);
     const QRect cell = UI::gdi::makeRect(1000, -3600, 5000, -4400);
     cols.PrintOneContent(cell, QStringLiteral("abc"), &printer, 0);
     cols.PrintOneContent(cell, QStringLiteral("abc"), &printer, 1);
@@ -283,12 +290,9 @@ TEST(ReportPrint, WideTextWrapsToTwoLines)
             QStringLiteral("等级说明文字很...")},
     };
     for (const Case& c : cases) {
-        report::CReportPrint printer;
-        RecordingCanvas dc;
-        dc.font.lfHeight = 350;
-        UI::grid::CPrintInfo info;
-        printer.BeforePrint(nullptr, QString(), &info, &dc);
-        printer.PrintOneContent(UI::gdi::makeRect(2000, -3600, 3000, -4400), c.text, TblCol::AlignRight);
+        CellPrinter cell;
+        RecordingCanvas& dc = cell.dc;
+        cell.printer.PrintOneContent(UI::gdi::makeRect(2000, -3600, 3000, -4400), c.text, TblCol::AlignRight);
         ASSERT_EQ(dc.texts.size(), 2u) << c.text.toStdString();
         EXPECT_EQ(dc.texts[0].text, c.first);
         EXPECT_EQ(dc.texts[0].x, 2050);
@@ -301,11 +305,9 @@ TEST(ReportPrint, WideTextWrapsToTwoLines)
 
     // Nine characters fit on one line; a first character wider than the cell is printed
     // whole, unwrapped.
-    report::CReportPrint printer;
-    RecordingCanvas dc;
-    dc.font.lfHeight = 350;
-    UI::grid::CPrintInfo info;
-    printer.BeforePrint(nullptr, QString(), &info, &dc);
+    CellPrinter cell;
+    report::CReportPrint& printer = cell.printer;
+    RecordingCanvas& dc = cell.dc;
     printer.PrintOneContent(UI::gdi::makeRect(2000, -3600, 3000, -4400), QStringLiteral("ABCDEFGHI"), TblCol::AlignLeft);
     printer.PrintOneContent(UI::gdi::makeRect(2000, -3600, 2100, -4400), QStringLiteral("WIDE"), TblCol::AlignLeft);
     printer.PrintOneContent(UI::gdi::makeRect(2000, -3600, 3000, -4400), QString(), TblCol::AlignLeft);
