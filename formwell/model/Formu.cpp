@@ -21,9 +21,9 @@ bool isAsciiLetter(QChar c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-// Whether a π standing next to this character multiplies with it. The evaluator would read
-// "3.14159...d" as one name and "d3.14159..." as another, so the sign is put in.
-// Between two π the first one's sign after it is enough.
+// Whether a π next to this character multiplies with it: the evaluator would read
+// "3.14159...d" and "d3.14159..." as names. A π after another π gets its sign from the
+// first one's right side.
 bool multipliesBefore(QChar c)
 {
     return isDigit(c) || isAsciiLetter(c) || c == u')';

@@ -98,7 +98,7 @@ void CFormulaMng::Load()
 {
     platform::CFile file;
     if (!CMerovastSysDir::Singleton().OpenFile(kFileName, file, platform::CFile::modeRead)) {
-        logLine(QStringLiteral("CFormulaMng: 没有常用公式文件 ") + CMerovastSysDir::Singleton().GetDir() + kFileName);
+        logLine(QStringLiteral("CFormulaMng: 打不开常用公式文件 ") + CMerovastSysDir::Singleton().GetDir() + kFileName);
         return;
     }
     QString error;

@@ -1,5 +1,5 @@
 #include "formwell/model/Formu.h"
-#include "formwell/model/FormuTargets.h"
+#include "formwell/tests/FormwellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 
 using formu::CFormu;
 using formu::ValueMap;
+using formwelltest::RecordingComboBox;
+using formwelltest::RecordingGrid;
 
 namespace {
 
@@ -16,30 +18,6 @@ QString q(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
-
-struct Entry {
-    QString text;
-    quintptr data;
-};
-
-class RecordingComboBox : public formu::IFormuComboBox {
-public:
-    void AddEntry(const QString& text, quintptr itemData) override { entries.push_back({text, itemData}); }
-    std::vector<Entry> entries;
-};
-
-class RecordingGrid : public formu::IFormuParamGrid {
-public:
-    void FillText(const QStringList& texts, int row, int col) override
-    {
-        cells = texts;
-        selected = {row, col};
-        ++calls;
-    }
-    QStringList cells;
-    std::pair<int, int> selected{-1, -1};
-    int calls = 0;
-};
 
 } // namespace
 

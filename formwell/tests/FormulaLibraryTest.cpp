@@ -1,4 +1,3 @@
-#include "formwell/model/FormuTargets.h"
 #include "formwell/model/FormulaFile.h"
 #include "formwell/model/FormulaMng.h"
 #include "formwell/model/MerovastSysDir.h"
@@ -22,6 +21,8 @@ using formu::CCurEntity;
 using formu::CCurFormu;
 using formu::CEntity;
 using formu::CFormulaMng;
+using formwelltest::RecordingComboBox;
+using formwelltest::RecordingGrid;
 
 namespace {
 
@@ -44,30 +45,6 @@ const QString kLibrary = QString::fromUtf16(
     u"\r\n"
     u"\n"
     u"钢板,末行,h");
-
-struct Entry {
-    QString text;
-    quintptr data;
-};
-
-class RecordingComboBox : public formu::IFormuComboBox {
-public:
-    void AddEntry(const QString& text, quintptr itemData) override { entries.push_back({text, itemData}); }
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const Entry& e : entries)
-            result << e.text;
-        return result;
-    }
-    std::vector<Entry> entries;
-};
-
-class RecordingGrid : public formu::IFormuParamGrid {
-public:
-    void FillText(const QStringList& texts, int, int) override { cells = texts; }
-    QStringList cells;
-};
 
 // Each case writes its own formula file and reads the library afresh.
 class FormulaLibrary : public ::testing::Test {
