@@ -1,3 +1,4 @@
+#include "ModalTestSupport.h"
 #include "TreeTestSupport.h"
 
 #include "corestone/UI/dialogs/DlgRename.h"
@@ -55,11 +56,7 @@ const QString sample = QStringLiteral("收藏:1(0)[F:2(1)[a:3(3),G:4(1)[b:5(2),b
 template <class Action>
 void whenRenameDialog(Action action)
 {
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<CDlgRename*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
+    testsupport::whenModal<CDlgRename>(action);
 }
 
 } // namespace

@@ -14,15 +14,7 @@ namespace {
 // 工程:1 [ A:2 [ a1:5, a2:6 [ x:9 ] ], B:3, C:4 ]
 void fillSample(vlTreeCtrlBase& tree)
 {
-    std::vector<misc::TreeNode> nodes {
-        { QStringLiteral("工程"), 1, 0, 1 },
-        { QStringLiteral("A"), 2, 1, 2 },
-        { QStringLiteral("a1"), 5, 2, 3 },
-        { QStringLiteral("a2"), 6, 2, 2 },
-        { QStringLiteral("x"), 9, 6, 3 },
-        { QStringLiteral("B"), 3, 1, 2 },
-        { QStringLiteral("C"), 4, 1, 2 },
-    };
+    std::vector<misc::TreeNode> nodes = treetest::sampleNodes();
     tree.ReInit(nodes);
 }
 

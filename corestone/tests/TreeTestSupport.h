@@ -1,10 +1,12 @@
 #pragma once
 
 #include "corestone/UI/tree/TreeCtrl.h"
+#include "corestone/services/TreeNode.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStringList>
+#include <vector>
 
 namespace treetest {
 
@@ -35,6 +37,20 @@ inline void sendMouse(QWidget* viewport, QEvent::Type type, QPoint point, Qt::Mo
 {
     QMouseEvent event(type, QPointF(point), QPointF(viewport->mapToGlobal(point)), button, buttons, modifiers);
     QApplication::sendEvent(viewport, &event);
+}
+
+// 工程:1 [ A:2 [ a1:5, a2:6 [ x:9 ] ], B:3, C:4 ], parents first.
+inline std::vector<misc::TreeNode> sampleNodes()
+{
+    return {
+        { QStringLiteral("工程"), 1, 0, 1 },
+        { QStringLiteral("A"), 2, 1, 2 },
+        { QStringLiteral("a1"), 5, 2, 3 },
+        { QStringLiteral("a2"), 6, 2, 2 },
+        { QStringLiteral("x"), 9, 6, 3 },
+        { QStringLiteral("B"), 3, 1, 2 },
+        { QStringLiteral("C"), 4, 1, 2 },
+    };
 }
 
 } // namespace treetest

@@ -339,10 +339,16 @@ bool TVisualFramework::Enable(TVisualObject* object, bool enable)
     return true;
 }
 
+int TVisualFramework::tabIndexOf(const TVisualObject* object, TTabWnd*& tab) const
+{
+    tab = tabOf(object);
+    return tab ? tab->GetTabIndex(object->GetWnd()) : -1;
+}
+
 bool TVisualFramework::EnableTab(TVisualObject* object, bool enable)
 {
-    TTabWnd* tab = tabOf(object);
-    const int index = tab ? tab->GetTabIndex(object->GetWnd()) : -1;
+    TTabWnd* tab = nullptr;
+    const int index = tabIndexOf(object, tab);
     if (index < 0 || index == tab->GetTabIndex())
         return false;
     tab->EnableTab(index, enable);
@@ -352,8 +358,8 @@ bool TVisualFramework::EnableTab(TVisualObject* object, bool enable)
 
 bool TVisualFramework::ShowTab(TVisualObject* object, bool show)
 {
-    TTabWnd* tab = tabOf(object);
-    const int index = tab ? tab->GetTabIndex(object->GetWnd()) : -1;
+    TTabWnd* tab = nullptr;
+    const int index = tabIndexOf(object, tab);
     if (index < 0 || index == tab->GetTabIndex())
         return false;
     tab->ShowTab(index, show);
@@ -362,20 +368,20 @@ bool TVisualFramework::ShowTab(TVisualObject* object, bool show)
 
 bool TVisualFramework::IsTabEnabled(TVisualObject* object, bool& enabled) const
 {
-    TTabWnd* tab = tabOf(object);
-    if (!tab)
-        return false;
-    enabled = tab->IsTabEnabled(tab->GetTabIndex(object->GetWnd()));
-    return true;
+    TTabWnd* tab = nullptr;
+    const int index = tabIndexOf(object, tab);
+    if (tab)
+        enabled = tab->IsTabEnabled(index);
+    return tab != nullptr;
 }
 
 bool TVisualFramework::IsTabVisible(TVisualObject* object, bool& visible) const
 {
-    TTabWnd* tab = tabOf(object);
-    if (!tab)
-        return false;
-    visible = tab->IsTabVisible(tab->GetTabIndex(object->GetWnd()));
-    return true;
+    TTabWnd* tab = nullptr;
+    const int index = tabIndexOf(object, tab);
+    if (tab)
+        visible = tab->IsTabVisible(index);
+    return tab != nullptr;
 }
 
 void TVisualFramework::SetFont(const QFont& font)

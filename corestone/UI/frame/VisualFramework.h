@@ -80,6 +80,8 @@ private:
     void createChildren(TVisualObject* object);
     void destroyObject(TVisualObject* object);
     TTabWnd* tabOf(const TVisualObject* object) const;
+    // The object's index on its tab window (-1 when not on one), and the tab window.
+    int tabIndexOf(const TVisualObject* object, TTabWnd*& tab) const;
     bool switchTab(QWidget* target, bool backwards);
 
     QPointer<QWidget> m_pFrame;

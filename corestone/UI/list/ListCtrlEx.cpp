@@ -37,12 +37,21 @@ bool CListCtrlEx::SetFullRowSel(bool fullRow)
     return changed;
 }
 
+namespace {
+
+void setPaletteColour(QWidget& widget, QPalette::ColorRole role, COLORREF colour)
+{
+    QPalette pal = widget.palette();
+    pal.setColor(role, toQColor(colour));
+    widget.setPalette(pal);
+}
+
+} // namespace
+
 void CListCtrlEx::SetTextColor(COLORREF colour)
 {
     m_clrText = colour;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, toQColor(colour));
-    setPalette(pal);
+    setPaletteColour(*this, QPalette::Text, colour);
 }
 
 void CListCtrlEx::SetTextBkColor(COLORREF colour)
@@ -54,9 +63,7 @@ void CListCtrlEx::SetTextBkColor(COLORREF colour)
 void CListCtrlEx::SetBkColor(COLORREF colour)
 {
     m_clrBkgnd = colour;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, toQColor(colour));
-    setPalette(pal);
+    setPaletteColour(*this, QPalette::Base, colour);
 }
 
 void CListCtrlEx::SetCurSel(int row)

@@ -7,13 +7,14 @@
 namespace db {
 namespace {
 
-bool askName(QString& name)
+template <class Named>
+bool askName(Named& named)
 {
     CResourceHandleGuard guard;
-    CDlgRename dlg(name, nullptr);
+    CDlgRename dlg(named.GetName(), nullptr);
     if (dlg.DoModal() != 1)
         return false;
-    name = dlg.m_strName;
+    named.SetName(dlg.m_strName);
     return true;
 }
 
@@ -21,20 +22,12 @@ bool askName(QString& name)
 
 bool Rename(CNodeInfo& info)
 {
-    QString name = info.GetName();
-    if (!askName(name))
-        return false;
-    info.SetName(name);
-    return true;
+    return askName(info);
 }
 
 bool Rename(CTreeNodeBase& node)
 {
-    QString name = node.GetName();
-    if (!askName(name))
-        return false;
-    node.SetName(name);
-    return true;
+    return askName(node);
 }
 
 UI::HTREEITEM DoInsertNode(const CTreeNodeBase& node, UI::CTreeCtrl& tree, UI::HTREEITEM parent, UI::HTREEITEM after)
