@@ -3,6 +3,7 @@
 
 #include "corestone/UI/frame/FrameWnd.h"
 #include "corestone/UI/frame/SplitterWnd.h"
+#include "corestone/UI/frame/VisualFormView.h"
 #include "corestone/UI/frame/VisualFramework.h"
 #include "corestone/UI/frame/VisualObject.h"
 #include "corestone/UI/tree/vlTreeCtrl.h"
@@ -10,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -421,4 +423,52 @@ TEST(VisualFramework, DestroyTakesTheWindowsAndObjects)
     EXPECT_EQ(m.frame.centralWidget(), nullptr);
     // Keys pass untouched afterwards.
     EXPECT_FALSE(sendKey(m.fw, &m.frame, Qt::Key_A, Qt::AltModifier));
+}
+
+TEST(VisualFramework, APlainFormViewFillsTheFrameAndPassesTheFontOn)
+{
+    QMainWindow frame;
+    CCreateContext context;
+    TVisualFramework fw;
+    add(fw, nullptr, make(1u, &context, TWndClass::of<TVisualFormView>()));
+    frame.setGeometry(30, 30, 400, 300);
+    frame.show();
+    ASSERT_TRUE(fw.Create(&frame));
+    EXPECT_EQ(fw.Get(1)->GetKind(), TVisualObject::KIND_VIEW);
+    auto* form = qobject_cast<TVisualFormView*>(fw.GetObject(1u));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(frame.centralWidget(), form);
+    EXPECT_EQ(context.m_pNewViewClass->GetMetaObject(), &TVisualFormView::staticMetaObject);
+    EXPECT_EQ(fw.GetActivePane(), fw.Get(1));
+
+    // A control with a font of its own still gets the framework's.
+    auto* edit = new QLineEdit(form);
+    edit->setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 7));
+    fw.SetFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 15));
+    EXPECT_EQ(edit->font().pointSize(), 15);
+}
+
+TEST(TabWnd, PaintsOnlyItsStrip)
+{
+    QWidget parent;
+    parent.resize(300, 200);
+    TTabWnd tab;
+    ASSERT_TRUE(tab.Create(&parent, QRect(0, 0, 300, 200)));
+    QWidget* pane = tab.CreatePane(QStringLiteral("一"), TWndClass::of<PaneView>(), nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->geometry(), QRect(1, 0, 298, 170)); // above a strip at the bottom
+    tab.CreatePane(QStringLiteral("二"), TWndClass::of<PaneView>(), nullptr);
+    pane->hide(); // so the strip and frame show through
+    const QImage image = tab.grab().toImage();
+    const QColor face = tab.palette().color(QPalette::Button);
+    EXPECT_EQ(image.pixelColor(295, 190), face); // the strip right of the tabs
+    EXPECT_EQ(image.pixelColor(tab.GetTabLength() + 10, 200 - 26), QColor(Qt::black)); // its base line
+    EXPECT_EQ(tab.HitTest(3, 200 - 15), 0);
+    EXPECT_EQ(tab.HitTest(tab.GetTabLength() - 3, 200 - 15), 1);
+    EXPECT_EQ(tab.HitTest(tab.GetTabLength() + 3, 200 - 15), -1);
+    tab.EnableTab(1, false);
+    EXPECT_EQ(tab.HitTest(tab.GetTabLength() - 3, 200 - 15), -1); // a disabled tab is not hit
+    EXPECT_FALSE(tab.SetActivePane(1));
+    EXPECT_FALSE(tab.SetActivePane(-1));
+    EXPECT_TRUE(tab.SetActivePane(0)); // already active
 }

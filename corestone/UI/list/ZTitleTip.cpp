@@ -8,7 +8,7 @@
 namespace UI {
 
 CZTitleTip::CZTitleTip()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
     , m_crBack(fromQColor(QApplication::palette().color(QPalette::Highlight)))
     , m_crText(fromQColor(QApplication::palette().color(QPalette::HighlightedText)))
 {

@@ -6,7 +6,7 @@
 namespace UI {
 
 CDragImage::CDragImage(const QPixmap& image, QPoint hotSpot)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
     , m_image(image)
     , m_hotSpot(hotSpot)
 {
