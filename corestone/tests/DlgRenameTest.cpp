@@ -1,3 +1,5 @@
+#include "ModalTestSupport.h"
+
 #include "corestone/UI/dialogs/DlgRename.h"
 #include "corestone/UI/dialogs/SelDir.h"
 
@@ -10,20 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Runs `action` on the modal dialog once it is up.
-template <class Dialog, class Action>
-void whenModal(Action action)
-{
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
-
-} // namespace
+using testsupport::whenModal;
 
 TEST(DlgRename, OkGivesTheTypedNameAsIs)
 {

@@ -25,6 +25,7 @@ public:
     std::int32_t GetCount() const { return m_info->GetCount(); }
     std::int32_t GetType() const { return m_info->GetType(); }
     bool IsFolder() const;
+    void SetName(const QString& name) { m_info->SetName(name); }
 
     // A folder takes the node as its last child; an item destroys it.
     virtual void Add(std::unique_ptr<CTreeNodeBase> node);
