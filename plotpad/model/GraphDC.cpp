@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -16,6 +17,7 @@ namespace {
 // GDI's cosmetic dash: 18 pixels drawn, 6 left out.
 constexpr int kDashOn = 18;
 constexpr int kDashPeriod = 24;
+constexpr qint64 kLongestWalk = 1 << 15;
 
 // Angle of a point seen from the centre, in Qt's sixteenths of a degree (counterclockwise
 // on screen).
@@ -65,7 +67,7 @@ void CGraphDC::applyQtPen()
 {
     QPen pen(toQColor(m_pen.colour));
     if (m_pen.width > 1) {
-        pen.setWidth(m_pen.width);
+        pen.setWidth(std::min(m_pen.width, 32767)); // the widest pen Qt takes
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     } else {
@@ -80,7 +82,10 @@ void CGraphDC::applyQtPen()
 
 void CGraphDC::Line(QPoint from, QPoint to)
 {
-    if (m_pen.width > 1) {
+    // The pixel walk below visits every pixel of the line; lines far longer than any window
+    // (odd files) go to Qt, which clips them first.
+    const bool huge = std::abs(qint64(to.x()) - from.x()) > kLongestWalk || std::abs(qint64(to.y()) - from.y()) > kLongestWalk;
+    if (m_pen.width > 1 || huge) {
         m_painter.drawLine(from, to);
         return;
     }

@@ -1,6 +1,7 @@
 // Pixels of a painted drawing, with GDI's rules.
 #include "PlotpadTestSupport.h"
 
+#include "plotpad/model/ArcObj.h"
 #include "plotpad/model/FigureObjs.h"
 #include "plotpad/model/GraphDC.h"
 #include "plotpad/model/GraphDoc.h"
@@ -11,6 +12,7 @@
 #include "platform/archive/CFile.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 using namespace plotpadtest;
 
@@ -147,4 +149,27 @@ TEST(Paint, TextIsMeasuredOnDrawAndThenHit)
     EXPECT_GT(inside, 0);
     EXPECT_EQ(inside, countColour(image, kWhite, image.rect())); // plain white, no shades, inside the rectangle
     EXPECT_EQ(doc.ObjectAt(QPoint(34, 44)), text);
+}
+
+TEST(Paint, HugeFiguresDrawAndHitWithoutHarm)
+{
+    // Values a damaged or odd file may carry: far-off points, huge axes and pens.
+    CGraphDoc doc;
+    auto line = std::make_unique<CLineObj>(QPoint(0, 0), QPoint(10, 10));
+    line->m_p2.m_x = 1e300;
+    line->m_p2.m_y = -1e300;
+    static_cast<CShowObjImpl&>(line->impl()).m_nWidth = 2000000000;
+    doc.AddObject(std::move(line));
+    auto ellipse = std::make_unique<CEllipseObj>(QPoint(100, 100), 1e300, 1e12);
+    doc.AddObject(std::move(ellipse));
+    auto circle = std::make_unique<CCircleObj>(QPoint(0, 0), QPoint(0, 0));
+    circle->m_p2.m_x = std::nan("");
+    doc.AddObject(std::move(circle));
+    auto arc = std::make_unique<CArcObj>(QPoint(0, 0), QPoint(90000000, 1), 1e-300);
+    doc.AddObject(std::move(arc));
+    const QImage image = render(doc);
+    EXPECT_EQ(image.size(), QSize(200, 150));
+    EXPECT_NE(doc.ObjectAt(QPoint(100, 100)), nullptr); // inside the huge ellipse
+    doc.SelectAll();
+    render(doc);
 }
