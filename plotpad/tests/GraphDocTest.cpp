@@ -4,6 +4,8 @@
 #include "plotpad/model/FigureObjs.h"
 #include "plotpad/model/GraphDoc.h"
 
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CException.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/testsupport/TestEnvironment.h"
@@ -264,4 +266,46 @@ TEST_F(DocFixture, RenderedPicturesLieOnTheFillColour)
     EXPECT_EQ(picture.image().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(picture.image().pixel(1, 1), qRgb(1, 2, 3));
     EXPECT_FALSE(picture.LoadFromFile(path("t.gif"))); // only while it has no picture
+}
+
+namespace {
+
+// An object whose record cannot be written, so copying it fails.
+class UnwritableObj : public CShowObj {
+public:
+    void Serialize(platform::CArchive&) override { throw platform::CArchiveException(platform::CArchiveException::genericException); }
+    bool HitTest(const QRect&) const override { return true; }
+};
+
+} // namespace
+
+TEST_F(DocFixture, CutDeletesOnlyWhatReachedTheClipboard)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    CShowObj* object = doc.AddObject(std::make_unique<UnwritableObj>());
+    doc.Select(object, false);
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(doc.Cut());
+    EXPECT_EQ(doc.store().m_selected.GetSize(), 1);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before");
+}
+
+TEST_F(DocFixture, PromptSaveWhenTheEditorCloses)
+{
+    doc.AddObject(std::make_unique<CLineObj>(QPoint(1, 1), QPoint(9, 9)));
+    {
+        testsupport::MessageBoxRecorder boxes(platform::IDNO);
+        doc.PromptSave();
+        EXPECT_EQ(boxes.texts().size(), 1);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    doc.AddObject(std::make_unique<CLineObj>(QPoint(2, 2), QPoint(8, 8)));
+    testsupport::MessageBoxRecorder boxes(platform::IDYES);
+    ui.files = {path("closing.pld")};
+    doc.PromptSave();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(testsupport::readFile(path("closing.pld")), documentBytes(doc));
+    doc.PromptSave(); // nothing changed since: no question
+    EXPECT_EQ(boxes.texts().size(), 1);
 }
