@@ -109,9 +109,7 @@ CArcObj::CArcObj()
 }
 
 CArcObj::CArcObj(QPoint from, QPoint to, double angle)
-    : CShowObj(std::make_unique<CShowObjImpl>())
-    , m_p1(from.x(), from.y())
-    , m_p2(to.x(), to.y())
+    : CTwoPointObj(std::make_unique<CShowObjImpl>(), from, to)
     , m_angle(angle)
 {
     rebuild();
@@ -125,9 +123,7 @@ void CArcObj::rebuild()
 
 void CArcObj::Serialize(CArchive& ar)
 {
-    CShowObj::Serialize(ar);
-    m_p1.Serialize(ar);
-    m_p2.Serialize(ar);
+    CTwoPointObj::Serialize(ar);
     if (ar.IsStoring()) {
         ar << m_angle;
         return;
@@ -163,8 +159,7 @@ QPoint CArcObj::GetHandle(int n) const
 
 void CArcObj::MoveBy(QPoint offset)
 {
-    m_p1.MoveBy(offset);
-    m_p2.MoveBy(offset);
+    CTwoPointObj::MoveBy(offset);
     m_geom.MoveBy(offset);
     m_geom.Recompute(m_p1.point(), m_p2.point(), m_angle);
 }

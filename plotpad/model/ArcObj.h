@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotpad/model/PointObj.h"
+#include "plotpad/model/FigureObjs.h"
 
 // The derived shape of an arc, rebuilt whenever its end points or angle change. An angle
 // of 0 or a full turn has no finite circle through the end points: the arc then stands
@@ -21,7 +21,7 @@ struct CArcGeom {
     void MoveBy(QPoint offset);
 };
 
-class CArcObj : public CShowObj {
+class CArcObj : public CTwoPointObj {
     PLATFORM_DECLARE_SERIAL(CArcObj)
 public:
     CArcObj();
@@ -37,7 +37,6 @@ public:
 
     const CArcGeom& geom() const { return m_geom; }
 
-    CPointObj m_p1, m_p2;
     double m_angle;
 
 private:

@@ -17,37 +17,29 @@ PLATFORM_IMPLEMENT_SERIAL(CCircleObj, CShowObj, VERSIONABLE_SCHEMA | 1)
 PLATFORM_IMPLEMENT_SERIAL(CEllipseObj, CShowObj, VERSIONABLE_SCHEMA | 1)
 PLATFORM_IMPLEMENT_SERIAL(CDimLineObj, CShowObj, VERSIONABLE_SCHEMA | 1)
 
-namespace {
-
-void serializePair(CArchive& ar, CShowObj& self, CPointObj& p1, CPointObj& p2)
+void CTwoPointObj::Serialize(CArchive& ar)
 {
-    self.CShowObj::Serialize(ar);
-    p1.Serialize(ar);
-    p2.Serialize(ar);
+    CShowObj::Serialize(ar);
+    m_p1.Serialize(ar);
+    m_p2.Serialize(ar);
 }
 
-void movePair(CPointObj& p1, CPointObj& p2, QPoint offset)
+void CTwoPointObj::MoveBy(QPoint offset)
 {
-    p1.MoveBy(offset);
-    p2.MoveBy(offset);
+    m_p1.MoveBy(offset);
+    m_p2.MoveBy(offset);
 }
-
-} // namespace
 
 // ---- line
 
 CLineObj::CLineObj(QPoint from, QPoint to)
-    : CShowObj(std::make_unique<CShowObjImpl>())
-    , m_p1(from.x(), from.y())
-    , m_p2(to.x(), to.y())
+    : CTwoPointObj(std::make_unique<CShowObjImpl>(), from, to)
 {
 }
 
-void CLineObj::Serialize(CArchive& ar) { serializePair(ar, *this, m_p1, m_p2); }
 void CLineObj::Draw(CGraphDC& dc) { dc.Line(m_p1.point(), m_p2.point()); }
 bool CLineObj::EditProperties(IGraphUi& ui) { return impl().EditLineStyle(ui); }
 QPoint CLineObj::GetHandle(int n) const { return n == 1 ? m_p1.point() : m_p2.point(); }
-void CLineObj::MoveBy(QPoint offset) { movePair(m_p1, m_p2, offset); }
 
 void CLineObj::MoveHandleTo(int n, QPoint point)
 {
@@ -62,13 +54,9 @@ bool CLineObj::HitTest(const QRect& rect) const { return segmentBandHit(m_p1.poi
 // ---- rectangle
 
 CRectObj::CRectObj(QPoint corner, QPoint opposite)
-    : CShowObj(std::make_unique<CShowObjImpl>())
-    , m_p1(corner.x(), corner.y())
-    , m_p2(opposite.x(), opposite.y())
+    : CTwoPointObj(std::make_unique<CShowObjImpl>(), corner, opposite)
 {
 }
-
-void CRectObj::Serialize(CArchive& ar) { serializePair(ar, *this, m_p1, m_p2); }
 
 void CRectObj::Draw(CGraphDC& dc)
 {
@@ -88,8 +76,6 @@ QPoint CRectObj::GetHandle(int n) const
     default: return QPoint(0, 0);
     }
 }
-
-void CRectObj::MoveBy(QPoint offset) { movePair(m_p1, m_p2, offset); }
 
 void CRectObj::MoveHandleTo(int n, QPoint point)
 {
@@ -119,13 +105,9 @@ bool CRectObj::HitTest(const QRect& rect) const
 // ---- circle
 
 CCircleObj::CCircleObj(QPoint centre, QPoint onCircle)
-    : CShowObj(std::make_unique<CShowObjImpl>())
-    , m_p1(centre.x(), centre.y())
-    , m_p2(onCircle.x(), onCircle.y())
+    : CTwoPointObj(std::make_unique<CShowObjImpl>(), centre, onCircle)
 {
 }
-
-void CCircleObj::Serialize(CArchive& ar) { serializePair(ar, *this, m_p1, m_p2); }
 
 int CCircleObj::radius() const
 {
@@ -142,7 +124,6 @@ void CCircleObj::Draw(CGraphDC& dc)
 
 bool CCircleObj::EditProperties(IGraphUi& ui) { return impl().EditLineStyle(ui); }
 QPoint CCircleObj::GetHandle(int n) const { return n == 1 ? m_p2.point() : m_p1.point(); }
-void CCircleObj::MoveBy(QPoint offset) { movePair(m_p1, m_p2, offset); }
 
 void CCircleObj::MoveHandleTo(int n, QPoint point)
 {
@@ -231,14 +212,13 @@ bool CEllipseObj::HitTest(const QRect& rect) const
 // ---- dimension line
 
 CDimLineObj::CDimLineObj(QPoint from, QPoint to)
-    : m_p1(from.x(), from.y())
-    , m_p2(to.x(), to.y())
+    : CTwoPointObj(nullptr, from, to)
 {
 }
 
 void CDimLineObj::Serialize(CArchive& ar)
 {
-    serializePair(ar, *this, m_p1, m_p2);
+    CTwoPointObj::Serialize(ar);
     if (ar.IsStoring())
         ar << m_nTick << m_nReserved;
     else
@@ -258,7 +238,6 @@ void CDimLineObj::Draw(CGraphDC& dc)
 }
 
 QPoint CDimLineObj::GetHandle(int n) const { return n == 2 ? m_p2.point() : m_p1.point(); }
-void CDimLineObj::MoveBy(QPoint offset) { movePair(m_p1, m_p2, offset); }
 
 void CDimLineObj::MoveHandleTo(int n, QPoint point)
 {

@@ -89,29 +89,10 @@ void CGraphDC::Line(QPoint from, QPoint to)
         m_painter.drawLine(from, to);
         return;
     }
-    if (m_pen.style != PS_DASH) {
+    if (m_pen.style == PS_DASH)
+        gdi::line(m_painter, from, to, m_pen.colour, kDashOn, kDashPeriod);
+    else
         gdi::line(m_painter, from, to, m_pen.colour);
-        return;
-    }
-    // Bresenham as the solid line, with the dash pattern counted along the pixels.
-    const QColor colour = toQColor(m_pen.colour);
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
-    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
-    int err = dx + dy;
-    for (int step = 0; x != to.x() || y != to.y(); ++step) {
-        if (step % kDashPeriod < kDashOn)
-            m_painter.fillRect(QRect(x, y, 1, 1), colour);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
 }
 
 void CGraphDC::Polyline(const std::vector<QPoint>& points)

@@ -17,7 +17,6 @@ using platform::CArchive;
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("文件中的图形已经改变，想保存文件吗？");
-const QString kPldFilter = QStringLiteral("松岚图形文件(*.pld)|*.pld||");
 
 [[noreturn]] void throwSaveError(const QString& path, int cause)
 {
@@ -93,18 +92,9 @@ bool CGraphDoc::Open(const QString& givenPath, QString* error)
 {
     if (askToSave(true) == SaveAnswer::Stop)
         return false;
-    QString path = givenPath;
-    if (path.isEmpty()) {
-        FileChoice choice;
-        choice.open = true;
-        choice.defaultExtension = QStringLiteral("pld");
-        choice.initialName = QStringLiteral("*.pld");
-        choice.filter = kPldFilter;
-        choice.mustExist = true;
-        path = m_ui ? m_ui->ChooseFile(choice) : QString();
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = givenPath.isEmpty() ? choosePldFile(true) : givenPath;
+    if (path.isEmpty())
+        return false;
 
     platform::CFile file;
     platform::CFileException openError;
@@ -158,19 +148,23 @@ void CGraphDoc::PromptSave()
         m_bModified = false;
 }
 
+QString CGraphDoc::choosePldFile(bool open) const
+{
+    FileChoice choice;
+    choice.open = open;
+    choice.defaultExtension = QStringLiteral("pld");
+    choice.initialName = open ? QStringLiteral("*.pld") : QString();
+    choice.filter = QStringLiteral("松岚图形文件(*.pld)|*.pld||");
+    choice.mustExist = open;
+    choice.overwritePrompt = !open;
+    return m_ui ? m_ui->ChooseFile(choice) : QString();
+}
+
 bool CGraphDoc::save()
 {
-    QString path = m_strPath;
-    if (path.isEmpty()) {
-        FileChoice choice;
-        choice.open = false;
-        choice.defaultExtension = QStringLiteral("pld");
-        choice.filter = kPldFilter;
-        choice.overwritePrompt = true;
-        path = m_ui ? m_ui->ChooseFile(choice) : QString();
-        if (path.isEmpty())
-            return false;
-    }
+    const QString path = m_strPath.isEmpty() ? choosePldFile(false) : m_strPath;
+    if (path.isEmpty())
+        return false;
     writeFile(path);
     m_strPath = path;
     return true;

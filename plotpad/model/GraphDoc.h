@@ -97,6 +97,8 @@ public:
 private:
     enum class SaveAnswer { Saved, NotSaved, Stop };
     SaveAnswer askToSave(bool allowCancel);
+    // The open or save dialog of drawing files; empty when cancelled.
+    QString choosePldFile(bool open) const;
     // Writes the drawing, asking for a path when it has none; false when cancelled.
     bool save();
     void writeFile(const QString& path);
