@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <numbers>
 
 using namespace plotpadtest;
 
@@ -172,4 +173,19 @@ TEST(Paint, HugeFiguresDrawAndHitWithoutHarm)
     EXPECT_NE(doc.ObjectAt(QPoint(100, 100)), nullptr); // inside the huge ellipse
     doc.SelectAll();
     render(doc);
+}
+
+TEST(Paint, ArcGoesCounterclockwiseFromItsFirstPointAndCircleStaysInItsBox)
+{
+    CGraphDoc doc;
+    doc.AddObject(std::make_unique<CArcObj>(QPoint(150, 100), QPoint(50, 100), std::numbers::pi)); // through (100, 50)
+    doc.AddObject(std::make_unique<CCircleObj>(QPoint(30, 30), QPoint(40, 30)));
+    const QImage image = render(doc, QSize(200, 200));
+    EXPECT_GT(countColour(image, kWhite, QRect(95, 48, 11, 5)), 0);
+    EXPECT_EQ(countColour(image, kWhite, QRect(60, 120, 80, 40)), 0); // the lower half is not drawn
+    // Ellipse (20, 20, 40, 40): the pixels 20 to 39.
+    EXPECT_GT(countColour(image, kWhite, QRect(39, 25, 1, 10)), 0);
+    EXPECT_EQ(countColour(image, kWhite, QRect(40, 0, 1, 60)), 0);
+    EXPECT_GT(countColour(image, kWhite, QRect(20, 25, 1, 10)), 0);
+    EXPECT_EQ(countColour(image, kWhite, QRect(19, 0, 1, 60)), 0);
 }
