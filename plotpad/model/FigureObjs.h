@@ -49,6 +49,7 @@ public:
     bool HitTest(const QRect& rect) const override;
 };
 
+// m_p1 is the centre, m_p2 a point on the circle.
 class CCircleObj : public CTwoPointObj {
     PLATFORM_DECLARE_SERIAL(CCircleObj)
 public:
@@ -61,7 +62,6 @@ public:
     void MoveHandleTo(int n, QPoint point) override;
     bool HitTest(const QRect& rect) const override;
     int radius() const;
-    // m_p1 is the centre, m_p2 a point on the circle.
 };
 
 class CEllipseObj : public CShowObj {
