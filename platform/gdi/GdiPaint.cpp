@@ -34,17 +34,18 @@ void fillRect(QPainter& p, const QRect& r, COLORREF colour)
     p.fillRect(area(r), toQColor(colour));
 }
 
-void line(QPainter& p, QPoint from, QPoint to, COLORREF colour)
+void line(QPainter& p, QPoint from, QPoint to, COLORREF colour, int dashOn, int dashPeriod)
 {
     const QColor c = toQColor(colour);
-    if (from.y() == to.y()) {
+    const bool dashed = dashPeriod > 0;
+    if (from.y() == to.y() && !dashed) {
         if (from.x() == to.x())
             return;
         const int x0 = from.x() < to.x() ? from.x() : to.x() + 1;
         p.fillRect(QRect(x0, from.y(), std::abs(to.x() - from.x()), 1), c);
         return;
     }
-    if (from.x() == to.x()) {
+    if (from.x() == to.x() && !dashed) {
         const int y0 = from.y() < to.y() ? from.y() : to.y() + 1;
         p.fillRect(QRect(from.x(), y0, 1, std::abs(to.y() - from.y())), c);
         return;
@@ -54,8 +55,9 @@ void line(QPainter& p, QPoint from, QPoint to, COLORREF colour)
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
     const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
     int err = dx + dy;
-    while (x != to.x() || y != to.y()) {
-        p.fillRect(QRect(x, y, 1, 1), c);
+    for (int step = 0; x != to.x() || y != to.y(); ++step) {
+        if (!dashed || step % dashPeriod < dashOn)
+            p.fillRect(QRect(x, y, 1, 1), c);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

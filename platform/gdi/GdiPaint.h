@@ -57,8 +57,9 @@ enum : unsigned {
 };
 
 PLATFORM_EXPORT void fillRect(QPainter& p, const QRect& r, COLORREF colour);
-// A one-pixel line from `from` towards `to`; the end pixel is not drawn.
-PLATFORM_EXPORT void line(QPainter& p, QPoint from, QPoint to, COLORREF colour);
+// A one-pixel line from `from` towards `to`; the end pixel is not drawn. With a dash period,
+// only the first `dashOn` pixels of every `dashPeriod` are drawn.
+PLATFORM_EXPORT void line(QPainter& p, QPoint from, QPoint to, COLORREF colour, int dashOn = 0, int dashPeriod = 0);
 PLATFORM_EXPORT void polyline(QPainter& p, std::initializer_list<QPoint> points, COLORREF colour);
 // One-pixel frame on the outermost pixels of the rectangle.
 PLATFORM_EXPORT void frameRect(QPainter& p, const QRect& r, COLORREF colour);

@@ -1,0 +1,3 @@
+#pragma once
+
+#define PLOTPAD_EXPORT __attribute__((visibility("default")))

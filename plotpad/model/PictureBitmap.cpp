@@ -1,0 +1,147 @@
+#include "plotpad/model/PictureBitmap.h"
+
+#include "plotpad/model/GraphDC.h"
+#include "plotpad/model/GraphUi.h"
+#include "plotpad/model/OwnedArray.h"
+
+#include "platform/archive/CArchive.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+using platform::CArchive;
+
+namespace {
+
+enum class ImageKind { None, Bitmap, Rendered };
+
+ImageKind kindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    if (suffix == u"BMP")
+        return ImageKind::Bitmap;
+    if (suffix == u"ICO" || suffix == u"JPG" || suffix == u"JPEG" || suffix == u"GIF")
+        return ImageKind::Rendered;
+    return ImageKind::None;
+}
+
+QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, int bitsPerPixel)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uchar*>(bits.constData()) + qint64(y) * rowBytes;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            switch (bitsPerPixel) {
+            case 32: out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+            case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+            case 16: {
+                const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+                const unsigned r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+                out[x] = qRgb(int(r * 255 / 31), int(g * 255 / 63), int(b * 255 / 31));
+                break;
+            }
+            default: // 1 bit: a set bit is white
+                out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+void CPictureBitmap::SetImage(const QImage& image)
+{
+    m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool CPictureBitmap::LoadFromFile(const QString& path, qint64 fill)
+{
+    if (HasBitmap())
+        return false;
+    const ImageKind kind = kindOf(path);
+    if (kind == ImageKind::None)
+        return false;
+    QImageReader reader(path);
+    const QImage read = reader.read();
+    if (read.isNull())
+        return false;
+    if (kind == ImageKind::Bitmap) {
+        SetImage(read);
+        return HasBitmap();
+    }
+    QImage rendered(read.size(), QImage::Format_RGB32);
+    rendered.fill(UI::toQColor(fill < 0 ? m_crFill : UI::COLORREF(fill)));
+    QPainter painter(&rendered);
+    painter.drawImage(0, 0, read);
+    painter.end();
+    m_image = rendered;
+    return true;
+}
+
+bool CPictureBitmap::Choose(IGraphUi& ui)
+{
+    FileChoice choice;
+    choice.open = true;
+    choice.filter = QStringLiteral("图像 (*.bmp, *.gif, *.jpeg, *.jpg)|*.bmp;*.gif;*.jpeg;*.jpg||");
+    choice.overwritePrompt = true;
+    const QString path = ui.ChooseFile(choice);
+    if (path.isEmpty())
+        return false;
+    CPictureBitmap chosen(UI::RGB(255, 255, 255));
+    if (chosen.LoadFromFile(path))
+        m_image = chosen.m_image;
+    return true;
+}
+
+void CPictureBitmap::DrawAt(CGraphDC& dc) const
+{
+    if (HasBitmap() && m_image.width() != 0 && m_image.height() != 0)
+        dc.DrawImage(QPoint(0, 0), m_image);
+}
+
+void CPictureBitmap::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const std::int32_t width = HasBitmap() ? m_image.width() : 0;
+        const std::int32_t height = HasBitmap() ? m_image.height() : 0;
+        const std::int32_t rowBytes = width * 4;
+        ar << std::int32_t(0) << width << height << rowBytes << std::uint16_t(HasBitmap() ? 1 : 0)
+           << std::uint16_t(HasBitmap() ? 32 : 0);
+        QByteArray row(rowBytes, '\0');
+        for (int y = 0; y < height; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                row[4 * x] = char(qBlue(in[x]));
+                row[4 * x + 1] = char(qGreen(in[x]));
+                row[4 * x + 2] = char(qRed(in[x]));
+            }
+            ar.Write(row.constData(), row.size());
+        }
+        ar << std::uint32_t(m_crFill);
+        return;
+    }
+    std::int32_t type = 0, width = 0, height = 0, rowBytes = 0;
+    std::uint16_t planes = 0, bitsPerPixel = 0;
+    ar >> type >> width >> height >> rowBytes >> planes >> bitsPerPixel;
+    if (width < 0 || height < 0 || rowBytes < 0)
+        throwFormatError(ar, QStringLiteral("picture of %1 by %2 pixels, %3 bytes a row").arg(width).arg(height).arg(rowBytes));
+    const std::int64_t needed = (std::int64_t(width) * bitsPerPixel * std::max<int>(planes, 1) + 7) / 8;
+    if (rowBytes < needed)
+        throwFormatError(ar, QStringLiteral("picture rows of %1 bytes for %2 pixels of %3 bits").arg(rowBytes).arg(width).arg(bitsPerPixel));
+    const std::uint64_t size = std::uint64_t(height) * std::uint64_t(rowBytes);
+    ar.CheckAvailable(size);
+    QByteArray bits(static_cast<qsizetype>(size), Qt::Uninitialized);
+    ar.ReadExact(bits.data(), size);
+    std::uint32_t fill = 0;
+    ar >> fill;
+
+    const bool known = planes == 1 && (bitsPerPixel == 32 || bitsPerPixel == 24 || bitsPerPixel == 16 || bitsPerPixel == 1);
+    m_image = known && width > 0 && height > 0 ? decodeRows(bits, width, height, rowBytes, bitsPerPixel) : QImage();
+    m_crFill = fill;
+}
