@@ -1,0 +1,131 @@
+#pragma once
+
+#include "ironcat/model/DlgControls.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CException.h"
+#include "platform/archive/CFile.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace ironcattest {
+
+inline QByteArray storeBytes(const std::function<void(platform::CArchive&)>& write)
+{
+    platform::CMemFile file;
+    {
+        platform::CArchive ar(&file, platform::CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return file.GetData();
+}
+
+// Runs `read` on a loading archive over `bytes`; returns the bytes left unread.
+inline std::uint64_t loadBytes(const QByteArray& bytes, const std::function<void(platform::CArchive&)>& read)
+{
+    platform::CMemFile file(bytes);
+    platform::CArchive ar(&file, platform::CArchive::load);
+    read(ar);
+    return ar.GetBytesLeft();
+}
+
+// Byte pieces of the archive form.
+inline QByteArray word(std::uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); }
+inline QByteArray dword(std::uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
+inline QByteArray real(double v) { return QByteArray(reinterpret_cast<const char*>(&v), 8); }
+inline QByteArray single(float v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
+// A Unicode text below 255 characters.
+inline QByteArray text(const QString& t)
+{
+    QByteArray bytes("\xFF\xFE\xFF", 3);
+    bytes.append(static_cast<char>(t.size()));
+    bytes.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    return bytes;
+}
+// The tag of a class met for the first time.
+inline QByteArray newClass(std::uint16_t schema, const QByteArray& name)
+{
+    return word(0xFFFF) + word(schema) + word(static_cast<std::uint16_t>(name.size())) + name;
+}
+
+// A dialog control that remembers what was done to it.
+class FakeControl : public VL_MAT::IDlgControl {
+public:
+    explicit FakeControl(Kind kind, QStringList entries = {}) : kind(kind), entries(std::move(entries)) {}
+
+    Kind GetKind() const override { return kind; }
+    bool IsEnabled() const override { return enabled; }
+    void Enable(bool enable) override { enabled = enable; }
+    bool GetCheck() const override { return checked; }
+    void SetCheck(bool check) override { checked = check; }
+    QString GetWindowText() const override { return windowText; }
+    void SetWindowText(const QString& t) override { windowText = t; }
+    int SelectString(const QString& prefix) override
+    {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries[i].startsWith(prefix)) {
+                selection = i;
+                windowText = entries[i];
+                return i;
+            }
+        }
+        return -1;
+    }
+    void SetCurSel(int index) override
+    {
+        selection = index;
+        windowText = index >= 0 && index < entries.size() ? entries[index] : QString();
+    }
+
+    Kind kind;
+    QStringList entries;
+    bool enabled = true;
+    bool checked = false;
+    QString windowText;
+    int selection = -2; // never set
+};
+
+// A report list: columns with titles and widths, rows of cells.
+class FakeList : public VL_MAT::ISpecListCtrl {
+public:
+    struct Column {
+        QString title;
+        int format;
+        int width;
+    };
+
+    int GetClientWidth() const override { return clientWidth; }
+    int GetColumnCount() const override { return static_cast<int>(columns.size()); }
+    void DeleteColumn(int column) override { columns.erase(columns.begin() + column); }
+    void InsertColumn(int column, const QString& title, int format, int width) override
+    {
+        columns.insert(columns.begin() + column, Column {title, format, width});
+    }
+    int GetItemCount() const override { return static_cast<int>(rows.size()); }
+    int InsertItem(int row, const QString& t) override
+    {
+        if (failInsert)
+            return -1;
+        rows.insert(rows.begin() + row, QStringList {t});
+        return row;
+    }
+    void SetItemText(int row, int column, const QString& t) override
+    {
+        QStringList& cells = rows[static_cast<std::size_t>(row)];
+        while (cells.size() <= column)
+            cells.append(QString());
+        cells[column] = t;
+    }
+
+    int clientWidth = 500;
+    bool failInsert = false;
+    std::vector<Column> columns;
+    std::vector<QStringList> rows;
+};
+
+} // namespace ironcattest
