@@ -20,9 +20,11 @@ public:
     virtual void SetCheck(bool check) = 0;
     virtual QString GetWindowText() const = 0;
     virtual void SetWindowText(const QString& text) = 0;
-    // Combo boxes: selects the first entry that begins with `prefix` (searching the whole
-    // list) and returns its index; -1 and the selection unchanged when none does.
-    virtual int SelectString(const QString& prefix) = 0;
+    // Combo boxes: selects the entry equal to `text`, else the first entry that begins
+    // with it, and returns its index; -1 and the selection unchanged when none does.
+    // The exact entry goes first, or a unit "m2/m" would show (and be read back) as the
+    // "m2/m2" listed before it.
+    virtual int SelectString(const QString& text) = 0;
     // Combo boxes: -1 clears the selection.
     virtual void SetCurSel(int index) = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/archive/CFile.h"
 
 #include <QByteArray>
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,11 @@ public:
     void SetWindowText(const QString& t) override { windowText = t; }
     int SelectString(const QString& prefix) override
     {
+        if (const int exact = static_cast<int>(entries.indexOf(prefix)); exact >= 0) {
+            selection = exact;
+            windowText = prefix;
+            return exact;
+        }
         for (int i = 0; i < entries.size(); ++i) {
             if (entries[i].startsWith(prefix)) {
                 selection = i;
@@ -126,6 +132,63 @@ public:
     bool failInsert = false;
     std::vector<Column> columns;
     std::vector<QStringList> rows;
+};
+
+} // namespace ironcattest
+
+#include "ironcat/types/IroncatUI.h"
+
+#include <deque>
+
+namespace ironcattest {
+
+// Dialogs answered by the test: each call takes the next answer; a call without one
+// fails the test and cancels.
+class FakeIroncatUI : public VL_MAT::IIroncatUI {
+public:
+    using StandardAnswer = std::function<bool(VL_MAT::CSpecEditValues&)>;
+    using MaterialAnswer = std::function<bool(VL_MAT::IStlMatShpType*, CMatSpec*)>;
+
+    FakeIroncatUI() : m_previous(VL_MAT::SetIroncatUI(this)) {}
+    ~FakeIroncatUI() override { VL_MAT::SetIroncatUI(m_previous); }
+
+    bool EditStandardSpec(VL_MAT::CSpecEditValues& values, QWidget*) override
+    {
+        shownStandard.push_back(values);
+        if (standard.empty()) {
+            ADD_FAILURE() << "unexpected standard-section specification dialog";
+            return false;
+        }
+        auto answer = std::move(standard.front());
+        standard.pop_front();
+        return answer(values);
+    }
+    bool EditMaterialSpec(VL_MAT2::CMatLibBase*, VL_MAT::IStlMatShpType* type, CMatSpec* spec, QWidget*) override
+    {
+        shownTypes.push_back(type);
+        if (material.empty()) {
+            ADD_FAILURE() << "unexpected material specification dialog";
+            return false;
+        }
+        auto answer = std::move(material.front());
+        material.pop_front();
+        return answer(type, spec);
+    }
+    std::pair<bool, double> RunCalculator(const QString& drawingPath, const QString& formula) override
+    {
+        calculatorCalls.emplace_back(drawingPath, formula);
+        return calculatorAnswer;
+    }
+
+    std::deque<StandardAnswer> standard;
+    std::deque<MaterialAnswer> material;
+    std::vector<VL_MAT::CSpecEditValues> shownStandard;
+    std::vector<VL_MAT::IStlMatShpType*> shownTypes;
+    std::vector<std::pair<QString, QString>> calculatorCalls;
+    std::pair<bool, double> calculatorAnswer {true, 12.5};
+
+private:
+    VL_MAT::IIroncatUI* m_previous;
 };
 
 } // namespace ironcattest
