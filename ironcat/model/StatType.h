@@ -15,7 +15,7 @@ class CStatTypeAmountAry;
 class IRONCAT_EXPORT CStatType {
 public:
     // Throws platform::CInvalidArgException for a kind outside 0 to 4.
-    CStatType(int kind = ICoefStorage::mass); // NOLINT: kinds convert implicitly, as numbers do
+    CStatType(int kind = ICoefStorage::mass);
     CStatType(const CStatType&) = default;
     CStatType& operator=(const CStatType&) = default;
     virtual ~CStatType();
