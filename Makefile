@@ -3,36 +3,62 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-# Debian 12 packages the build and the tests need.
-PACKAGES := build-essential cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev python3 \
+# Debian 12 packages the program needs to build and run (`make run`).
+PACKAGES := build-essential cmake ninja-build pkg-config ccache \
 	qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libace-dev libboost-regex-dev zlib1g-dev libminizip-dev \
-	libgsf-1-dev libxlsxwriter-dev libglu1-mesa-dev libgl1-mesa-dri fontconfig fonts-wqy-microhei \
-	xvfb xauth poppler-utils python3-olefile python3-shapely
+	libgsf-1-dev libxlsxwriter-dev libglu1-mesa-dev libgl1-mesa-dri fontconfig fonts-wqy-microhei
+
+# What only the tests and benchmarks need on top (`make test`, `make bench`): the frameworks, an
+# X server and real pointer input for window-system tests, and independent readers of the
+# files the program writes (PDF, OLE, geometry, LibreOffice for workbooks).
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 \
+	xvfb xauth libxtst-dev poppler-utils python3-olefile python3-shapely libreoffice-calc-nogui
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 export LANG := C.UTF-8
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps test-deps configure configure-program build build-program run test bench clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+# Installs those of the packages $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing missing packages:" $$missing; \
 		$(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+endef
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# Configures the build folder with the tests and benchmarks on ($(1) = ON) or off, unless it
+# already is.
+define configure_with_tests
+	@if [ ! -f $(BUILD_DIR)/build.ninja ] || ! grep -qx 'MEROVAST_TESTS:BOOL=$(1)' $(BUILD_DIR)/CMakeCache.txt \
+		|| ! grep -qx 'MEROVAST_BENCH:BOOL=$(1)' $(BUILD_DIR)/CMakeCache.txt; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DMEROVAST_TESTS=$(1) -DMEROVAST_BENCH=$(1); \
+	fi
+endef
 
-configure: deps $(BUILD_DIR)/build.ninja
+deps:
+	$(call install_missing,$(PACKAGES))
+
+test-deps:
+	$(call install_missing,$(PACKAGES) $(TEST_PACKAGES))
+
+configure-program: deps
+	$(call configure_with_tests,OFF)
+
+configure: test-deps
+	$(call configure_with_tests,ON)
+
+build-program: configure-program
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: build-program
 	@if [ -x $(BUILD_DIR)/bin/Merovast ]; then \
 		$(BUILD_DIR)/bin/Merovast; \
 	else \

@@ -53,6 +53,17 @@ function(merovast_add_tests name)
                TIMEOUT 300)
 endfunction()
 
+# A second CTest entry running the cases of `filter` in a test program under Xvfb with the
+# xcb platform, for what only a real window system shows. Skipped when no X server starts.
+function(merovast_add_xvfb_test name target filter)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb.sh $<TARGET_FILE:${target}> --gtest_filter=${filter}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;MEROVAST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    RESOURCE_LOCK xvfb SKIP_RETURN_CODE 77 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 300)
+endfunction()
+
 function(merovast_add_bench name)
   add_executable(${name} ${ARGN})
   merovast_target_defaults(${name})

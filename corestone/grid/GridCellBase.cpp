@@ -1,6 +1,6 @@
 #include "corestone/grid/GridCellBase.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 #include "corestone/UI/gdi/ImageList.h"
 #include "corestone/grid/GridCtrl.h"
 

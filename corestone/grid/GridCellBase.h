@@ -17,7 +17,7 @@ class CGridCtrl;
 
 // One cell of a grid: keeps its text and attributes and paints, measures and prints itself.
 // Rectangles passed to Draw and PrintCell end on the cell's last pixel column and row (where
-// the grid line lies); fills follow GDI's rules (see corestone/UI/gdi/GdiPaint.h).
+// the grid line lies); fills follow GDI's rules (see platform/gdi/GdiPaint.h).
 class CORESTONE_EXPORT CGridCellBase {
 public:
     CGridCellBase() = default;

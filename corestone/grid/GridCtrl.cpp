@@ -1,6 +1,6 @@
 #include "corestone/grid/GridCtrl.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 #include "corestone/grid/GridTitleTip.h"
 #include "corestone/grid/InPlaceEdit.h"
 

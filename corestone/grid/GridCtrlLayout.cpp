@@ -1,7 +1,7 @@
 // Placing cells on the window: sizes, positions, scroll bars, the wheel and fitting.
 #include "corestone/grid/GridCtrl.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 #include "corestone/grid/GridTitleTip.h"
 
 #include <QApplication>

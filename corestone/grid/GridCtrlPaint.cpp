@@ -1,7 +1,7 @@
 // Painting the grid: the order of cells and lines, the background, redrawing and invalidation.
 #include "corestone/grid/GridCtrl.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 #include "corestone/grid/GridTitleTip.h"
 
 #include <QEvent>

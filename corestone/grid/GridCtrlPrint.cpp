@@ -2,7 +2,7 @@
 // coordinates are logical units scaled to the paper, as one screen pixel is to a grid pixel.
 #include "corestone/grid/GridCtrl.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "corestone/grid/GridTitleTip.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
-#include "corestone/UI/gdi/LogFont.h"
+#include "platform/gdi/GdiPaint.h"
+#include "platform/gdi/LogFont.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -10,8 +10,12 @@
 
 using namespace UI;
 
+// Every flag is given before the first show, staying on top included: on X11 Qt puts a tool tip
+// on top when it is shown, and that late change of flags left the native window without its
+// input transparency, taking the clicks meant for the grid below.
 CGridTitleTip::CGridTitleTip()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
+            | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("ZTitleTip"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/UI/gdi/ColorRef.h"
+#include "platform/gdi/ColorRef.h"
 
 #include <QFont>
 #include <QPointer>

@@ -1,9 +1,11 @@
 #include "GridTestSupport.h"
+#include "WindowSystemInput.h"
 
 #include "corestone/grid/GridTitleTip.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace gridtest;
@@ -106,4 +108,60 @@ TEST(GridTitleTip, NotShownWhileTheProgramIsInactive)
         GTEST_SKIP() << "the platform keeps a focus widget";
     moveMouse(*grid, QPoint(60, 30));
     EXPECT_FALSE(grid->TitleTip()->isVisible());
+}
+
+// On a real window system the server, not Qt, decides which window gets a click: these run
+// under Xvfb with the xcb platform (a CTest entry of their own) and skip elsewhere.
+class GridTitleTipXcb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs the xcb platform (the CTest entry GridTitleTipXcb runs it under Xvfb)";
+        if (!windowinput::available())
+            GTEST_SKIP() << "the X server has no XTEST extension";
+        grid = makeGrid(4, 3, 1, 1, 40, 20, QSize(300, 200));
+        grid->SetItemText(1, 1, QStringLiteral("A text far too long for its cell"));
+        grid->SetItemText(1, 2, QStringLiteral("Another text far too long for its cell"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        grid->activateWindow();
+        grid->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        grid->SetFocusCell(3, 2);
+        grid->SetSelectedRange(3, 2, 3, 2);
+    }
+
+    QPoint globalAt(QPoint viewportPoint) const { return grid->viewport()->mapToGlobal(viewportPoint); }
+
+    // Rests the pointer on a cell whose text is cut off until the tip covers it.
+    void hoverUntilTheTipShows(QPoint viewportPoint)
+    {
+        windowinput::moveTo(globalAt(QPoint(250, 150))); // off every cell with text
+        QTest::qWait(50);
+        windowinput::moveTo(globalAt(viewportPoint));
+        CGridTitleTip* tip = grid->TitleTip();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+        ASSERT_TRUE(tip->geometry().contains(globalAt(viewportPoint)));
+    }
+
+    std::unique_ptr<CGridCtrl> grid;
+};
+
+TEST_F(GridTitleTipXcb, ClickAndDoubleClickUnderTheTipGoToTheCellBelow)
+{
+    hoverUntilTheTipShows(QPoint(60, 30));
+    windowinput::click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->GetFocusCell() == CCellID(1, 1); }, 3000))
+        << "the click stayed with the tip; focus is at " << grid->GetFocusCell().row << "," << grid->GetFocusCell().col;
+    EXPECT_TRUE(grid->IsCellSelected(1, 1));
+    EXPECT_FALSE(grid->IsCellSelected(3, 2));
+    EXPECT_FALSE(grid->TitleTip()->isVisible());
+
+    // A double click edits the cell under the pointer and moves the focus there, so Enter then
+    // walks on from that cell.
+    hoverUntilTheTipShows(QPoint(100, 30));
+    windowinput::click(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->IsItemEditing(1, 2); }, 3000));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 2));
 }

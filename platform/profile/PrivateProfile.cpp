@@ -335,8 +335,13 @@ QString getString(const QString& file, const QString& section, const QString& ke
 {
     const Document doc = read(file);
     const Line* line = findKey(doc, section, key);
-    if (!line)
-        return defaultValue;
+    if (!line) {
+        // The Windows function cuts the default's trailing blanks, and callers rely on it.
+        qsizetype length = defaultValue.size();
+        while (length > 0 && defaultValue[length - 1] == u' ')
+            --length;
+        return defaultValue.left(length);
+    }
     return stripQuotes(line->value);
 }
 

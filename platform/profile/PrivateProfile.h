@@ -21,8 +21,8 @@
 // case.
 namespace platform::profile {
 
-// The value of `key` in `section`, or `defaultValue` when the file, the section or the
-// key is missing.
+// The value of `key` in `section`, or `defaultValue` without its trailing blanks when the
+// file, the section or the key is missing.
 PLATFORM_EXPORT QString getString(const QString& file, const QString& section, const QString& key,
                                   const QString& defaultValue = {});
 

@@ -66,6 +66,7 @@ TEST_P(ProfileEncodings, ReadsAsThePrivateProfileFunctions)
     const QString file = sampleFile();
     const struct {
         QString section, key, expected;
+        QString defaultValue = QStringLiteral("<default>");
     } cases[] = {
         {QStringLiteral("Grid"), QStringLiteral("COL1"), QStringLiteral("120")},
         {QStringLiteral("GRID"), QStringLiteral("col1"), QStringLiteral("120")},
@@ -82,9 +83,13 @@ TEST_P(ProfileEncodings, ReadsAsThePrivateProfileFunctions)
         {QStringLiteral("页眉"), QStringLiteral("标题"), QStringLiteral("工程量清单")},
         {QStringLiteral("Missing"), QStringLiteral("COL1"), QStringLiteral("<default>")},
         {QStringLiteral("Grid"), QString(), QStringLiteral("<default>")},
+        // A default loses its trailing blanks, not its leading ones; a value found keeps none.
+        {QStringLiteral("Grid"), QStringLiteral("Absent"), QStringLiteral(" dflt"), QStringLiteral(" dflt   ")},
+        {QStringLiteral("Missing"), QStringLiteral("COL1"), QString(), QStringLiteral("   ")},
+        {QStringLiteral("Grid"), QStringLiteral("COL1"), QStringLiteral("120"), QStringLiteral("dflt   ")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(profile::getString(file, c.section, c.key, QStringLiteral("<default>")), c.expected)
+        EXPECT_EQ(profile::getString(file, c.section, c.key, c.defaultValue), c.expected)
             << c.section.toStdString() << '/' << c.key.toStdString();
 
     EXPECT_EQ(profile::getInt(file, u"Grid"_qs, u"COL1"_qs, 7), 120);

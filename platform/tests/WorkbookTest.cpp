@@ -15,6 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 using platform::Workbook;
 using platform::WorkbookCell;
@@ -280,29 +281,84 @@ TEST(Workbook, AWriteTheDiskRefusesLeavesTheOldWorkbook)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u("book.xlsx")});
 }
 
+namespace {
+
+// Rows of fields of a CSV text. A field in double quotes may hold separators, line breaks and
+// doubled quotes; any line break ends a row outside quotes.
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (i + 1 < text.size() && text[i + 1] == u'"')
+                field += text[++i];
+            else
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << std::exchange(field, QString());
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            row << std::exchange(field, QString());
+            rows << std::exchange(row, QStringList());
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
 TEST(Workbook, LibreOfficeOpensTheWrittenWorkbook)
 {
     QString office = QStandardPaths::findExecutable(u("soffice"));
     if (office.isEmpty())
         office = QStandardPaths::findExecutable(u("libreoffice"));
     if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+        GTEST_SKIP() << "LibreOffice is not installed (make test installs libreoffice-calc-nogui)";
 
     const QString dir = testsupport::makeTempDir();
     Workbook book;
-    book.sheets = {WorkbookSheet{u("钢材"), {u("名称"), u("数量")}, {{u("钢梁, 主梁"), 12.0}, {u("说明\"引号\""), 2.5}}}};
+    book.sheets = {WorkbookSheet{u("钢材"), {u("名称"), u("数量")},
+        {{u("钢梁, 主梁"), 12.0}, {u("说明\"引号\""), 2.5}, {u("第一行\n第二行"), -0.5}, {WorkbookCell(), 7.0},
+            {u("  前后空格  "), u("<&>")}}}};
     ASSERT_TRUE(book.save(dir + u("/book.xlsx")));
 
+    // A profile folder of its own, so runs never share LibreOffice's lock or settings, and a
+    // time limit that also ends the processes LibreOffice starts (timeout kills its group).
+    constexpr int limitSeconds = 120;
     QProcess process;
     process.setWorkingDirectory(dir);
-    process.start(office, {u("-env:UserInstallation=file://") + dir + u("/profile"), u("--headless"),
-                           u("--convert-to"), u("csv:Text - txt - csv (StarCalc):44,34,76,1"), u("--outdir"), dir,
-                           dir + u("/book.xlsx")});
-    ASSERT_TRUE(process.waitForFinished(180000));
+    process.start(u("timeout"), {u("--kill-after=10"), QString::number(limitSeconds), office,
+                                    u("-env:UserInstallation=file://") + dir + u("/profile"), u("--headless"),
+                                    u("--norestore"), u("--convert-to"), u("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                                    u("--outdir"), dir, dir + u("/book.xlsx")});
+    ASSERT_TRUE(process.waitForFinished((limitSeconds + 30) * 1000));
+    ASSERT_NE(process.exitCode(), 124) << "LibreOffice did not finish within " << limitSeconds << " s";
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QString csv = QString::fromUtf8(testsupport::readFile(dir + u("/book.csv")));
-    EXPECT_EQ(csv.trimmed().split(u'\n').size(), 3) << csv.toStdString();
-    EXPECT_TRUE(csv.startsWith(u("名称,数量"))) << csv.toStdString();
-    EXPECT_TRUE(csv.contains(u("\"钢梁, 主梁\",12"))) << csv.toStdString();
-    EXPECT_TRUE(csv.contains(u("\"说明\"\"引号\"\"\",2.5"))) << csv.toStdString();
+    ASSERT_FALSE(csv.isEmpty()) << "no CSV written: " << process.readAllStandardOutput().toStdString()
+                                << process.readAllStandardError().toStdString();
+    const QList<QStringList> expected = {
+        {u("名称"), u("数量")},
+        {u("钢梁, 主梁"), u("12")},
+        {u("说明\"引号\""), u("2.5")},
+        {u("第一行\n第二行"), u("-0.5")},
+        {u(""), u("7")},
+        {u("  前后空格  "), u("<&>")},
+    };
+    EXPECT_EQ(parseCsv(csv), expected) << csv.toStdString();
 }

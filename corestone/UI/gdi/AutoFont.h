@@ -1,8 +1,8 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
-#include "corestone/UI/gdi/ColorRef.h"
-#include "corestone/UI/gdi/LogFont.h"
+#include "platform/gdi/ColorRef.h"
+#include "platform/gdi/LogFont.h"
 
 #include <QFont>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corestone/CorestoneExport.h"
+#include "platform/PlatformExport.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace UI {
 
 // The attributes of a font as GDI describes them. Kept as numbers so fonts can be compared,
 // stored and written in their text form; turned into a QFont where text is measured or drawn.
-struct CORESTONE_EXPORT LOGFONTW {
+struct PLATFORM_EXPORT LOGFONTW {
     std::int32_t lfHeight = 0; // < 0: character height in pixels, > 0: cell height
     std::int32_t lfWidth = 0;
     std::int32_t lfEscapement = 0; // tenths of a degree
@@ -32,9 +32,9 @@ struct CORESTONE_EXPORT LOGFONTW {
     friend bool operator==(const LOGFONTW&, const LOGFONTW&) = default;
 };
 
-CORESTONE_EXPORT QFont toQFont(const LOGFONTW& lf);
-CORESTONE_EXPORT LOGFONTW fromQFont(const QFont& font);
+PLATFORM_EXPORT QFont toQFont(const LOGFONTW& lf);
+PLATFORM_EXPORT LOGFONTW fromQFont(const QFont& font);
 // The font the system gives to message texts (the application's general font).
-CORESTONE_EXPORT LOGFONTW messageLogFont();
+PLATFORM_EXPORT LOGFONTW messageLogFont();
 
 } // namespace UI

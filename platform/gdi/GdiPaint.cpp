@@ -1,4 +1,4 @@
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 
 #include <QApplication>
 #include <QFontMetrics>

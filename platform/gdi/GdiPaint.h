@@ -1,7 +1,7 @@
 #pragma once
 
-#include "corestone/CorestoneExport.h"
-#include "corestone/UI/gdi/ColorRef.h"
+#include "platform/PlatformExport.h"
+#include "platform/gdi/ColorRef.h"
 
 #include <QRect>
 #include <initializer_list>
@@ -38,7 +38,7 @@ enum SysColor {
     COLOR_INFOTEXT,
 };
 // System colours come from the application palette.
-CORESTONE_EXPORT COLORREF sysColor(SysColor which);
+PLATFORM_EXPORT COLORREF sysColor(SysColor which);
 
 // DrawText format bits.
 enum : unsigned {
@@ -56,17 +56,17 @@ enum : unsigned {
     DT_END_ELLIPSIS = 0x8000,
 };
 
-CORESTONE_EXPORT void fillRect(QPainter& p, const QRect& r, COLORREF colour);
+PLATFORM_EXPORT void fillRect(QPainter& p, const QRect& r, COLORREF colour);
 // A one-pixel line from `from` towards `to`; the end pixel is not drawn.
-CORESTONE_EXPORT void line(QPainter& p, QPoint from, QPoint to, COLORREF colour);
-CORESTONE_EXPORT void polyline(QPainter& p, std::initializer_list<QPoint> points, COLORREF colour);
+PLATFORM_EXPORT void line(QPainter& p, QPoint from, QPoint to, COLORREF colour);
+PLATFORM_EXPORT void polyline(QPainter& p, std::initializer_list<QPoint> points, COLORREF colour);
 // One-pixel frame on the outermost pixels of the rectangle.
-CORESTONE_EXPORT void frameRect(QPainter& p, const QRect& r, COLORREF colour);
+PLATFORM_EXPORT void frameRect(QPainter& p, const QRect& r, COLORREF colour);
 // A sunken inner edge: dark on the top and left, light on the bottom and right.
-CORESTONE_EXPORT void drawEdgeSunkenInner(QPainter& p, const QRect& r);
+PLATFORM_EXPORT void drawEdgeSunkenInner(QPainter& p, const QRect& r);
 // Text in the rectangle with DrawText's format bits, in the painter's font and pen.
-CORESTONE_EXPORT void drawText(QPainter& p, const QRect& r, const QString& text, unsigned format);
+PLATFORM_EXPORT void drawText(QPainter& p, const QRect& r, const QString& text, unsigned format);
 // DT_CALCRECT for word-broken text: the size the text takes when wrapped at `width` pixels.
-CORESTONE_EXPORT QSize calcWrappedSize(const QFont& font, const QString& text, int width);
+PLATFORM_EXPORT QSize calcWrappedSize(const QFont& font, const QString& text, int width);
 
 } // namespace UI::gdi

@@ -1,4 +1,4 @@
-#include "corestone/UI/gdi/LogFont.h"
+#include "platform/gdi/LogFont.h"
 
 #include <QApplication>
 #include <QFont>

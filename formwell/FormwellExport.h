@@ -1,0 +1,3 @@
+#pragma once
+
+#define FORMWELL_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,55 @@
+#include "formwell/model/vlSingleton.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+vlSingleton::vlSingleton()
+{
+    Clear();
+}
+
+vlSingleton::~vlSingleton() = default;
+
+vlSingleton& vlSingleton::Singleton()
+{
+    static vlSingleton table;
+    return table;
+}
+
+void vlSingleton::Set(TYPE type, void* object)
+{
+    m_objects[type] = object;
+}
+
+void* vlSingleton::Get(TYPE type) const
+{
+    void* object = m_objects[type];
+    if (!object)
+        throw std::overflow_error(" vlSingleton::Get(" + std::to_string(static_cast<int>(type)) + ")");
+    return object;
+}
+
+void vlSingleton::Clear()
+{
+    std::fill(std::begin(m_objects), std::end(m_objects), nullptr);
+}
+
+namespace singleton {
+
+mylog::IWriteLog* GetWriteLog()
+{
+    return static_cast<mylog::IWriteLog*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_LOG));
+}
+
+misc::CProdVersion* GetProdVersionObj()
+{
+    return static_cast<misc::CProdVersion*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_PROD_VERSION));
+}
+
+IChangeFormu* GetChangeFormu()
+{
+    return static_cast<IChangeFormu*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_CHANGE_FORMU));
+}
+
+} // namespace singleton

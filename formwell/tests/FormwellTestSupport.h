@@ -1,0 +1,58 @@
+#pragma once
+
+#include "corestone/mylog/WriteLog.h"
+#include "formwell/model/FormuTargets.h"
+
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace formwelltest {
+
+// A log writer that keeps its lines, for checks of what was logged.
+class RecordingLog : public mylog::IWriteLog {
+public:
+    void EnableTimeStamp(bool) override {}
+    void Output(const QString& text) override { lines << text; }
+    void RefreshWnd(QObject*) const override {}
+
+    QStringList lines;
+
+protected:
+    void OutputAnsi(const QByteArray& text) override { lines << QString::fromLocal8Bit(text); }
+};
+
+struct ComboEntry {
+    QString text;
+    quintptr data;
+};
+
+// A combo box that keeps its entries.
+class RecordingComboBox : public formu::IFormuComboBox {
+public:
+    void AddEntry(const QString& text, quintptr itemData) override { entries.push_back({text, itemData}); }
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const ComboEntry& e : entries)
+            result << e.text;
+        return result;
+    }
+    std::vector<ComboEntry> entries;
+};
+
+// A parameter grid that keeps what it was filled with.
+class RecordingGrid : public formu::IFormuParamGrid {
+public:
+    void FillText(const QStringList& texts, int row, int col) override
+    {
+        cells = texts;
+        selected = {row, col};
+        ++calls;
+    }
+    QStringList cells;
+    std::pair<int, int> selected{-1, -1};
+    int calls = 0;
+};
+
+} // namespace formwelltest

@@ -1,0 +1,173 @@
+#include "corestone/services/ProdVersion.h"
+#include "formwell/model/MerovastIni.h"
+#include "formwell/model/MerovastSysDir.h"
+#include "formwell/model/vlSingleton.h"
+#include "formwell/tests/FormwellTestSupport.h"
+#include "platform/archive/CFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using singleton::CMerovastIni;
+
+namespace {
+
+// Each case starts without a settings file, with a log writer in slot 13.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(ini().GetPath());
+        vlSingleton::Singleton().Clear();
+        vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(&log));
+    }
+    void TearDown() override
+    {
+        vlSingleton::Singleton().Clear();
+        QFile::remove(ini().GetPath());
+    }
+    static CMerovastIni& ini() { return CMerovastIni::Singleton(); }
+
+    formwelltest::RecordingLog log;
+};
+
+} // namespace
+
+TEST_F(SettingsFile, LivesInTheVorlinFolderOfTheCommonData)
+{
+    EXPECT_EQ(ini().GetPath(), platform::commonAppDataDir() + QStringLiteral("/vorlin/merovast.ini"));
+    EXPECT_TRUE(QDir(platform::commonAppDataDir() + QStringLiteral("/vorlin")).exists());
+}
+
+TEST_F(SettingsFile, FirstUseUntilTheVersionIsWritten)
+{
+    EXPECT_TRUE(ini().IsFirstUse());
+    EXPECT_EQ(ini().GetProdVersion(), QString());
+    ini().WriteProdVersion(QStringLiteral("3.0.13.0"));
+    EXPECT_FALSE(ini().IsFirstUse());
+    EXPECT_EQ(ini().GetProdVersion(), QStringLiteral("3.0.13.0"));
+    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("CMerovastIni::IsFirstUse"), QStringLiteral("CMerovastIni::IsFirstUse")}));
+    EXPECT_EQ(testsupport::readFile(ini().GetPath()), QByteArray("[main]\r\nProdVersion=3.0.13.0\r\n"));
+}
+
+TEST_F(SettingsFile, AFileNamedWithCapitalsIsTheSameFile)
+{
+    const QString capitalised = platform::commonAppDataDir() + QStringLiteral("/vorlin/Merovast.ini");
+    ASSERT_TRUE(testsupport::writeFile(capitalised, "[Main]\r\nprodversion = 2.1.0.4\r\n"));
+    EXPECT_FALSE(ini().IsFirstUse());
+    EXPECT_EQ(ini().GetProdVersion(), QStringLiteral("2.1.0.4"));
+    QFile::remove(capitalised);
+}
+
+TEST_F(SettingsFile, NewVersionComparesEveryDottedNumber)
+{
+    misc::CProdVersion running(QStringLiteral("3.0.13.0"));
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_PROD_VERSION, &running);
+    const struct {
+        const char16_t* stored;
+        bool newer;
+    } cases[] = {
+        {u"3.0.12.1", true},
+        {u"3.0.13.9", false},
+        {u"3.0.13.0", false},
+        {u"2.9.14.0", true}, // an older major version with a larger third number
+        {u"3.1.0.0", false},
+        {u"9.9.6.9", false},
+        {u"3.0", true}, // short texts count their missing numbers as 0
+        {u"3.0.13", false},
+        {u"", true},
+        {u"版本", true},
+    };
+    for (const auto& c : cases) {
+        const QString stored = QString::fromUtf16(c.stored);
+        ini().WriteProdVersion(stored);
+        EXPECT_EQ(ini().IsFirstUseCurVersion(), c.newer) << "stored " << stored.toStdString();
+    }
+    QFile::remove(ini().GetPath());
+    EXPECT_TRUE(ini().IsFirstUseCurVersion()) << "no stored version";
+    EXPECT_EQ(log.lines.count(QStringLiteral("CMerovastIni::IsFirstUseCurVersion")), std::size(cases) + 1);
+}
+
+TEST_F(SettingsFile, FirstUseQuestionsThrowOnEmptySlots)
+{
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr);
+    EXPECT_THROW(ini().IsFirstUse(), std::overflow_error);
+    EXPECT_THROW(ini().IsFirstUseCurVersion(), std::overflow_error);
+
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(&log));
+    try {
+        ini().IsFirstUseCurVersion();
+        ADD_FAILURE() << "no exception without a running version";
+    } catch (const std::overflow_error& error) {
+        EXPECT_STREQ(error.what(), " vlSingleton::Get(14)");
+    }
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("CMerovastIni::IsFirstUseCurVersion")});
+}
+
+TEST_F(SettingsFile, ReadsFallBackAndLongValuesComeBackWhole)
+{
+    EXPECT_EQ(ini().GetPrivateProfileStringW(QStringLiteral("页脚"), QStringLiteral("左"), QStringLiteral("无")), QStringLiteral("无"));
+    EXPECT_EQ(ini().GetPrivateProfileIntW(QStringLiteral("CParamGrid"), QStringLiteral("COL1"), 75), 75u);
+
+    EXPECT_TRUE(ini().WritePrivateProfileStringW(QStringLiteral("CParamGrid"), QStringLiteral("COL1"), QStringLiteral("120")));
+    EXPECT_TRUE(ini().WritePrivateProfileStringW(QStringLiteral("页脚"), QStringLiteral("左"), QStringLiteral("第%d页")));
+    EXPECT_EQ(ini().GetPrivateProfileIntW(QStringLiteral("cparamgrid"), QStringLiteral("col1"), 75), 120u);
+    EXPECT_EQ(ini().GetPrivateProfileStringW(QStringLiteral("页脚"), QStringLiteral("左"), QString()), QStringLiteral("第%d页"));
+
+    // A value beyond the original's 1,023-character buffer would come back cut and be lost at
+    // the next write.
+    QString longValue;
+    for (int i = 0; i < 1500; ++i)
+        longValue += QChar(u'a' + i % 26);
+    EXPECT_TRUE(ini().WritePrivateProfileStringW(QStringLiteral("main"), QStringLiteral("Long"), longValue));
+    EXPECT_EQ(ini().GetPrivateProfileStringW(QStringLiteral("main"), QStringLiteral("Long"), QString()), longValue);
+}
+
+TEST_F(SettingsFile, AFailedWriteReturnsFalse)
+{
+    // A folder in the settings file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(ini().GetPath()));
+    EXPECT_FALSE(ini().WritePrivateProfileStringW(QStringLiteral("main"), QStringLiteral("ProdVersion"), QStringLiteral("1.0.0.0")));
+    EXPECT_EQ(ini().GetProdVersion(), QString());
+    QDir().rmdir(ini().GetPath());
+}
+
+TEST(SystemDataFolder, OpensFilesBesideTheProgram)
+{
+    CMerovastSysDir& sysDir = CMerovastSysDir::Singleton();
+    EXPECT_EQ(sysDir.GetDir(), platform::programDir() + QStringLiteral("/Merovast Sys/"));
+    EXPECT_EQ(sysDir.GetPictureDir(), platform::programDir() + QStringLiteral("/Merovast Sys/图形/"));
+
+    ASSERT_TRUE(QDir().mkpath(sysDir.GetDir()));
+    const QString name = QStringLiteral("打开测试.txt");
+    ASSERT_TRUE(testsupport::writeFile(sysDir.GetDir() + name, QByteArray("\xFF\xFE" "a", 4)));
+
+    platform::CFile file;
+    ASSERT_TRUE(sysDir.OpenFile(name, file, platform::CFile::modeRead));
+    char bytes[8] = {};
+    EXPECT_EQ(file.Read(bytes, sizeof bytes), 4u);
+    EXPECT_EQ(file.GetFilePath(), sysDir.GetDir() + name);
+    file.Close();
+
+    // Nothing is shown for a missing file (the test main fails any message box).
+    platform::CFile missing;
+    EXPECT_FALSE(sysDir.OpenFile(QStringLiteral("没有.txt"), missing, platform::CFile::modeRead));
+    EXPECT_FALSE(missing.IsOpen());
+    QFile::remove(sysDir.GetDir() + name);
+}
+
+TEST(SystemDataFolder, FindsAFileWhoseNameDiffersInCase)
+{
+    CMerovastSysDir& sysDir = CMerovastSysDir::Singleton();
+    ASSERT_TRUE(QDir().mkpath(sysDir.GetDir()));
+    ASSERT_TRUE(testsupport::writeFile(sysDir.GetDir() + QStringLiteral("SteelGrade.INI"), "x"));
+    platform::CFile file;
+    EXPECT_TRUE(sysDir.OpenFile(QStringLiteral("steelgrade.ini"), file, platform::CFile::modeRead));
+    file.Close();
+    QFile::remove(sysDir.GetDir() + QStringLiteral("SteelGrade.INI"));
+}
