@@ -29,6 +29,16 @@ public:
     virtual void SetCurSel(int index) = 0;
 };
 
+// A text field and an edit: towards the dialog the edit shows the field, back from it
+// the field takes the edit's text.
+inline void ExchangeText(IDlgControl* edit, QString& field, bool toDialog)
+{
+    if (toDialog)
+        edit->SetWindowText(field);
+    else
+        field = edit->GetWindowText();
+}
+
 // The specification list of the library editor (a report-style list control).
 class IRONCAT_EXPORT ISpecListCtrl {
 public:

@@ -52,18 +52,12 @@ CMatSpec::~CMatSpec() = default;
 
 void CMatSpec::ExchangeName(VL_MAT::IDlgControl* edit, bool toDialog)
 {
-    if (toDialog)
-        edit->SetWindowText(m_name);
-    else
-        m_name = edit->GetWindowText();
+    VL_MAT::ExchangeText(edit, m_name, toDialog);
 }
 
 void CMatSpec::ExchangeCode(VL_MAT::IDlgControl* edit, bool toDialog)
 {
-    if (toDialog)
-        edit->SetWindowText(m_code);
-    else
-        m_code = edit->GetWindowText();
+    VL_MAT::ExchangeText(edit, m_code, toDialog);
 }
 
 void CMatSpec::Serialize(platform::CArchive& ar)
@@ -386,18 +380,12 @@ void CCoefMaterial::Serialize(platform::CArchive& ar)
 
 void CCoefMaterial::ExchangeName(VL_MAT::IDlgControl* window, bool toDialog)
 {
-    if (toDialog)
-        window->SetWindowText(m_name);
-    else
-        m_name = window->GetWindowText();
+    VL_MAT::ExchangeText(window, m_name, toDialog);
 }
 
 void CCoefMaterial::ExchangeSymbol(VL_MAT::IDlgControl* window, bool toDialog)
 {
-    if (toDialog)
-        window->SetWindowText(m_symbol);
-    else
-        m_symbol = window->GetWindowText();
+    VL_MAT::ExchangeText(window, m_symbol, toDialog);
 }
 
 void CCoefMaterial::ExchangeKindCheck(int kind, VL_MAT::IDlgControl* window, bool toDialog)

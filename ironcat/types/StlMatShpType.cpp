@@ -127,7 +127,7 @@ QString CStlMatShpType::EditSpecDlg(VL_MAT2::CMatLibBase*, int index, QWidget* p
         return QString();
     }
     spec->Set(values.name, values.code, GetProportionUnit(), values.value, GetAreaUnit(), values.areaValue);
-    return spec->GetCode();
+    return values.code;
 }
 
 QString CStlMatShpType::GetName() const
