@@ -1,7 +1,7 @@
 #include "corestone/report/PrintCanvas.h"
 
 #include "corestone/UI/gdi/AutoFont.h"
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

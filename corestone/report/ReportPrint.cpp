@@ -2,7 +2,7 @@
 
 #include "corestone/UI/dialogs/ResourceHandleGuard.h"
 #include "corestone/UI/gdi/AutoFont.h"
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 #include "corestone/grid/GridCtrl.h"
 #include "corestone/report/DlgHeadFoot.h"
 #include "corestone/report/PrintCanvas.h"

@@ -1,6 +1,6 @@
 #include "ReportTestSupport.h"
 
-#include "corestone/UI/gdi/GdiPaint.h"
+#include "platform/gdi/GdiPaint.h"
 #include "corestone/grid/GridCtrl.h"
 #include "corestone/report/PrintJobState.h"
 #include "corestone/report/ReportPrint.h"
