@@ -1,0 +1,3 @@
+#pragma once
+
+#define IRONCAT_EXPORT __attribute__((visibility("default")))
