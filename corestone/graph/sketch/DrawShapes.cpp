@@ -136,6 +136,10 @@ bool vlDrawLine::SegmentHit(QPoint from, QPoint to, const QRect& r)
     const QRect hit = normalizedGdiRect(r);
     if (from == to)
         return hit.left() <= from.x() && from.x() <= hit.right() && hit.top() <= from.y() && from.y() <= hit.bottom();
+    // The band's corners lie within 3 pixels of the segment's box: farther rectangles miss.
+    const QRect box = normalizedGdiRect(QRect(from, to)).adjusted(-3, -3, 3, 3);
+    if (!gdiRectsOverlap(box, hit))
+        return false;
     const double dx = to.x() - from.x(), dy = to.y() - from.y();
     const double length = std::sqrt(dx * dx + dy * dy);
     const double band = std::floor(2.5);
