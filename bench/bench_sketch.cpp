@@ -28,19 +28,29 @@ void fill(gdiGraphCtrl& ctrl, int count)
     }
 }
 
+// A control over an 800 x 600 parent holding `count` objects, painted once so texts are laid out.
+struct Scene {
+    QWidget parent;
+    gdiGraphCtrl ctrl;
+    QImage image{800, 600, QImage::Format_RGB32};
+    explicit Scene(int count)
+    {
+        parent.resize(800, 600);
+        ctrl.CreateCtrl(&parent, 1);
+        fill(ctrl, count);
+        QPainter painter(&image);
+        ctrl.DrawGraph(&painter);
+    }
+};
+
 } // namespace
 
 static void BM_SketchPaint(benchmark::State& state)
 {
-    QWidget parent;
-    parent.resize(800, 600);
-    gdiGraphCtrl ctrl;
-    ctrl.CreateCtrl(&parent, 1);
-    fill(ctrl, static_cast<int>(state.range(0)));
-    QImage image(800, 600, QImage::Format_RGB32);
+    Scene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        QPainter painter(&image);
-        ctrl.DrawGraph(&painter);
+        QPainter painter(&scene.image);
+        scene.ctrl.DrawGraph(&painter);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -48,21 +58,12 @@ BENCHMARK(BM_SketchPaint)->RangeMultiplier(5)->Range(200, 5000)->Complexity();
 
 static void BM_SketchHitTest(benchmark::State& state)
 {
-    QWidget parent;
-    parent.resize(800, 600);
-    gdiGraphCtrl ctrl;
-    ctrl.CreateCtrl(&parent, 1);
-    fill(ctrl, static_cast<int>(state.range(0)));
-    QImage image(800, 600, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        ctrl.DrawGraph(&painter); // lays the texts out
-    }
+    Scene scene(static_cast<int>(state.range(0)));
     // A point nothing covers makes every object answer both tests.
     const QPoint away(2000, 2000);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ctrl.ObjectAt(away));
-        benchmark::DoNotOptimize(ctrl.HotPointAt(away));
+        benchmark::DoNotOptimize(scene.ctrl.ObjectAt(away));
+        benchmark::DoNotOptimize(scene.ctrl.HotPointAt(away));
     }
     state.SetComplexityN(state.range(0));
 }

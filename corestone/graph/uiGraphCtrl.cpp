@@ -9,24 +9,6 @@
 
 namespace UI {
 
-namespace {
-
-unsigned mouseFlags(const QMouseEvent* event)
-{
-    unsigned flags = 0;
-    if (event->buttons() & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
-} // namespace
-
 uiGraphCtrl::uiGraphCtrl(uiGraphAdapter* adapter)
     : m_adapter(adapter)
 {
@@ -85,7 +67,7 @@ void uiGraphCtrl::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (m_adapter) {
         QPoint p = event->position().toPoint();
-        m_adapter->OnLButtonDown(this, mouseFlags(event), p);
+        m_adapter->OnLButtonDown(this, mouseKeyFlags(event), p);
         update();
     }
 }
@@ -98,7 +80,7 @@ void uiGraphCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     }
     if (m_adapter) {
         QPoint p = event->position().toPoint();
-        m_adapter->OnLButtonDblClk(this, mouseFlags(event), p);
+        m_adapter->OnLButtonDblClk(this, mouseKeyFlags(event), p);
     }
 }
 
@@ -106,7 +88,7 @@ void uiGraphCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_adapter) {
         QPoint p = event->position().toPoint();
-        m_adapter->OnLButtonUp(this, mouseFlags(event), p);
+        m_adapter->OnLButtonUp(this, mouseKeyFlags(event), p);
     }
 }
 
@@ -114,7 +96,7 @@ void uiGraphCtrl::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_adapter) {
         QPoint p = event->position().toPoint();
-        m_adapter->OnMouseMove(this, mouseFlags(event), p);
+        m_adapter->OnMouseMove(this, mouseKeyFlags(event), p);
     }
 }
 

@@ -84,6 +84,17 @@ std::vector<unsigned long> ids(const vlDrawObjList& list)
 
 using Ids = std::vector<unsigned long>;
 
+// Answers the value dialog once it is up: checks the value it offers, types, and ends it.
+void answerValueDialog(const QString& offered, const QString& typed, bool ok)
+{
+    whenModal<CDlgEditDimText>([=](CDlgEditDimText* d) {
+        auto* edit = d->findChild<QLineEdit*>();
+        EXPECT_EQ(edit->text(), offered);
+        edit->setText(typed);
+        ok ? d->accept() : d->reject();
+    });
+}
+
 } // namespace
 
 TEST(SketchCtrl, ShowReplacesInPlaceKeepsSelectionAndAppendsNewIds)
@@ -193,15 +204,7 @@ TEST(SketchCtrl, ValueDialogCountsChangesOfATenth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        whenModal<CDlgEditDimText>([&c](CDlgEditDimText* d) {
-            auto* edit = d->findChild<QLineEdit*>();
-            EXPECT_EQ(edit->text(), QStringLiteral("10"));
-            edit->setText(c.typed);
-            if (c.ok)
-                d->accept();
-            else
-                d->reject();
-        });
+        answerValueDialog(QStringLiteral("10"), c.typed, c.ok);
         EXPECT_EQ(f.ctrl.ShowEditDimTextDlg(c.from), c.expected);
     }
 }
@@ -340,12 +343,7 @@ TEST(SketchTool, ClickingAChainTextAsksForItsValue)
         hover(&c, QPoint(175, 100));
         ASSERT_NE(c.GetHotObj(), nullptr);
         EXPECT_EQ(c.GetHotObj()->GetID(), 9u);
-        whenModal<CDlgEditDimText>([&k](CDlgEditDimText* d) {
-            auto* edit = d->findChild<QLineEdit*>();
-            EXPECT_EQ(edit->text(), QStringLiteral("150"));
-            edit->setText(k.typed);
-            k.ok ? d->accept() : d->reject();
-        });
+        answerValueDialog(QStringLiteral("150"), k.typed, k.ok);
         press(&c, QPoint(175, 100));
         release(&c, QPoint(175, 100));
         EXPECT_EQ(c.calls, k.calls);
@@ -358,10 +356,7 @@ TEST(SketchTool, ClickingAChainTextAsksForItsValue)
     c.ShowVerDimLine(10, 350, {0, 100}, {QStringLiteral("100")});
     f.paint();
     hover(&c, QPoint(350, 50));
-    whenModal<CDlgEditDimText>([](CDlgEditDimText* d) {
-        d->findChild<QLineEdit*>()->setText(QStringLiteral("90"));
-        d->accept();
-    });
+    answerValueDialog(QStringLiteral("100"), QStringLiteral("90"), true);
     click(&c, QPoint(350, 50));
     EXPECT_EQ(c.calls, (std::vector<QString>{QStringLiteral("axis 0 0 90")}));
 }
@@ -373,12 +368,7 @@ TEST(SketchTool, ClickingAFreeDimensionTextGivesItsId)
     c.ShowDimText(42, QPoint(100, 100), QStringLiteral("R12.5"));
     f.paint();
     hover(&c, QPoint(100, 100));
-    whenModal<CDlgEditDimText>([](CDlgEditDimText* d) {
-        auto* edit = d->findChild<QLineEdit*>();
-        EXPECT_EQ(edit->text(), QStringLiteral("12.5"));
-        edit->setText(QStringLiteral("20"));
-        d->accept();
-    });
+    answerValueDialog(QStringLiteral("12.5"), QStringLiteral("20"), true);
     click(&c, QPoint(100, 100));
     EXPECT_EQ(c.calls, (std::vector<QString>{QStringLiteral("dim 42 20")}));
     EXPECT_EQ(c.GetHotObj(), nullptr);

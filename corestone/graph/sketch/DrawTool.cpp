@@ -1,6 +1,22 @@
 #include "corestone/graph/sketch/DrawTool.h"
 
+#include <QMouseEvent>
+
 namespace UI {
+
+unsigned mouseKeyFlags(const QMouseEvent* event)
+{
+    unsigned flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
 
 void vlDrawTool::Record(QWidget* wnd, unsigned flags, const QPoint& point)
 {

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 
+class QMouseEvent;
 class QWidget;
 
 namespace UI {
@@ -18,6 +19,9 @@ enum : unsigned {
     MK_SHIFT = 0x4,
     MK_CONTROL = 0x8,
 };
+
+// The flags of a Qt mouse event.
+CORESTONE_EXPORT unsigned mouseKeyFlags(const QMouseEvent* event);
 
 // A mouse tool of the sketch control; the base only records the last message.
 class CORESTONE_EXPORT vlDrawTool {

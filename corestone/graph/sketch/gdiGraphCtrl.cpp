@@ -24,20 +24,6 @@ IChangeNotify& defaultReceiver()
     return receiver;
 }
 
-unsigned mouseFlags(const QMouseEvent* event)
-{
-    unsigned flags = 0;
-    if (event->buttons() & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
-
 } // namespace
 
 gdiGraphCtrl::gdiGraphCtrl()
@@ -295,7 +281,7 @@ void gdiGraphCtrl::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    m_host->OnLButtonDown(this, mouseFlags(event), event->position().toPoint());
+    m_host->OnLButtonDown(this, mouseKeyFlags(event), event->position().toPoint());
     update();
 }
 
@@ -305,12 +291,12 @@ void gdiGraphCtrl::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_host->OnLButtonUp(this, mouseFlags(event), event->position().toPoint());
+    m_host->OnLButtonUp(this, mouseKeyFlags(event), event->position().toPoint());
 }
 
 void gdiGraphCtrl::mouseMoveEvent(QMouseEvent* event)
 {
-    m_host->OnMouseMove(this, mouseFlags(event), event->position().toPoint());
+    m_host->OnMouseMove(this, mouseKeyFlags(event), event->position().toPoint());
 }
 
 } // namespace UI
