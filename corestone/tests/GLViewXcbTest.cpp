@@ -368,4 +368,38 @@ TEST_F(GLViewXcb, DestroyingAControlDeletesItsListsWithoutAGlError)
     EXPECT_EQ(seen.error, GLenum(GL_NO_ERROR));
 }
 
+TEST_F(GLViewXcb, MovingToAnotherWindowDropsTheShapesWithTheirContext)
+{
+    auto* view = make<Probe<GLCtrl2D>>();
+    view->ShowLine(1, 0, 0, 100, 100);
+    ASSERT_NO_FATAL_FAILURE(showWindow(view));
+    if (IsSkipped())
+        return;
+    AfterLists seen;
+    seen.expectedContext = view->context();
+    seen.lists.push_back(dynamic_cast<const glListObject&>(*view->GetRootAt(0)->GetAt(0)).GetListName());
+    view->AddShowObj(std::make_unique<DestructionWitness>(99, seen));
+
+    // Qt gives the control a new context in its new window; the old lists die with the old one.
+    QWidget other;
+    other.resize(kSize, kSize);
+    view->setParent(&other);
+    view->show();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isValid(); }, 5000));
+    ASSERT_TRUE(seen.ran);
+    EXPECT_TRUE(seen.contextCurrent) << "the lists were deleted without their context current";
+    EXPECT_TRUE(seen.survivingLists.empty());
+    EXPECT_EQ(seen.error, GLenum(GL_NO_ERROR));
+    EXPECT_EQ(view->GetRootAt(0)->GetCount(), 0u);
+    EXPECT_EQ(countNotClear(grab(view)), 0);
+
+    // The owner shows its shapes again in the new context.
+    view->ShowLine(2, 0, 50, 100, 50);
+    view->ZoomE();
+    const WorldBox box{-10, 110, -10, 110}; // 100 × 0 about (50, 50)
+    expectSegment(grab(view), box, {0, 50}, {100, 50});
+}
+
 } // namespace
