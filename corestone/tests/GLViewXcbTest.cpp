@@ -144,6 +144,12 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
+// Shows the fixture's window, leaving the test when that failed or skipped it.
+#define SHOW_OR_RETURN(control)                                                                                \
+    ASSERT_NO_FATAL_FAILURE(showWindow(control));                                                              \
+    if (IsSkipped())                                                                                           \
+        return
+
 TEST_F(GLViewXcb, ShapesShownBeforeTheFirstShowAppearFitted)
 {
     auto* view = make<GLCtrl2D>();
@@ -155,9 +161,7 @@ TEST_F(GLViewXcb, ShapesShownBeforeTheFirstShowAppearFitted)
     view->ShowArc(5, 0, 100, 100, 100, -50, false); // clockwise over the top: a half circle up to y 150
     view->ZoomE();
     EXPECT_FALSE(view->isValid());
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     EXPECT_EQ(view->GetExtent(), glExtent(0, 100, 0, 150));
 
     // 100 × 150 in 200 × 200: 0.75 units a pixel, 180 × 180 units shown about (50, 75).
@@ -181,9 +185,7 @@ TEST_F(GLViewXcb, ShapesShownBeforeTheFirstShowAppearFitted)
 TEST_F(GLViewXcb, SameIdReplacesTheLineWhileTheExtentCoversBoth)
 {
     auto* view = make<GLCtrl2D>();
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     // Shown after the context exists: ShowLine makes it current itself.
     view->ShowLine(1, 0, 0, 100, 0);
     view->ShowLine(1, 0, 50, 50, 50);
@@ -202,9 +204,7 @@ TEST_F(GLViewXcb, ClearEmptiesTheViewAndZoomERefits)
 {
     auto* view = make<GLCtrl2D>();
     view->ShowLine(1, 0, 0, 100, 100);
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     ASSERT_GT(countNotClear(grab(view)), 100);
 
     view->Clear();
@@ -229,9 +229,7 @@ TEST_F(GLViewXcb, ClearBeforeTheFirstShowDropsTheWaitingShapes)
     auto* view = make<GLCtrl2D>();
     view->ShowLine(1, 0, 0, 100, 100);
     view->Clear();
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     EXPECT_EQ(view->GetExtent(), glExtent());
     EXPECT_EQ(countNotClear(grab(view)), 0);
 }
@@ -250,9 +248,7 @@ QPointF cubeCorner(double x, double y, double z, double degrees)
 TEST_F(GLViewXcb, LeftDragTurnsTheWireFrameCube)
 {
     auto* view = make<GLZoomRotateCtrl>();
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     const QImage before = grab(view);
     for (const double x : {-1, 1})
         for (const double y : {-1, 1})
@@ -286,9 +282,7 @@ TEST_F(GLViewXcb, TheOwnersFrameTimerDrawsFrames)
 {
     auto* view = make<Probe<GLCtrl2D>>();
     view->ShowLine(1, 0, 0, 10, 10);
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     QTest::qWait(200);
     const int settled = view->frames;
     QTest::qWait(200);
@@ -339,9 +333,7 @@ TEST_F(GLViewXcb, DestroyingAControlDeletesItsListsWithoutAGlError)
     auto* view = make<Probe<GLCtrl2D>>();
     view->ShowLine(1, 0, 0, 10, 0);
     view->ShowArc(2, 0, 0, 10, 0, 5, false);
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     view->ShowArc(3, 0.0f, 0.0f, 5.0f, 5.0f, 10.0f, 0.0f);
     grab(view);
 
@@ -372,9 +364,7 @@ TEST_F(GLViewXcb, MovingToAnotherWindowDropsTheShapesWithTheirContext)
 {
     auto* view = make<Probe<GLCtrl2D>>();
     view->ShowLine(1, 0, 0, 100, 100);
-    ASSERT_NO_FATAL_FAILURE(showWindow(view));
-    if (IsSkipped())
-        return;
+    SHOW_OR_RETURN(view);
     AfterLists seen;
     seen.expectedContext = view->context();
     seen.lists.push_back(dynamic_cast<const glListObject&>(*view->GetRootAt(0)->GetAt(0)).GetListName());
