@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTimerEvent>
-#include <QWindow>
 #include <GL/gl.h>
 
 UI::IWorldGraphCtrl::~IWorldGraphCtrl() = default;
