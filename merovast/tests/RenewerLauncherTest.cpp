@@ -1,4 +1,4 @@
-#include "corestone/mylog/WriteLog.h"
+#include "formwell/tests/FormwellTestSupport.h"
 #include "formwell/model/MerovastIni.h"
 #include "formwell/model/vlSingleton.h"
 #include "merovast/launcher/RenewerLauncher.h"
@@ -10,17 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-
-class RecordingLog : public mylog::IWriteLog {
-public:
-    void EnableTimeStamp(bool) override {}
-    void Output(const QString& text) override { lines << text; }
-    void RefreshWnd(QObject*) const override {}
-    QStringList lines;
-
-protected:
-    void OutputAnsi(const QByteArray& text) override { lines << QString::fromLatin1(text); }
-};
 
 class RenewerLauncherTest : public ::testing::Test {
 protected:
@@ -64,7 +53,7 @@ protected:
     QString m_program;
     QDate m_today = QDate(2010, 12, 15);
     QStringList m_started;
-    RecordingLog m_log;
+    formwelltest::RecordingLog m_log;
 };
 
 } // namespace

@@ -84,10 +84,9 @@ void CUpdaterDlg::BringForward()
 
 void CUpdaterDlg::OnProgress(int percent)
 {
-    const QString text = QStringLiteral("已经完成下载 %1%").arg(percent);
     if (m_tray)
-        m_tray->setToolTip(kTitle + u'\n' + text);
-    WriteUpdateLog(text);
+        m_tray->setToolTip(CProgressNotifier::TrayTip(percent));
+    WriteUpdateLog(CProgressNotifier::ProgressText(percent));
 }
 
 void CUpdaterDlg::OnDone()

@@ -16,6 +16,16 @@ int CProgressNotifier::Percent(double fraction)
     return int(std::floor(fraction * 100 + 0.5));
 }
 
+QString CProgressNotifier::ProgressText(int percent)
+{
+    return QStringLiteral("已经完成下载 %1%").arg(percent);
+}
+
+QString CProgressNotifier::TrayTip(int percent)
+{
+    return QStringLiteral("松岚升级管理\n") + ProgressText(percent);
+}
+
 void CProgressNotifier::Progress(double fraction)
 {
     Q_EMIT progressChanged(Percent(fraction));

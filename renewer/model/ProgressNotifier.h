@@ -3,6 +3,7 @@
 #include "renewer/RenewerExport.h"
 
 #include <QObject>
+#include <QString>
 
 // How the worker reaches the window: the window connects to these signals with a blocking
 // queued connection, so the worker waits until the window has handled each one. Without a
@@ -18,6 +19,9 @@ public:
     void Done() { Q_EMIT downloadDone(); }
 
     static int Percent(double fraction);
+    // The progress as the log and the tray icon's tip show it.
+    static QString ProgressText(int percent);
+    static QString TrayTip(int percent);
 
 Q_SIGNALS:
     void progressChanged(int percent);

@@ -77,6 +77,8 @@ TEST(UpdateProgress, PercentRoundsHalfUp)
     } cases[] = {{0.0, 0}, {0.004, 0}, {0.005, 1}, {0.374, 37}, {0.375, 38}, {0.999, 100}, {1.0, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(CProgressNotifier::Percent(c.fraction), c.percent) << c.fraction;
+    EXPECT_EQ(CProgressNotifier::TrayTip(37), QStringLiteral("松岚升级管理\n已经完成下载 37%"));
+    EXPECT_EQ(CProgressNotifier::TrayTip(100), QStringLiteral("松岚升级管理\n已经完成下载 100%"));
 }
 
 TEST(UpdateLog, OneFilePerDayClosedWhenTheDayChanges)

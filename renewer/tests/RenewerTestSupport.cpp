@@ -61,7 +61,7 @@ QByteArray FileBytes(const QString& path)
     return testsupport::readFile(path);
 }
 
-QStringList Snapshot(const QString& dir)
+std::string Snapshot(const QString& dir)
 {
     QStringList result;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -69,7 +69,8 @@ QStringList Snapshot(const QString& dir)
     while (it.hasNext()) {
         it.next();
         const QString relative = QDir(dir).relativeFilePath(it.filePath());
-        if (relative == u"Renewer.ini")
+        // The updater's own files there change with every run.
+        if (relative == u"Renewer.ini" || relative == u"demo.log")
             continue;
         struct stat status {};
         ::lstat(QFile::encodeName(it.filePath()).constData(), &status);
@@ -81,7 +82,7 @@ QStringList Snapshot(const QString& dir)
                       .arg(it.fileInfo().isDir() ? 0 : qint64(status.st_mtim.tv_sec));
     }
     result.sort();
-    return result;
+    return result.join(u'\n').toStdString();
 }
 
 void RenewerTest::SetUp()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace renewer_test {
 
@@ -28,8 +29,9 @@ QByteArray Page(const QString& version, const QStringList& addresses, const QStr
 QByteArray Md5(const QByteArray& bytes);
 QByteArray FileBytes(const QString& path);
 
-// Every file and folder below `dir` (Renewer.ini left out) with its content's MD5, mode and time.
-QStringList Snapshot(const QString& dir);
+// Every file and folder below `dir` (the updater's own files left out) with its content's MD5,
+// mode and time, a line each.
+std::string Snapshot(const QString& dir);
 
 // A fresh program folder, download folder and key pair per test; pauses off.
 class RenewerTest : public ::testing::Test {
