@@ -2,7 +2,9 @@
 
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/testsupport/TestEnvironment.h"
+#include "platform/version/FileVersion.h"
 #include "renewer/model/DownloadPack.h"
 #include "renewer/model/ProgressNotifier.h"
 #include "renewer/model/UpdateLog.h"
@@ -168,4 +170,33 @@ TEST_F(DownloadTest, OverlongPageIsParsedFromItsFirstPart)
     CDownloadPack().Run();
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("File overran buffer -- not cached")}));
     EXPECT_EQ(FileBytes(Package()), m_package);
+}
+
+TEST_F(DownloadTest, DownloadedPackageIsInstalledByTheNextRun)
+{
+    const QString zip = testsupport::makeTempDir() + QStringLiteral("/pkg.zip");
+    ASSERT_TRUE(WriteZip(zip, {{"merovast", FileBytes(QStringLiteral(STANDIN_NEW)), 0100755}, {"说明/readme.txt", "notes"}}));
+    m_package = FileBytes(zip);
+    Publish(QString::fromLatin1(Md5(m_package)));
+    CDownloadPack().Run();
+    ASSERT_EQ(InstallValue(), QStringLiteral("1"));
+
+    {
+        testsupport::MessageBoxRecorder restoresTheFailingHandler;
+        QStringList asked;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            asked << request.text;
+            return request.text.startsWith(QStringLiteral("升级完成")) ? platform::IDNO : platform::IDYES;
+        });
+        CDownloadPack().Run();
+        EXPECT_EQ(asked, QStringList({QStringLiteral("发现新的版本，需要升级 松岚工程量计算软件 吗？"),
+                                      QStringLiteral("升级完成，需要启动 松岚工程量计算软件 吗？")}));
+    }
+    EXPECT_EQ(InstallValue(), QStringLiteral("0"));
+    EXPECT_EQ(platform::readFileVersion(m_program + QStringLiteral("/merovast")), QStringLiteral("6.0.11.0"));
+    EXPECT_EQ(FileBytes(m_program + QStringLiteral("/说明/readme.txt")), "notes");
+
+    const qsizetype requests = PackageRequests().size();
+    CDownloadPack().Run();
+    EXPECT_EQ(PackageRequests().size(), requests);
 }
