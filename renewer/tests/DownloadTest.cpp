@@ -152,6 +152,10 @@ TEST_F(DownloadTest, NothingIsFetchedWithoutKeyUpdateOrUrl)
     CDownloadPack().Run();
     EXPECT_TRUE(PackageRequests().isEmpty());
     EXPECT_TRUE(TodayLog().contains(platform::toAnsi(QStringLiteral("无需升级"))));
+    // A main program without a version never counts as older.
+    ASSERT_TRUE(testsupport::writeFile(m_program + QStringLiteral("/merovast"), "#!/bin/sh\n"));
+    CDownloadPack().Run();
+    EXPECT_TRUE(PackageRequests().isEmpty());
 
     const qsizetype before = m_server.Requests().size();
     for (const QString& url : {QString(), QStringLiteral("file:///etc/passwd")}) {
