@@ -72,3 +72,24 @@ function(merovast_add_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench AUTOMOC OFF)
 endfunction()
+
+# Compiles the program's version into `target` and into its ELF section ".vlversion", where
+# platform::readFileVersion finds it in the file (the updater compares installed versions so).
+# VERSION defaults to the project's four-part version.
+function(merovast_embed_version target)
+  cmake_parse_arguments(ARG "" "VERSION" "" ${ARGN})
+  if(NOT ARG_VERSION)
+    set(tweak ${PROJECT_VERSION_TWEAK})
+    if(NOT tweak)
+      set(tweak 0)
+    endif()
+    set(ARG_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${tweak}")
+  endif()
+  if(NOT ARG_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "merovast_embed_version: ${target} needs a version of four numbers, not '${ARG_VERSION}'")
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_vlversion.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT
+    "// Generated: the version of ${target}.\nextern \"C\" __attribute__((used, section(\".vlversion\"))) const char merovast_program_version[] = \"${ARG_VERSION}\";\n")
+  target_sources(${target} PRIVATE ${source})
+endfunction()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -51,6 +52,14 @@ QString tempRoot()
 QString downloadsDir()
 {
     return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/VorlinDownloads");
+}
+
+QString localSocketPath(const QString& name)
+{
+    QString dir = fromEnvironment("XDG_RUNTIME_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return dir + u'/' + name;
 }
 
 QString resolveFileName(const QString& path)

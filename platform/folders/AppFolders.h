@@ -21,6 +21,10 @@ PLATFORM_EXPORT QString tempRoot();
 // Stands for "c:\VorlinDownloads": $XDG_CACHE_HOME/VorlinDownloads (~/.cache).
 PLATFORM_EXPORT QString downloadsDir();
 
+// The path of a local socket or lock file named `name`, in the user's private runtime folder
+// ($XDG_RUNTIME_DIR, else Qt's per-user fallback), never in a folder other users share.
+PLATFORM_EXPORT QString localSocketPath(const QString& name);
+
 // File names of the original are case-insensitive: when `path` does not exist as
 // written, each missing component is looked up ignoring case. Returns the existing
 // path, or `path` unchanged when nothing matches.

@@ -1,0 +1,3 @@
+#pragma once
+
+#define RENEWER_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "renewer/RenewerExport.h"
+
+#include <QString>
+
+class CUpdateInfo;
+
+// Downloads the package of a due update into the download folder, resuming a ".part" file
+// left by earlier runs, or installs the package an earlier run completed.
+class RENEWER_EXPORT CPackageDownloader {
+public:
+    // Empties the unpack folder and makes the download folder.
+    explicit CPackageDownloader(const CUpdateInfo& info);
+
+    QString GetDownloadDir() const { return m_downloadDir; }
+    QString GetUnpackDir() const { return m_unpackDir; }
+    static QString PackagePath(const QString& pageVersion);
+
+    void Start(const QString& address, const QString& pageDigest, const QString& pageVersion);
+
+    // True when this run has nothing more to do, false when the package must be downloaded.
+    bool InstallStep(const QString& packagePath, const QString& pageDigest, const QString& unpackDir);
+
+private:
+    void Download(const QString& address);
+    static void DeletePackage(const QString& packagePath);
+
+    const CUpdateInfo& m_info;
+    QString m_downloadDir;
+    QString m_unpackDir;
+    QString m_packagePath;
+};

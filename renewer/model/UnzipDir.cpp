@@ -1,0 +1,128 @@
+#include "renewer/model/UnzipDir.h"
+
+#include "platform/folders/AppFolders.h"
+#include "platform/msgbox/MessageBox.h"
+#include "renewer/model/DiskObject.h"
+#include "renewer/model/MainProgramWindow.h"
+#include "renewer/model/ProgressNotifier.h"
+#include "renewer/model/UpdateLog.h"
+#include "renewer/model/UpdaterIni.h"
+#include "renewer/model/ZipExtractor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("松岚升级管理");
+
+void makeExecutable(const QString& path)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        ::chmod(name.constData(), (status.st_mode & 0777) | S_IRUSR | S_IXUSR | S_IXGRP | S_IXOTH);
+}
+
+bool keepOwnCopy(const QString& unpackDir)
+{
+    const QString own = unpackDir + u'/' + CAppDir::OwnFileName();
+    if (!QFileInfo(own).isFile())
+        return true;
+    const QString waiting = unpackDir + u'/' + CAppDir::WaitingCopyName();
+    if (std::rename(QFile::encodeName(own).constData(), QFile::encodeName(waiting).constData()) != 0) {
+        WriteUpdateLog(QStringLiteral("从 %1 复制到 %2 失败。 ").arg(own, waiting));
+        return false;
+    }
+    WriteUpdateLog(QStringLiteral("从 %1 重命名到 %2 成功。 ").arg(own, waiting));
+    return true;
+}
+
+bool closeMainProgram(const QString& programDir)
+{
+    if (!QFileInfo::exists(programDir + u'/' + CAppDir::MainProgramName()) || !main_program_window::IsRunning())
+        return true;
+    main_program_window::RequestClose();
+    PauseWithEvents(CRenewerPacing::Current().mainProgramCloseMs);
+    for (int asked = 0; main_program_window::IsRunning(); ++asked) {
+        if (asked == 2)
+            return false;
+        platform::messageBox(QStringLiteral("请确认当前没有“松岚工程量计算软件”正在运行，\n否则请先关闭后再按确定按钮"), kTitle,
+                             platform::MB_OK);
+    }
+    return true;
+}
+
+} // namespace
+
+QString CAppDir::WaitingCopyName()
+{
+    QString name = OwnFileName();
+    name.back() = u'_';
+    return name;
+}
+
+bool CAppDir::Update(const QString& unpackDir)
+{
+    const QString programDir = CUpdaterIni::GetProgramDir();
+    const bool kept = keepOwnCopy(unpackDir);
+    if (!kept || !closeMainProgram(programDir)) {
+        WriteUpdateLog(QStringLiteral("CAppDir::Update error,需另外启动下载"));
+        return false;
+    }
+    makeExecutable(unpackDir + u'/' + MainProgramName());
+    makeExecutable(unpackDir + u'/' + WaitingCopyName());
+
+    CDiskObject disk;
+    const bool copied = disk.CopyDirectories(unpackDir, programDir);
+    CDiskObject().RemoveDirectories(unpackDir);
+    if (!copied) {
+        const QString message = disk.GetErrorMessage();
+        WriteUpdateLog(message);
+        WriteUpdateLog(QStringLiteral("CAppDir::Update 复制失败，已恢复原有程序，需另外启动下载"));
+        platform::messageBox(message + QStringLiteral("\n升级未完成，原有程序已恢复。"), kTitle, platform::MB_OK);
+        return false;
+    }
+    const QString mainProgram = programDir + u'/' + MainProgramName();
+    if (QFileInfo::exists(mainProgram)
+        && platform::messageBox(QStringLiteral("升级完成，需要启动 松岚工程量计算软件 吗？"), kTitle,
+                                platform::MB_ICONQUESTION | platform::MB_YESNO)
+            != platform::IDNO)
+        QProcess::startDetached(mainProgram, {}, programDir);
+    WriteUpdateLog(QStringLiteral("CAppDir::Update ok.无需另外启动下载"));
+    return true;
+}
+
+bool CUnzipDir::Run(const QString& packagePath, const QString& unpackDir)
+{
+    WriteUpdateLog(QStringLiteral("CUnzipDir::Run..."));
+    CZipExtractor zip;
+    bool ok = zip.Open(packagePath) && zip.ExtractAll(unpackDir);
+    if (ok) {
+        // Runtime libraries of the old Windows build are never installed from a package.
+        for (const char* name : {"ACE.DLL", "MFC71u.DLL", "MSVCP71.DLL", "MSVCR71.DLL"}) {
+            const QString path = platform::resolveFileName(unpackDir + u'/' + QString::fromLatin1(name));
+            if (QFileInfo(path).isFile())
+                QFile::remove(path);
+        }
+    }
+    ok = zip.Close() && ok;
+    if (!ok) {
+        if (!zip.GetErrorMessage().isEmpty())
+            WriteUpdateLog(zip.GetErrorMessage());
+        WriteUpdateLog(QStringLiteral("CUnzipDir::Run...error 1"));
+        CDiskObject().RemoveDirectories(unpackDir);
+        return false;
+    }
+    if (!CAppDir::Update(unpackDir)) {
+        WriteUpdateLog(QStringLiteral("CUnzipDir::Run...error 2"));
+        return false;
+    }
+    WriteUpdateLog(QStringLiteral("CUnzipDir::Run...ok"));
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "renewer/model/ZipExtractor.h"
+
+#include "platform/codepage/AnsiCodePage.h"
+#include "renewer/model/UpdateLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <minizip/unzip.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kHostUnix = 3;
+constexpr unsigned kDosFolder = 0x10;
+constexpr int kBlockBytes = 2048;
+
+bool isMyData(const QString& firstPart)
+{
+    return firstPart.compare(QStringLiteral("MyData"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+struct CZipExtractor::Entry {
+    QString name;      // as stored
+    QString relative;  // checked path below the target folder, "/"-separated
+    bool folder = false;
+    bool skipped = false;
+    unsigned permissions = 0; // 0: none stored
+    QDateTime time;
+};
+
+CZipExtractor::~CZipExtractor()
+{
+    Close();
+}
+
+bool CZipExtractor::Open(const QString& archivePath)
+{
+    Close();
+    if (archivePath.isEmpty())
+        return false;
+    m_zip = unzOpen64(QFile::encodeName(QFileInfo(archivePath).absoluteFilePath()).constData());
+    if (!m_zip)
+        m_error = QStringLiteral("无法打开安装包 %1").arg(archivePath);
+    return m_zip != nullptr;
+}
+
+bool CZipExtractor::Close()
+{
+    if (!m_zip)
+        return true;
+    const bool ok = unzClose(m_zip) == UNZ_OK;
+    m_zip = nullptr;
+    return ok;
+}
+
+bool CZipExtractor::ReadEntry(Entry& entry)
+{
+    unz_file_info64 info{};
+    char name[4096];
+    if (unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        m_error = QStringLiteral("安装包的目录已损坏");
+        return false;
+    }
+    const QByteArray raw(name, qsizetype(qMin<uLong>(info.size_filename, sizeof name - 1)));
+    entry.name = (info.flag & 0x800) ? QString::fromUtf8(raw) : platform::fromAnsi(raw);
+    auto refuse = [&](const QString& why) {
+        m_error = QStringLiteral("安装包的条目 %1 %2，拒绝安装").arg(entry.name, why);
+        return false;
+    };
+
+    QString name16 = entry.name;
+    name16.replace(u'\\', u'/');
+    if (name16.startsWith(u'/'))
+        return refuse(QStringLiteral("是绝对路径"));
+    QStringList parts;
+    for (const QString& part : name16.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..")
+            return refuse(QStringLiteral("指向解压目录之外"));
+        if (part.contains(u':'))
+            return refuse(QStringLiteral("含有盘符"));
+        if (part != u".")
+            parts << part;
+    }
+
+    const unsigned mode = unsigned(info.external_fa >> 16);
+    const unsigned type = mode & S_IFMT;
+    const bool unixHost = (info.version >> 8) == kHostUnix;
+    if (unixHost && type == S_IFLNK)
+        return refuse(QStringLiteral("是符号链接"));
+    if (unixHost && type != 0 && type != S_IFREG && type != S_IFDIR)
+        return refuse(QStringLiteral("是设备或特殊文件"));
+    entry.folder = name16.endsWith(u'/') || (info.external_fa & kDosFolder) || (unixHost && type == S_IFDIR);
+    entry.permissions = unixHost ? (mode & 0777) : 0;
+    entry.relative = parts.join(u'/');
+    entry.skipped = parts.isEmpty() || isMyData(parts.front());
+    const tm_unz& t = info.tmu_date;
+    entry.time = QDateTime(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
+                           QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
+    return true;
+}
+
+bool CZipExtractor::ExtractAll(const QString& folder)
+{
+    if (!m_zip || !QDir().mkpath(folder))
+        return false;
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(m_zip, &global) != UNZ_OK || global.number_entry == 0) {
+        m_error = QStringLiteral("安装包是空的");
+        return false;
+    }
+    // First every entry is checked, so a refused package writes nothing.
+    for (int step = 0; step < 2; ++step) {
+        int status = unzGoToFirstFile(m_zip);
+        while (status == UNZ_OK) {
+            Entry entry;
+            if (!ReadEntry(entry))
+                return false;
+            if (step == 1 && !entry.skipped && !ExtractEntry(entry, folder))
+                return false;
+            if (step == 1 && entry.skipped && !entry.relative.isEmpty())
+                WriteUpdateLog(QStringLiteral("不安装用户数据目录中的 %1").arg(entry.name));
+            status = unzGoToNextFile(m_zip);
+        }
+        if (status != UNZ_END_OF_LIST_OF_FILE) {
+            m_error = QStringLiteral("安装包的目录已损坏");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CZipExtractor::ExtractEntry(const Entry& entry, const QString& folder)
+{
+    const QString path = QDir(folder).filePath(entry.relative);
+    if (entry.folder) {
+        if (!QDir().mkpath(path)) {
+            m_error = QStringLiteral("无法创建目录 %1").arg(path);
+            return false;
+        }
+        if (entry.permissions)
+            ::chmod(QFile::encodeName(path).constData(), entry.permissions | 0700);
+        return true;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = file.errorString() + u' ' + path;
+        return false;
+    }
+    if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
+        m_error = QStringLiteral("无法读取安装包的条目 %1").arg(entry.name);
+        return false;
+    }
+    char block[kBlockBytes];
+    int n = 0;
+    bool ok = true;
+    while ((n = unzReadCurrentFile(m_zip, block, sizeof block)) > 0) {
+        if (file.write(block, n) != n) {
+            ok = false;
+            m_error = file.errorString() + u' ' + path;
+            break;
+        }
+    }
+    // The CRC is checked when the entry is closed.
+    if (unzCloseCurrentFile(m_zip) != UNZ_OK || n < 0) {
+        if (ok)
+            m_error = QStringLiteral("安装包的条目 %1 已损坏").arg(entry.name);
+        ok = false;
+    }
+    file.close();
+    if (!ok)
+        return false;
+    ::chmod(QFile::encodeName(path).constData(), entry.permissions ? entry.permissions : 0644);
+    if (entry.time.isValid()) {
+        timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = time_t(entry.time.toSecsSinceEpoch());
+        times[1].tv_nsec = 0;
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    }
+    return true;
+}
