@@ -1,13 +1,17 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/XlsxText.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <unzip.h>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -91,6 +95,15 @@ private:
     unzFile m_zip;
 };
 
+// Qt's reader is about twice as fast over a device, which it reads in pieces, as over
+// one large array.
+void attach(QXmlStreamReader& xml, QBuffer& device, const QByteArray& bytes)
+{
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    xml.setDevice(&device);
+}
+
 QString xmlProblem(const QString& part, const QXmlStreamReader& xml)
 {
     return QStringLiteral("the part %1 is damaged at line %2, column %3: %4")
@@ -138,7 +151,9 @@ bool readRelationships(CZip& zip, const QString& sourcePart, QHash<QString, Rela
     QByteArray bytes;
     if (!zip.read(part, bytes, problem))
         return false;
-    QXmlStreamReader xml(bytes);
+    QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
     const bool ok = walk(xml, [&] {
         const auto attributes = xml.attributes();
         if (xml.name() == u"Relationship" && attributes.value(QLatin1StringView("TargetMode")) != u"External")
@@ -184,7 +199,9 @@ bool readSharedStrings(CZip& zip, const QString& part, QStringList& out, QString
     QByteArray bytes;
     if (!zip.read(part, bytes, problem))
         return false;
-    QXmlStreamReader xml(bytes);
+    QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
     const bool ok = walk(xml, [&] {
         if (xml.name() == u"si")
             out.append(readRichText(xml));
@@ -213,27 +230,55 @@ qsizetype columnOfReference(QStringView reference)
     return letters == 0 ? -1 : column - 1;
 }
 
+QString cellName(qsizetype row, qsizetype column)
+{
+    QString letters;
+    for (qsizetype c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (c - 1) % 26)));
+    return letters + QString::number(row + 1);
+}
+
+// A number as another program may write it: blanks around it, a leading plus sign.
+// False for anything else, for non-finite values and for values beyond a double.
+bool parseNumber(QStringView text, double& number)
+{
+    text = text.trimmed();
+    if (text.startsWith(u'+'))
+        text = text.mid(1);
+    char ascii[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof ascii))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return false;
+        ascii[i] = char(c);
+    }
+    const char* end = ascii + text.size();
+    const auto [stop, error] = std::from_chars(ascii, end, number);
+    return error == std::errc() && stop == end && std::isfinite(number);
+}
+
 class CSheetReader {
 public:
-    CSheetReader(const QString& part, const QStringList& sharedStrings)
+    CSheetReader(const QString& part, const QString& sheetName, const QStringList& sharedStrings, QStringList* cellProblems)
         : m_part(part)
+        , m_sheetName(sheetName)
         , m_shared(sharedStrings)
+        , m_cellProblems(cellProblems)
     {
     }
 
     bool read(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
     {
-        QXmlStreamReader xml(bytes);
+        QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
         qsizetype row = -1;
         qsizetype nextColumn = 0;
         const bool ok = walk(xml, [&] {
-            if (xml.name() == u"row") {
-                const auto number = xml.attributes().value(QLatin1StringView("r"));
-                row = number.isEmpty() ? row + 1 : number.toLongLong() - 1;
-                nextColumn = 0;
-                if (row < 0 || row >= kMaxRows)
-                    return fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(number));
-            } else if (xml.name() == u"c") {
+            const QStringView name = xml.name();
+            if (name == u"c") {
                 if (row < 0)
                     return fail(problem, QStringLiteral("a cell stands outside a row"));
                 const auto reference = xml.attributes().value(QLatin1StringView("r"));
@@ -242,9 +287,16 @@ public:
                     return fail(problem, QStringLiteral("cell reference \"%1\" is out of range").arg(reference));
                 nextColumn = column + 1;
                 WorkbookCell cell;
-                if (!readCell(xml, cell, problem))
+                if (!readCell(xml, row, column, cell, problem))
                     return false;
                 return !cell.isEmpty() ? place(rows, row, column, cell, problem) : true;
+            }
+            if (name == u"row") {
+                const auto number = xml.attributes().value(QLatin1StringView("r"));
+                row = number.isEmpty() ? row + 1 : number.toLongLong() - 1;
+                nextColumn = 0;
+                if (row < 0 || row >= kMaxRows)
+                    return fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(number));
             }
             return true;
         });
@@ -254,16 +306,50 @@ public:
     }
 
 private:
+    enum class Type { Number, Shared, Text, Boolean, Inline };
+
     bool fail(QString* problem, const QString& why) const
     {
         *problem = QStringLiteral("%1: %2").arg(m_part, why);
         return false;
     }
 
-    bool readCell(QXmlStreamReader& xml, WorkbookCell& cell, QString* problem)
+    static Type typeOf(QStringView type)
     {
-        const QString reference = xml.attributes().value(QLatin1StringView("r")).toString();
-        const QString type = xml.attributes().value(QLatin1StringView("t")).toString();
+        if (type.isEmpty() || type == u"n")
+            return Type::Number;
+        if (type == u"s")
+            return Type::Shared;
+        if (type == u"b")
+            return Type::Boolean;
+        if (type == u"inlineStr")
+            return Type::Inline;
+        return Type::Text; // "str", "e", "d"
+    }
+
+    // The text of the element just started. Values are short: kept in `store`, they
+    // take no allocation.
+    static QStringView elementText(QXmlStreamReader& xml, QVarLengthArray<QChar, 64>& store)
+    {
+        store.clear();
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters()) {
+                const QStringView piece = xml.text();
+                store.append(piece.data(), piece.size());
+            } else if (xml.isEndElement()) {
+                break;
+            } else if (xml.isStartElement()) {
+                xml.skipCurrentElement();
+            }
+        }
+        return QStringView(store.data(), store.size());
+    }
+
+    bool readCell(QXmlStreamReader& xml, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    {
+        const Type type = typeOf(xml.attributes().value(QLatin1StringView("t")));
+        QVarLengthArray<QChar, 64> store;
         QString value;
         bool hasValue = false;
         QString inlineText;
@@ -275,8 +361,16 @@ private:
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QStringView text = elementText(xml, store);
                 hasValue = true;
+                // Numbers and shared texts are taken straight from the reader's buffer.
+                if (type == Type::Number || type == Type::Shared) {
+                    if (!readValue(type, text, row, column, cell, problem))
+                        return false;
+                    value.clear();
+                } else {
+                    value = text.toString();
+                }
             } else if (xml.name() == u"is") {
                 inlineText = readRichText(xml);
                 hasInline = true;
@@ -287,26 +381,39 @@ private:
         if (xml.hasError())
             return false;
 
-        if (type == u"inlineStr") {
+        if (type == Type::Inline)
             cell = WorkbookCell(inlineText);
-        } else if (!hasValue) {
+        else if (!hasValue)
             cell = hasInline ? WorkbookCell(inlineText) : WorkbookCell();
-        } else if (type == u"s") {
-            bool ok = false;
-            const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_shared.size())
-                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(reference, value));
-            cell = WorkbookCell(m_shared[index]);
-        } else if (type == u"str" || type == u"e" || type == u"d") {
+        else if (type == Type::Text)
             cell = WorkbookCell(xlsxtext::decode(value));
-        } else if (type == u"b") {
+        else if (type == Type::Boolean)
             cell = WorkbookCell(value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-        } else {
+        return true;
+    }
+
+    bool readValue(Type type, QStringView text, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    {
+        if (type == Type::Shared) {
             bool ok = false;
-            const double number = value.trimmed().toDouble(&ok); // C locale, whatever the user's
-            if (!ok && !value.trimmed().isEmpty())
-                return fail(problem, QStringLiteral("cell %1 holds \"%2\", which is not a number").arg(reference, value));
-            cell = ok ? WorkbookCell(number) : WorkbookCell();
+            const qsizetype index = text.trimmed().toLongLong(&ok);
+            if (!ok || index < 0 || index >= m_shared.size())
+                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(cellName(row, column), text));
+            cell = WorkbookCell(m_shared[index]);
+            return true;
+        }
+        double number = 0;
+        if (parseNumber(text, number)) {
+            cell = WorkbookCell(number);
+        } else if (text.trimmed().isEmpty()) {
+            cell = WorkbookCell();
+        } else {
+            // Another program's number beyond a double, or no number at all: the cell
+            // keeps its text and the rest of the workbook is read.
+            cell = WorkbookCell(text.toString());
+            if (m_cellProblems)
+                m_cellProblems->append(QStringLiteral("sheet \"%1\", cell %2: \"%3\" is not a number a double holds; kept as text")
+                                           .arg(m_sheetName, cellName(row, column), text));
         }
         return true;
     }
@@ -320,18 +427,25 @@ private:
             m_slots += column + 1 - cells.size();
             if (m_slots > kMaxCellSlots)
                 return fail(problem, QStringLiteral("the sheet is too large to read"));
+            // Rows are mostly as wide as the one before: one allocation instead of several.
+            if (cells.isEmpty() && m_lastWidth > column)
+                cells.reserve(m_lastWidth);
             cells.resize(column + 1);
+            m_lastWidth = std::max(m_lastWidth, column + 1);
         }
         cells[column] = cell;
         return true;
     }
 
     QString m_part;
+    QString m_sheetName;
     const QStringList& m_shared;
+    QStringList* m_cellProblems;
     qsizetype m_slots = 0;
+    qsizetype m_lastWidth = 0;
 };
 
-bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* problem)
+bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* problem, QStringList* cellProblems)
 {
     if (!QFileInfo::exists(path)) {
         *problem = QStringLiteral("the file does not exist");
@@ -369,7 +483,9 @@ bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* pr
         QString part;
     };
     QList<SheetEntry> entries;
-    QXmlStreamReader xml(bytes);
+    QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
     bool ok = walk(xml, [&] {
         if (xml.name() != u"sheet")
             return true;
@@ -394,7 +510,7 @@ bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* pr
         if (!zip.read(entry.part, bytes, problem))
             return false;
         QList<WorkbookRow> rows;
-        CSheetReader reader(entry.part, sharedStrings);
+        CSheetReader reader(entry.part, entry.name, sharedStrings, cellProblems);
         if (!reader.read(bytes, rows, problem))
             return false;
         // Formatted blank cells and rows carry no value; what is left ends at the last value.
@@ -426,11 +542,15 @@ int Workbook::indexOf(const QString& sheetName) const
     return -1;
 }
 
-bool Workbook::load(const QString& path, QString* error)
+bool Workbook::load(const QString& path, QString* error, QStringList* cellProblems)
 {
     QString problem;
-    if (readWorkbook(path, sheets, &problem))
+    QStringList problems;
+    if (readWorkbook(path, sheets, &problem, &problems)) {
+        if (cellProblems)
+            *cellProblems = problems;
         return true;
+    }
     if (error)
         *error = QStringLiteral("Cannot read the workbook %1: %2").arg(path, problem);
     return false;
