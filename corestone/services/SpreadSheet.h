@@ -86,7 +86,9 @@ private:
         QList<QStringList> rows;
         short totalColumns = 0;
     };
-    Table table() const { return {m_fieldNames, m_rows, m_totalColumns}; }
+    // Empty during a transaction, which needs no undo: a copy shared with the table would
+    // make every add copy the whole table.
+    Table table() const { return m_transaction ? Table{} : Table{m_fieldNames, m_rows, m_totalColumns}; }
     // Outside a transaction, writes the table; when that fails the table is `before` again,
     // so a refused add leaves nothing behind to fail the next one.
     bool CommitIfNoTransaction(const Table& before);

@@ -97,24 +97,29 @@ TEST(WorkbookLimits, EveryFiniteDoubleReadsBackTheSame)
 }
 
 // Another program's number text beyond a double (written by hand into the sheet's XML)
-// is a problem of that cell, not of the workbook.
+// is a problem of that cell, not of the workbook. The first sheet also holds an inline
+// text, the second only numbers.
 TEST(WorkbookLimits, ANumberNoDoubleHoldsIsACellProblem)
 {
     Workbook book;
     QString error;
     QStringList problems;
     ASSERT_TRUE(book.load(u("data/out-of-range.xlsx"), &error, &problems)) << error.toStdString();
-    ASSERT_EQ(book.sheets.size(), 1);
-    const WorkbookSheet& sheet = book.sheets[0];
-    ASSERT_EQ(sheet.rows.size(), 4);
-    EXPECT_EQ(sheet.rows[0], (WorkbookRow{u("1e999"), 12.5}));
-    EXPECT_EQ(sheet.rows[1], (WorkbookRow{u("-1.8e308")}));
-    EXPECT_EQ(sheet.rows[2], (WorkbookRow{2500.0}));
-    EXPECT_EQ(sheet.rows[3], (WorkbookRow{u("1e-400")}));
-    ASSERT_EQ(problems.size(), 3) << problems.join(u'\n').toStdString();
+    ASSERT_EQ(book.sheets.size(), 2);
+    EXPECT_EQ(book.sheets[0].header, WorkbookRow{u("value")});
+    EXPECT_EQ(book.sheets[1].header, WorkbookRow{1.0});
+    for (const WorkbookSheet& sheet : book.sheets) {
+        ASSERT_EQ(sheet.rows.size(), 4) << sheet.name.toStdString();
+        EXPECT_EQ(sheet.rows[0], (WorkbookRow{u("1e999"), 12.5}));
+        EXPECT_EQ(sheet.rows[1], (WorkbookRow{u("-1.8e308")}));
+        EXPECT_EQ(sheet.rows[2], (WorkbookRow{2500.0}));
+        EXPECT_EQ(sheet.rows[3], (WorkbookRow{u("1e-400")}));
+    }
+    ASSERT_EQ(problems.size(), 6) << problems.join(u'\n').toStdString();
     EXPECT_TRUE(problems[0].contains(u("\"Numbers\", cell A2"))) << problems[0].toStdString();
     EXPECT_TRUE(problems[1].contains(u("A3"))) << problems[1].toStdString();
     EXPECT_TRUE(problems[2].contains(u("A5"))) << problems[2].toStdString();
+    EXPECT_TRUE(problems[3].contains(u("\"Plain\", cell A2"))) << problems[3].toStdString();
 
     // Callers that do not ask for the problems get the cells all the same.
     Workbook again;

@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <unzip.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -214,13 +216,19 @@ bool readSharedStrings(CZip& zip, const QString& part, QStringList& out, QString
     return true;
 }
 
+inline char16_t unitOf(QChar c) { return c.unicode(); }
+inline char16_t unitOf(char c) { return static_cast<unsigned char>(c); }
+
 // "B3" gives column 1, or -1 when the reference holds no letters.
-qsizetype columnOfReference(QStringView reference)
+template <typename Text>
+qsizetype columnOfReference(const Text& reference)
 {
     qsizetype column = 0;
     qsizetype letters = 0;
-    for (QChar c : reference) {
-        const char16_t u = c.toUpper().unicode();
+    for (auto c : reference) {
+        char16_t u = unitOf(c);
+        if (u >= u'a' && u <= u'z')
+            u = char16_t(u - u'a' + u'A');
         if (u < u'A' || u > u'Z')
             break;
         column = column * 26 + (u - u'A' + 1);
@@ -240,23 +248,14 @@ QString cellName(qsizetype row, qsizetype column)
 
 // A number as another program may write it: blanks around it, a leading plus sign.
 // False for anything else, for non-finite values and for values beyond a double.
-bool parseNumber(QStringView text, double& number)
+bool parseNumber(QByteArrayView text, double& number)
 {
     text = text.trimmed();
-    if (text.startsWith(u'+'))
-        text = text.mid(1);
-    char ascii[64];
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof ascii))
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
-            return false;
-        ascii[i] = char(c);
-    }
-    const char* end = ascii + text.size();
-    const auto [stop, error] = std::from_chars(ascii, end, number);
-    return error == std::errc() && stop == end && std::isfinite(number);
+    if (text.startsWith('+'))
+        text = text.sliced(1);
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return !text.isEmpty() && error == std::errc() && stop == end && std::isfinite(number);
 }
 
 class CSheetReader {
@@ -271,9 +270,19 @@ public:
 
     bool read(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
     {
+        switch (scan(bytes, rows, problem)) {
+        case Scan::Read:
+            return true;
+        case Scan::Failed:
+            return false;
+        case Scan::Unusual:
+            rows.clear();
+            m_slots = 0;
+            break;
+        }
         QBuffer device;
-    QXmlStreamReader xml;
-    attach(xml, device, bytes);
+        QXmlStreamReader xml;
+        attach(xml, device, bytes);
         qsizetype row = -1;
         qsizetype nextColumn = 0;
         const bool ok = walk(xml, [&] {
@@ -308,21 +317,228 @@ public:
 private:
     enum class Type { Number, Shared, Text, Boolean, Inline };
 
+    enum class Scan { Read, Failed, Unusual };
+
+    // The cells of the plain sheet data that workbook writers make, read straight from the
+    // bytes: Qt's XML reader would take most of the time of reading a large sheet. Anything
+    // else (prefixed names, inline texts, comments, other elements, markup the scan does
+    // not follow) is left to that reader, which also reports damaged XML.
+    Scan scan(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
+    {
+        const char* at = bytes.constData();
+        const char* const end = at + bytes.size();
+        static constexpr char kOpen[] = "<sheetData";
+        const char* start = std::search(at, end, kOpen, kOpen + sizeof kOpen - 1);
+        if (start == end)
+            return Scan::Unusual;
+        at = start + sizeof kOpen - 1;
+        if (at >= end || (*at != '>' && *at != ' ' && *at != '/'))
+            return Scan::Unusual;
+        at = std::find(at, end, '>');
+        if (at == end)
+            return Scan::Unusual;
+        if (at[-1] == '/')
+            return Scan::Read; // no cells
+        ++at;
+
+        qsizetype row = -1;
+        qsizetype nextColumn = 0;
+        for (;;) {
+            Tag tag;
+            if (!nextTag(at, end, tag))
+                return Scan::Unusual;
+            if (tag.closing && tag.name == "sheetData")
+                return Scan::Read;
+            if (tag.closing && tag.name == "row")
+                continue;
+            if (tag.closing || tag.name != "row")
+                return Scan::Unusual;
+            const QByteArrayView number = tag.attribute("r");
+            row = number.isEmpty() ? row + 1 : QLatin1StringView(number).toLongLong() - 1;
+            nextColumn = 0;
+            if (row < 0 || row >= kMaxRows) {
+                fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(QLatin1StringView(number)));
+                return Scan::Failed;
+            }
+            if (tag.empty)
+                continue;
+            for (;;) {
+                if (!nextTag(at, end, tag))
+                    return Scan::Unusual;
+                if (tag.closing && tag.name == "row")
+                    break;
+                if (tag.closing || tag.name != "c")
+                    return Scan::Unusual;
+                const QByteArrayView reference = tag.attribute("r");
+                const qsizetype column = reference.isEmpty() ? nextColumn : columnOfReference(reference);
+                if (column < 0 || column >= kMaxColumns)
+                    return Scan::Unusual;
+                nextColumn = column + 1;
+                const Type type = typeOf(tag.attribute("t"));
+                if (type == Type::Inline)
+                    return Scan::Unusual;
+                WorkbookCell cell;
+                if (!tag.empty) {
+                    switch (scanCell(at, end, type, row, column, cell, problem)) {
+                    case Scan::Read:
+                        break;
+                    case Scan::Failed:
+                        return Scan::Failed;
+                    case Scan::Unusual:
+                        return Scan::Unusual;
+                    }
+                }
+                if (!cell.isEmpty() && !place(rows, row, column, cell, problem))
+                    return Scan::Failed;
+            }
+        }
+    }
+
+    struct Tag {
+        QByteArrayView name;
+        bool closing = false;
+        bool empty = false;
+        // Names and values of the attributes; values with entities make the tag unusual.
+        std::array<std::pair<QByteArrayView, QByteArrayView>, 16> attributes;
+        int attributeCount = 0;
+
+        // The attribute's value, or null when the tag has none.
+        QByteArrayView attribute(QByteArrayView wanted) const
+        {
+            for (int i = 0; i < attributeCount; ++i) {
+                if (attributes[i].first == wanted)
+                    return attributes[i].second;
+            }
+            return {};
+        }
+
+        bool parseAttributes(QByteArrayView text)
+        {
+            attributeCount = 0;
+            qsizetype at = 0;
+            const auto skipBlanks = [&] {
+                while (at < text.size() && isBlank(text[at]))
+                    ++at;
+            };
+            for (skipBlanks(); at < text.size(); skipBlanks()) {
+                const qsizetype nameStart = at;
+                while (at < text.size() && text[at] != '=' && !isBlank(text[at]))
+                    ++at;
+                const QByteArrayView name = text.sliced(nameStart, at - nameStart);
+                skipBlanks();
+                if (at >= text.size() || text[at] != '=')
+                    return false;
+                ++at;
+                skipBlanks();
+                if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+                    return false;
+                const char quote = text[at++];
+                const qsizetype valueStart = at;
+                while (at < text.size() && text[at] != quote)
+                    ++at;
+                if (at >= text.size() || name.isEmpty() || attributeCount == int(attributes.size()))
+                    return false;
+                const QByteArrayView value = text.sliced(valueStart, at - valueStart);
+                if (value.contains('&'))
+                    return false;
+                attributes[attributeCount++] = {name, value};
+                ++at;
+            }
+            return true;
+        }
+    };
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The next tag after blanks; false at anything else (text, comments, the end).
+    static bool nextTag(const char*& at, const char* end, Tag& tag)
+    {
+        while (at < end && isBlank(*at))
+            ++at;
+        if (at >= end || *at != '<' || at + 1 >= end)
+            return false;
+        ++at;
+        tag.closing = *at == '/';
+        if (tag.closing)
+            ++at;
+        const char* nameStart = at;
+        while (at < end && *at != '>' && *at != '/' && !isBlank(*at)) {
+            if (*at == ':' || *at == '!' || *at == '?' || *at == '<')
+                return false;
+            ++at;
+        }
+        tag.name = QByteArrayView(nameStart, at - nameStart);
+        const char* attributesStart = at;
+        while (at < end && *at != '>') {
+            if (*at == '<')
+                return false;
+            ++at;
+        }
+        if (at >= end || tag.name.isEmpty())
+            return false;
+        tag.empty = at[-1] == '/';
+        const QByteArrayView attributes(attributesStart, at - attributesStart - (tag.empty ? 1 : 0));
+        ++at;
+        if (tag.closing)
+            return !tag.empty && attributes.trimmed().isEmpty();
+        return tag.parseAttributes(attributes);
+    }
+
+    // The content of a cell up to its end tag: its value, formulas skipped.
+    Scan scanCell(const char*& at, const char* end, Type type, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    {
+        for (;;) {
+            Tag tag;
+            if (!nextTag(at, end, tag))
+                return Scan::Unusual;
+            if (tag.closing && tag.name == "c")
+                return Scan::Read;
+            if (tag.closing || (tag.name != "v" && tag.name != "f"))
+                return Scan::Unusual;
+            if (tag.empty)
+                continue;
+            const char* textEnd = std::find(at, end, '<');
+            const QByteArrayView text(at, textEnd - at);
+            at = textEnd;
+            if (text.contains('&') || !nextTag(at, end, tag) || !tag.closing)
+                return Scan::Unusual;
+            if (tag.name == "f")
+                continue;
+            if (tag.name != "v")
+                return Scan::Unusual;
+            switch (type) {
+            case Type::Number:
+            case Type::Shared:
+                if (!readValue(type, text, row, column, cell, problem))
+                    return Scan::Failed;
+                break;
+            case Type::Text:
+                cell = WorkbookCell(xlsxtext::decode(QString::fromUtf8(text)));
+                break;
+            case Type::Boolean:
+                cell = WorkbookCell(text.trimmed() == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                break;
+            case Type::Inline:
+                return Scan::Unusual;
+            }
+        }
+    }
+
     bool fail(QString* problem, const QString& why) const
     {
         *problem = QStringLiteral("%1: %2").arg(m_part, why);
         return false;
     }
 
-    static Type typeOf(QStringView type)
+    static Type typeOf(QByteArrayView type)
     {
-        if (type.isEmpty() || type == u"n")
+        if (type.isEmpty() || type == "n")
             return Type::Number;
-        if (type == u"s")
+        if (type == "s")
             return Type::Shared;
-        if (type == u"b")
+        if (type == "b")
             return Type::Boolean;
-        if (type == u"inlineStr")
+        if (type == "inlineStr")
             return Type::Inline;
         return Type::Text; // "str", "e", "d"
     }
@@ -348,7 +564,7 @@ private:
 
     bool readCell(QXmlStreamReader& xml, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
     {
-        const Type type = typeOf(xml.attributes().value(QLatin1StringView("t")));
+        const Type type = typeOf(xml.attributes().value(QLatin1StringView("t")).toLatin1());
         QVarLengthArray<QChar, 64> store;
         QString value;
         bool hasValue = false;
@@ -365,7 +581,7 @@ private:
                 hasValue = true;
                 // Numbers and shared texts are taken straight from the reader's buffer.
                 if (type == Type::Number || type == Type::Shared) {
-                    if (!readValue(type, text, row, column, cell, problem))
+                    if (!readValue(type, text.toUtf8(), row, column, cell, problem))
                         return false;
                     value.clear();
                 } else {
@@ -392,28 +608,31 @@ private:
         return true;
     }
 
-    bool readValue(Type type, QStringView text, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    // A number or a shared text's index, in UTF-8.
+    bool readValue(Type type, QByteArrayView text, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
     {
+        const QByteArrayView trimmed = text.trimmed();
         if (type == Type::Shared) {
-            bool ok = false;
-            const qsizetype index = text.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_shared.size())
-                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(cellName(row, column), text));
+            qsizetype index = -1;
+            const char* end = trimmed.data() + trimmed.size();
+            const auto [stop, error] = std::from_chars(trimmed.data(), end, index);
+            if (trimmed.isEmpty() || error != std::errc() || stop != end || index < 0 || index >= m_shared.size())
+                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(cellName(row, column), QString::fromUtf8(text)));
             cell = WorkbookCell(m_shared[index]);
             return true;
         }
         double number = 0;
-        if (parseNumber(text, number)) {
+        if (parseNumber(trimmed, number)) {
             cell = WorkbookCell(number);
-        } else if (text.trimmed().isEmpty()) {
+        } else if (trimmed.isEmpty()) {
             cell = WorkbookCell();
         } else {
             // Another program's number beyond a double, or no number at all: the cell
             // keeps its text and the rest of the workbook is read.
-            cell = WorkbookCell(text.toString());
+            cell = WorkbookCell(QString::fromUtf8(text));
             if (m_cellProblems)
                 m_cellProblems->append(QStringLiteral("sheet \"%1\", cell %2: \"%3\" is not a number a double holds; kept as text")
-                                           .arg(m_sheetName, cellName(row, column), text));
+                                           .arg(m_sheetName, cellName(row, column), QString::fromUtf8(text)));
         }
         return true;
     }
