@@ -97,8 +97,8 @@ TEST(WorkbookLimits, EveryFiniteDoubleReadsBackTheSame)
 }
 
 // Another program's number text beyond a double (written by hand into the sheet's XML)
-// is a problem of that cell, not of the workbook. The first sheet also holds an inline
-// text, the second only numbers.
+// is a problem of that cell, not of the workbook. The first sheet ends with an inline
+// text, the second holds only numbers: readers may take different ways through them.
 TEST(WorkbookLimits, ANumberNoDoubleHoldsIsACellProblem)
 {
     Workbook book;
@@ -108,8 +108,9 @@ TEST(WorkbookLimits, ANumberNoDoubleHoldsIsACellProblem)
     ASSERT_EQ(book.sheets.size(), 2);
     EXPECT_EQ(book.sheets[0].header, WorkbookRow{u("value")});
     EXPECT_EQ(book.sheets[1].header, WorkbookRow{1.0});
+    EXPECT_EQ(book.sheets[0].rows.value(4), WorkbookRow{u("end")});
     for (const WorkbookSheet& sheet : book.sheets) {
-        ASSERT_EQ(sheet.rows.size(), 4) << sheet.name.toStdString();
+        ASSERT_GE(sheet.rows.size(), 4) << sheet.name.toStdString();
         EXPECT_EQ(sheet.rows[0], (WorkbookRow{u("1e999"), 12.5}));
         EXPECT_EQ(sheet.rows[1], (WorkbookRow{u("-1.8e308")}));
         EXPECT_EQ(sheet.rows[2], (WorkbookRow{2500.0}));

@@ -270,14 +270,18 @@ public:
 
     bool read(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
     {
+        const qsizetype problemsBefore = m_cellProblems ? m_cellProblems->size() : 0;
         switch (scan(bytes, rows, problem)) {
         case Scan::Read:
             return true;
         case Scan::Failed:
             return false;
         case Scan::Unusual:
+            // Read again from the start, by the other way.
             rows.clear();
             m_slots = 0;
+            if (m_cellProblems)
+                m_cellProblems->resize(problemsBefore);
             break;
         }
         QBuffer device;
@@ -329,7 +333,7 @@ private:
         const char* const end = at + bytes.size();
         static constexpr char kOpen[] = "<sheetData";
         const char* start = std::search(at, end, kOpen, kOpen + sizeof kOpen - 1);
-        if (start == end)
+        if (start == end || !plainProlog(QByteArrayView(at, start - at)))
             return Scan::Unusual;
         at = start + sizeof kOpen - 1;
         if (at >= end || (*at != '>' && *at != ' ' && *at != '/'))
@@ -343,14 +347,12 @@ private:
 
         qsizetype row = -1;
         qsizetype nextColumn = 0;
+        Tag tag;
         for (;;) {
-            Tag tag;
             if (!nextTag(at, end, tag))
                 return Scan::Unusual;
             if (tag.closing && tag.name == "sheetData")
                 return Scan::Read;
-            if (tag.closing && tag.name == "row")
-                continue;
             if (tag.closing || tag.name != "row")
                 return Scan::Unusual;
             const QByteArrayView number = tag.attribute("r");
@@ -448,6 +450,22 @@ private:
         }
     };
 
+    // What comes before the sheet data declares UTF-8 (or nothing) and no document type,
+    // whose declarations could change what the data means.
+    static bool plainProlog(QByteArrayView prolog)
+    {
+        if (prolog.contains("<!DOCTYPE"))
+            return false;
+        if (!prolog.startsWith("<?xml"))
+            return true;
+        const qsizetype close = prolog.indexOf("?>");
+        const qsizetype encoding = prolog.indexOf("encoding");
+        if (close < 0 || encoding < 0 || encoding > close)
+            return close >= 0;
+        const QByteArrayView rest = prolog.sliced(encoding, close - encoding);
+        return rest.contains("\"UTF-8\"") || rest.contains("'UTF-8'") || rest.contains("\"utf-8\"") || rest.contains("'utf-8'");
+    }
+
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     // The next tag after blanks; false at anything else (text, comments, the end).
@@ -487,8 +505,8 @@ private:
     // The content of a cell up to its end tag: its value, formulas skipped.
     Scan scanCell(const char*& at, const char* end, Type type, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
     {
+        Tag tag;
         for (;;) {
-            Tag tag;
             if (!nextTag(at, end, tag))
                 return Scan::Unusual;
             if (tag.closing && tag.name == "c")
@@ -497,15 +515,15 @@ private:
                 return Scan::Unusual;
             if (tag.empty)
                 continue;
+            const QByteArrayView element = tag.name;
             const char* textEnd = std::find(at, end, '<');
             const QByteArrayView text(at, textEnd - at);
             at = textEnd;
-            if (text.contains('&') || !nextTag(at, end, tag) || !tag.closing)
+            // Entities, and line ends that XML readers turn into line feeds, are left to one.
+            if (text.contains('&') || text.contains('\r') || !nextTag(at, end, tag) || !tag.closing || tag.name != element)
                 return Scan::Unusual;
-            if (tag.name == "f")
+            if (element == "f")
                 continue;
-            if (tag.name != "v")
-                return Scan::Unusual;
             switch (type) {
             case Type::Number:
             case Type::Shared:

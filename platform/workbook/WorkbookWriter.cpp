@@ -118,6 +118,15 @@ public:
     {
         return m_problem.isEmpty() && (bytes.isEmpty() || check(zipWriteInFileInZip(m_zip, bytes.constData(), unsigned(bytes.size()))));
     }
+    // Hands the XML gathered to the part once it makes a chunk, so it never grows large.
+    bool writeWhenFull(QByteArray& xml)
+    {
+        if (xml.size() < kChunk)
+            return true;
+        const bool written = write(xml);
+        xml.clear();
+        return written;
+    }
     bool end() { return m_problem.isEmpty() && check(zipCloseFileInZip(m_zip)); }
     bool part(const char* name, const QByteArray& bytes) { return begin(name) && write(bytes) && end(); }
 
@@ -178,11 +187,8 @@ public:
             xml += blank(text.front()) || blank(text.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
             xlsxtext::appendXml(xml, text);
             xml += "</t></si>";
-            if (xml.size() >= kChunk) {
-                if (!zip.write(xml))
-                    return false;
-                xml.clear();
-            }
+            if (!zip.writeWhenFull(xml))
+                return false;
         }
         xml += "</sst>";
         return zip.write(xml) && zip.end();
@@ -251,11 +257,8 @@ public:
         writeRow(0, m_sheet.header, xml);
         for (qsizetype r = 0; r < m_sheet.rows.size(); ++r) {
             writeRow(r + 1, m_sheet.rows[r], xml);
-            if (xml.size() >= kChunk) {
-                if (!zip.write(xml))
-                    return false;
-                xml.clear();
-            }
+            if (!zip.writeWhenFull(xml))
+                return false;
         }
         xml += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
         return zip.write(xml) && zip.end();
