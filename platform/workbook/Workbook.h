@@ -42,8 +42,8 @@ public:
     // same double) to a temporary file in the folder of `path` and renames it over the old
     // file. Any failure (a sheet name Excel refuses, a text of more than 32,767 characters,
     // a number that is not finite, too many rows, the disk) returns false with a message
-    // naming the sheet, row and column, and leaves the old file untouched. A workbook without sheets is
-    // written with one empty sheet "Sheet1", as a workbook needs one.
+    // naming the sheet, row and column, and leaves the old file untouched. A workbook
+    // without sheets is written with one empty sheet "Sheet1", as a workbook needs one.
     bool save(const QString& path, QString* error = nullptr) const;
 };
 
