@@ -85,6 +85,23 @@ QByteArray attributeText(const QString& text)
     return out.replace('"', "&quot;");
 }
 
+// The XML declaration and the root element's start in the main namespace, and with
+// `relationships` the namespace of relationship ids; open for more attributes.
+QByteArray partStart(const char* root, bool relationships)
+{
+    QByteArray xml(kXmlHead);
+    xml += '<';
+    xml += root;
+    xml += " xmlns=\"";
+    xml += kMainNamespace;
+    if (relationships) {
+        xml += "\" xmlns:r=\"";
+        xml += kRelationshipNamespace;
+    }
+    xml += '"';
+    return xml;
+}
+
 // One zip archive being written; the first failure is kept and ends the writing.
 class CZipWriter {
 public:
@@ -172,10 +189,8 @@ public:
 
     bool write(CZipWriter& zip) const
     {
-        QByteArray xml(kXmlHead);
-        xml += "<sst xmlns=\"";
-        xml += kMainNamespace;
-        xml += "\" count=\"";
+        QByteArray xml = partStart("sst", false);
+        xml += " count=\"";
         appendNumber(xml, m_uses);
         xml += "\" uniqueCount=\"";
         appendNumber(xml, m_texts.size());
@@ -238,12 +253,8 @@ public:
         for (qsizetype r = 0; r < m_sheet.rows.size(); ++r)
             measure(r + 1, m_sheet.rows[r]);
 
-        QByteArray xml(kXmlHead);
-        xml += "<worksheet xmlns=\"";
-        xml += kMainNamespace;
-        xml += "\" xmlns:r=\"";
-        xml += kRelationshipNamespace;
-        xml += "\"><dimension ref=\"A1";
+        QByteArray xml = partStart("worksheet", true);
+        xml += "><dimension ref=\"A1";
         if (lastRow >= 0 && (lastRow > 0 || lastColumn > 0)) {
             xml += ":";
             appendColumnLetters(xml, lastColumn);
@@ -357,12 +368,8 @@ QByteArray packageRelationships()
 
 QByteArray bookPart(const QStringList& names)
 {
-    QByteArray xml(kXmlHead);
-    xml += "<workbook xmlns=\"";
-    xml += kMainNamespace;
-    xml += "\" xmlns:r=\"";
-    xml += kRelationshipNamespace;
-    xml += "\"><bookViews><workbookView/></bookViews><sheets>";
+    QByteArray xml = partStart("workbook", true);
+    xml += "><bookViews><workbookView/></bookViews><sheets>";
     for (qsizetype i = 0; i < names.size(); ++i) {
         xml += "<sheet name=\"" + attributeText(names[i]) + "\" sheetId=\"";
         appendNumber(xml, i + 1);
@@ -400,10 +407,8 @@ QByteArray bookRelationships(qsizetype sheetCount, bool sharedTexts)
 // The smallest style sheet Excel accepts: one font, the two fills it requires, one border.
 QByteArray stylesPart()
 {
-    QByteArray xml(kXmlHead);
-    xml += "<styleSheet xmlns=\"";
-    xml += kMainNamespace;
-    xml += "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+    QByteArray xml = partStart("styleSheet", false);
+    xml += "><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
