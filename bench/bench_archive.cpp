@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <memory>
 
 namespace {
 
@@ -68,13 +69,21 @@ void BM_ReadArchive(benchmark::State& state)
     platform::CObArray items;
     fill(items);
     const QByteArray data = write(items);
+    // The objects of one read are freed after the next one, as in a program that has been
+    // running a while: freeing everything at once lets the allocator hand the pages back,
+    // and the next read would mostly measure the kernel giving them again.
+    std::unique_ptr<platform::CObArray> previous;
     for (auto _ : state) {
-        platform::CMemFile file(data);
-        platform::CArchive ar(&file, platform::CArchive::load);
-        platform::CObArray loaded;
-        loaded.Serialize(ar);
-        if (loaded.GetSize() != kObjects)
+        auto loaded = std::make_unique<platform::CObArray>();
+        {
+            // As a document does, the objects outlive the archive that read them.
+            platform::CMemFile file(data);
+            platform::CArchive ar(&file, platform::CArchive::load);
+            loaded->Serialize(ar);
+        }
+        if (loaded->GetSize() != kObjects)
             state.SkipWithError("wrong number of objects read");
+        previous = std::move(loaded);
     }
     state.SetBytesProcessed(state.iterations() * data.size());
     state.SetItemsProcessed(state.iterations() * kObjects);

@@ -30,6 +30,11 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(SB_VERT, action); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(SB_HORZ, action); });
+    // The grid shows and hides its scroll bars itself (always on or off). The scroll area's
+    // own answer to a range change is a queued relayout per change, which piles up one
+    // event per row when rows are added by the thousand.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        disconnect(bar, SIGNAL(rangeChanged(int,int)), this, SLOT(_q_showOrHideScrollBars()));
 
     m_crWindowText = sysColor(COLOR_WINDOWTEXT);
     m_crWindowColour = sysColor(COLOR_WINDOW);

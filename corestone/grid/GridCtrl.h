@@ -3,6 +3,7 @@
 #include "corestone/CorestoneExport.h"
 #include "corestone/grid/GridCell.h"
 #include "corestone/grid/GridDefs.h"
+#include "corestone/grid/GridLineSizes.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -515,7 +516,7 @@ private:
     bool ScrollTo(int bar, int sbCode, int* newPos);
     void OnScrollAction(int bar, int action);
     void ReadRowsPerWheelNotch();
-    void ExpandToFit(std::vector<unsigned>& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize);
+    void ExpandToFit(CGridLineSizes& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize);
     void DestroyRowCells(int row);
     static quint64 SelectionKey(int row, int col);
 
@@ -572,8 +573,8 @@ private:
     int m_nFixedRows = 0;
     int m_nCols = 0;
     int m_nFixedCols = 0;
-    std::vector<unsigned> m_arRowHeights;
-    std::vector<unsigned> m_arColWidths;
+    CGridLineSizes m_arRowHeights;
+    CGridLineSizes m_arColWidths;
     int m_nVScrollMax = 0;
     int m_nHScrollMax = 0;
     CellClass m_pRtcDefault;

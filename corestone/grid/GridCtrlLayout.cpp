@@ -86,7 +86,7 @@ bool CGridCtrl::SetRowHeight(int row, int height)
 {
     if (row < 0 || row >= m_nRows || height < 0)
         return false;
-    m_arRowHeights[static_cast<size_t>(row)] = static_cast<unsigned>(height);
+    m_arRowHeights.set(static_cast<size_t>(row), static_cast<unsigned>(height));
     ResetScrollBars();
     return true;
 }
@@ -95,7 +95,7 @@ bool CGridCtrl::SetColumnWidth(int col, int width)
 {
     if (col < 0 || col >= m_nCols || width < 0)
         return false;
-    m_arColWidths[static_cast<size_t>(col)] = static_cast<unsigned>(width);
+    m_arColWidths.set(static_cast<size_t>(col), static_cast<unsigned>(width));
     ResetScrollBars();
     return true;
 }
@@ -118,18 +118,12 @@ int CGridCtrl::GetFixedColumnWidth() const
 
 long CGridCtrl::GetVirtualHeight() const
 {
-    long height = 0;
-    for (unsigned h : m_arRowHeights)
-        height += static_cast<long>(h);
-    return height;
+    return static_cast<long>(m_arRowHeights.total());
 }
 
 long CGridCtrl::GetVirtualWidth() const
 {
-    long width = 0;
-    for (unsigned w : m_arColWidths)
-        width += static_cast<long>(w);
-    return width;
+    return static_cast<long>(m_arColWidths.total());
 }
 
 // ---- positions
@@ -316,8 +310,11 @@ void CGridCtrl::ResetScrollBars()
     m_idTopLeftCell = CCellID();
     if (!m_bAllowDraw || viewport()->width() <= 0 || viewport()->height() <= 0)
         return;
-    // The area the viewport would have without scroll bars.
-    const QSize area = maximumViewportSize();
+    // The area the viewport would have without scroll bars. Not maximumViewportSize(),
+    // which takes off the bars shown and asks the style for their size every time.
+    const QMargins margins = viewportMargins();
+    const int frame = 2 * frameWidth();
+    const QSize area = size() - QSize(frame + margins.left() + margins.right(), frame + margins.top() + margins.bottom());
     int width = area.width();
     int height = area.height();
     const int fixedWidth = GetFixedColumnWidth();
@@ -557,7 +554,7 @@ bool CGridCtrl::AutoSizeColumn(int col, UINT autoSizeStyle, bool resetScroll)
             width = std::max(width, cell->GetCellExtent(nullptr).width());
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange());
-    m_arColWidths[static_cast<size_t>(col)] = static_cast<unsigned>(width);
+    m_arColWidths.set(static_cast<size_t>(col), static_cast<unsigned>(width));
     if (resetScroll)
         ResetScrollBars();
     return true;
@@ -573,7 +570,7 @@ bool CGridCtrl::AutoSizeRow(int row, bool resetScroll)
     for (int col = 0; col < m_nCols; ++col)
         if (CGridCellBase* cell = GetCell(row, col))
             height = std::max(height, cell->GetCellExtent(nullptr).height());
-    m_arRowHeights[static_cast<size_t>(row)] = static_cast<unsigned>(height);
+    m_arRowHeights.set(static_cast<size_t>(row), static_cast<unsigned>(height));
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange());
     if (resetScroll)
@@ -607,20 +604,20 @@ void CGridCtrl::AutoSize(UINT autoSizeStyle)
         SendCacheHintToParent(CCellRange(startRow, 0, endRow, m_nCols - 1));
     for (int row = startRow; row <= endRow; ++row)
         if (GetRowHeight(row) > 0)
-            m_arRowHeights[static_cast<size_t>(row)] = 1;
+            m_arRowHeights.set(static_cast<size_t>(row), 1);
     for (int col = 0; col < m_nCols; ++col) {
         if (GetColumnWidth(col) <= 0)
             continue;
-        m_arColWidths[static_cast<size_t>(col)] = 0;
+        m_arColWidths.set(static_cast<size_t>(col), 0);
         for (int row = startRow; row <= endRow; ++row) {
             if (GetRowHeight(row) <= 0)
                 continue;
             if (CGridCellBase* cell = GetCell(row, col)) {
                 const QSize size = cell->GetCellExtent(nullptr);
-                auto& width = m_arColWidths[static_cast<size_t>(col)];
-                auto& height = m_arRowHeights[static_cast<size_t>(row)];
-                width = std::max(width, static_cast<unsigned>(std::max(0, size.width())));
-                height = std::max(height, static_cast<unsigned>(std::max(0, size.height())));
+                m_arColWidths.set(static_cast<size_t>(col),
+                    std::max(m_arColWidths[static_cast<size_t>(col)], static_cast<unsigned>(std::max(0, size.width()))));
+                m_arRowHeights.set(static_cast<size_t>(row),
+                    std::max(m_arRowHeights[static_cast<size_t>(row)], static_cast<unsigned>(std::max(0, size.height()))));
             }
         }
     }
@@ -632,7 +629,7 @@ void CGridCtrl::AutoSize(UINT autoSizeStyle)
 
 // Spreads the difference between the client size and the content over the shown rows or
 // columns. No size falls below one pixel, however small the window.
-void CGridCtrl::ExpandToFit(std::vector<unsigned>& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize)
+void CGridCtrl::ExpandToFit(CGridLineSizes& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize)
 {
     const int start = expandFixed ? 0 : fixedCount;
     const int total = static_cast<int>(sizes.size());
@@ -647,7 +644,7 @@ void CGridCtrl::ExpandToFit(std::vector<unsigned>& sizes, int fixedCount, bool e
     long remainder = std::labs(difference) % count;
     const long step = difference >= 0 ? 1 : -1;
     for (int i = start; i < total; ++i) {
-        auto& size = sizes[static_cast<size_t>(i)];
+        const unsigned size = sizes[static_cast<size_t>(i)];
         long extra = 0;
         if (remainder > 0) {
             extra = step;
@@ -655,7 +652,7 @@ void CGridCtrl::ExpandToFit(std::vector<unsigned>& sizes, int fixedCount, bool e
         }
         if (size == 0)
             continue;
-        size = static_cast<unsigned>(std::max(1L, static_cast<long>(size) + share + extra));
+        sizes.set(static_cast<size_t>(i), static_cast<unsigned>(std::max(1L, static_cast<long>(size) + share + extra)));
     }
 }
 
@@ -689,7 +686,7 @@ void CGridCtrl::ExpandLastColumn()
     EnableScrollBars(SB_HORZ, false);
     const long difference = viewport()->width() - GetVirtualWidth();
     if (difference > 0) {
-        m_arColWidths[static_cast<size_t>(last)] += static_cast<unsigned>(difference);
+        m_arColWidths.set(static_cast<size_t>(last), m_arColWidths[static_cast<size_t>(last)] + static_cast<unsigned>(difference));
         Refresh();
     }
     ResetScrollBars();

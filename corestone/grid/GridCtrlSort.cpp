@@ -61,7 +61,7 @@ bool CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM 
     for (int i = 0; i < static_cast<int>(order.size()); ++i) {
         const int row = low + i;
         m_RowData[static_cast<size_t>(row)] = std::move(rows[static_cast<size_t>(i)]);
-        m_arRowHeights[static_cast<size_t>(row)] = heights[static_cast<size_t>(i)];
+        m_arRowHeights.set(static_cast<size_t>(row), heights[static_cast<size_t>(i)]);
         for (int c = 0; c < m_nCols; ++c)
             if (CGridCellBase* cell = m_RowData[static_cast<size_t>(row)][static_cast<size_t>(c)])
                 cell->SetCoords(row, c);

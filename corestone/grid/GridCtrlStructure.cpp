@@ -49,8 +49,8 @@ void makeCells(NewCells& made, int count, Make make)
 
 // Room for one more entry, growing geometrically: reserving exactly one more on every row or
 // column added would copy the whole array each time.
-template <typename T>
-void reserveOneMore(std::vector<T>& array)
+template <typename Array>
+void reserveOneMore(Array& array)
 {
     if (array.size() == array.capacity())
         array.reserve(std::max<size_t>(16, array.capacity() * 2));
@@ -310,7 +310,7 @@ int CGridCtrl::InsertRow(const QString& heading, int row)
     });
     if (!grown)
         return -1;
-    m_arRowHeights.insert(m_arRowHeights.begin() + at, 0u);
+    m_arRowHeights.insert(static_cast<size_t>(at), 0u);
     if (!m_bVirtualMode)
         m_RowData.insert(m_RowData.begin() + at, made.take());
     ++m_nRows;
@@ -321,7 +321,7 @@ int CGridCtrl::InsertRow(const QString& heading, int row)
     if (!heading.isEmpty())
         if (CGridCellBase* cell = GetCell(at, 0))
             height = static_cast<unsigned>(std::max(0, cell->GetTextExtent(heading).height()));
-    m_arRowHeights[static_cast<size_t>(at)] = height;
+    m_arRowHeights.set(static_cast<size_t>(at), height);
 
     ResetScrollBars();
     m_bModified = true;
@@ -352,7 +352,7 @@ int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)
     });
     if (!grown)
         return -1;
-    m_arColWidths.insert(m_arColWidths.begin() + at, 0u);
+    m_arColWidths.insert(static_cast<size_t>(at), 0u);
     if (!m_bVirtualMode) {
         const std::vector<CGridCellBase*> cells = made.take();
         for (size_t row = 0; row < m_RowData.size(); ++row)
@@ -365,8 +365,8 @@ int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)
             SetItemFormat(row, at, format);
     }
     CGridCellBase* headingCell = GetCell(0, at);
-    m_arColWidths[static_cast<size_t>(at)] =
-        headingCell ? static_cast<unsigned>(std::max(0, headingCell->GetTextExtent(heading).width())) : 0u;
+    m_arColWidths.set(static_cast<size_t>(at),
+        headingCell ? static_cast<unsigned>(std::max(0, headingCell->GetTextExtent(heading).width())) : 0u);
 
     ResetScrollBars();
     m_bModified = true;
@@ -385,7 +385,7 @@ bool CGridCtrl::DeleteRow(int row)
         DestroyRowCells(row);
         m_RowData.erase(m_RowData.begin() + row);
     }
-    m_arRowHeights.erase(m_arRowHeights.begin() + row);
+    m_arRowHeights.erase(static_cast<size_t>(row));
     --m_nRows;
     if (row < m_nFixedRows)
         --m_nFixedRows;
@@ -414,7 +414,7 @@ bool CGridCtrl::DeleteColumn(int col)
             rowData.erase(rowData.begin() + col);
         }
     }
-    m_arColWidths.erase(m_arColWidths.begin() + col);
+    m_arColWidths.erase(static_cast<size_t>(col));
     --m_nCols;
     if (col < m_nFixedCols)
         --m_nFixedCols;

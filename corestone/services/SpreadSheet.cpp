@@ -273,8 +273,11 @@ bool CSpreadSheet::Commit()
         return false;
     }
     const bool written = m_excel ? CommitWorkbook() : CommitText(m_path);
-    if (written)
+    if (written) {
         m_transaction = false;
+        // An error of an earlier step (a file not there yet to open) is over now.
+        m_lastError.clear();
+    }
     return written;
 }
 
@@ -330,9 +333,14 @@ bool CSpreadSheet::CommitText(const QString& path)
     return true;
 }
 
-bool CSpreadSheet::CommitIfNoTransaction()
+bool CSpreadSheet::CommitIfNoTransaction(const Table& before)
 {
-    return m_transaction || Commit();
+    if (m_transaction || Commit())
+        return true;
+    m_fieldNames = before.fieldNames;
+    m_rows = before.rows;
+    m_totalColumns = before.totalColumns;
+    return false;
 }
 
 bool CSpreadSheet::RollBack()
@@ -415,17 +423,19 @@ bool CSpreadSheet::addRow(const QStringList& values, long row, bool replace)
 
 bool CSpreadSheet::AddRow(const QStringList& values, long row, bool replace)
 {
-    return addRow(values, row, replace) && CommitIfNoTransaction();
+    const Table before = table();
+    return addRow(values, row, replace) && CommitIfNoTransaction(before);
 }
 
 bool CSpreadSheet::AddHeaders(const QStringList& names, bool replace)
 {
+    const Table before = table();
     if (!m_hasContent) {
         m_totalColumns = clampColumns(names.size());
         if (!addRow(names, 1, true))
             return false;
         m_rows.resize(1);
-        return CommitIfNoTransaction();
+        return CommitIfNoTransaction(before);
     }
     if (replace)
         return AddRow(names, 1, true);
@@ -441,11 +451,12 @@ bool CSpreadSheet::AddHeaders(const QStringList& names, bool replace)
     if (!addRow(longer, 1, true))
         return failAdd(QStringLiteral("Problems with adding headers\n"));
     m_totalColumns = std::max(m_totalColumns, clampColumns(longer.size()));
-    return CommitIfNoTransaction();
+    return CommitIfNoTransaction(before);
 }
 
 bool CSpreadSheet::AddCell(const QString& value, short column, long row)
 {
+    const Table before = table();
     if (column <= 0)
         return failAdd(QStringLiteral("Column cannot be zero\n"));
     if (m_excel) {
@@ -470,7 +481,7 @@ bool CSpreadSheet::AddCell(const QString& value, short column, long row)
         if (!addRow(values, row, false))
             return false;
     }
-    return CommitIfNoTransaction();
+    return CommitIfNoTransaction(before);
 }
 
 bool CSpreadSheet::AddCell(const QString& value, const QString& column, long row, bool alphabet)
@@ -648,10 +659,11 @@ bool CSpreadSheet::DeleteSheet()
         }
         return true;
     }
+    const Table before = table();
     m_rows.clear();
     m_fieldNames.clear();
     m_totalColumns = 0;
-    const bool committed = CommitIfNoTransaction();
+    const bool committed = CommitIfNoTransaction(before);
     m_hasContent = false;
     return committed;
 }

@@ -80,7 +80,18 @@ private:
     bool OpenText();
     bool CommitWorkbook();
     bool CommitText(const QString& path);
-    bool CommitIfNoTransaction();
+    // What an add changes.
+    struct Table {
+        QStringList fieldNames;
+        QList<QStringList> rows;
+        short totalColumns = 0;
+    };
+    // Empty during a transaction, which needs no undo: a copy shared with the table would
+    // make every add copy the whole table.
+    Table table() const { return m_transaction ? Table{} : Table{m_fieldNames, m_rows, m_totalColumns}; }
+    // Outside a transaction, writes the table; when that fails the table is `before` again,
+    // so a refused add leaves nothing behind to fail the next one.
+    bool CommitIfNoTransaction(const Table& before);
     // Reads the workbook and finds `sheet` in it; false with the message when either fails.
     bool loadSheet(platform::Workbook& book, const QString& sheet, int& index);
     bool addRow(const QStringList& values, long row, bool replace);

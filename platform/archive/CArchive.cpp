@@ -7,9 +7,15 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
+
+// The loading archives of this thread, linked through their members: a plain pointer, so
+// objects destroyed during the thread's own end still find it valid.
+thread_local CArchive* CArchive::t_loadingArchives = nullptr;
+
 namespace {
 
 constexpr std::uint16_t kNullTag = 0;
@@ -29,7 +35,108 @@ T fromLE(const unsigned char* bytes)
     return qFromLittleEndian<T>(bytes);
 }
 
+const unsigned char* bufferAt(const std::vector<char>& buffer, std::size_t at)
+{
+    return reinterpret_cast<const unsigned char*>(buffer.data()) + at;
+}
+
+constexpr std::uintptr_t kClassEntry = 1;
+
+bool isClassEntry(std::uintptr_t entry)
+{
+    return (entry & kClassEntry) != 0;
+}
+
+CObject* objectOf(std::uintptr_t entry)
+{
+    return reinterpret_cast<CObject*>(entry);
+}
+
+std::uintptr_t entryOf(const CObject* object)
+{
+    return reinterpret_cast<std::uintptr_t>(object);
+}
+
 } // namespace
+
+// Object address to map index, by open addressing in one block: objects are destroyed by
+// the hundred thousand while an archive is still open, and a node per object would cost
+// more than reading them. Addresses are never 0 (a free slot) or 1 (a forgotten one).
+class CArchive::LoadedIndex {
+public:
+    void insert(const CObject* object, std::uint32_t index)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            rehash();
+        Slot& slot = m_slots[find(entryOf(object), true)];
+        if (slot.key == kFree)
+            ++m_used;
+        slot = {entryOf(object), index};
+    }
+
+    // The map index of the object, which is forgotten here; 0 when it is not known.
+    std::uint32_t take(const CObject* object)
+    {
+        if (m_slots.empty())
+            return 0;
+        Slot& slot = m_slots[find(entryOf(object), false)];
+        if (slot.key != entryOf(object))
+            return 0;
+        slot.key = kForgotten;
+        return slot.index;
+    }
+
+private:
+    struct Slot {
+        std::uintptr_t key = kFree;
+        std::uint32_t index = 0;
+    };
+    static constexpr std::uintptr_t kFree = 0;
+    static constexpr std::uintptr_t kForgotten = 1;
+
+    // The slot holding `key`, else the free slot ending its probe sequence (or, when
+    // inserting, the first forgotten slot on the way).
+    std::size_t find(std::uintptr_t key, bool inserting) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        // The high bits of a multiplicative hash are the well mixed ones.
+        std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+        std::size_t reusable = SIZE_MAX;
+        for (;; at = (at + 1) & mask) {
+            const std::uintptr_t here = m_slots[at].key;
+            if (here == key || here == kFree)
+                return here == kFree && reusable != SIZE_MAX ? reusable : at;
+            if (inserting && here == kForgotten && reusable == SIZE_MAX)
+                reusable = at;
+        }
+    }
+
+    void rehash()
+    {
+        std::size_t live = 0;
+        for (const Slot& slot : m_slots)
+            live += slot.key > kForgotten ? 1 : 0;
+        std::size_t size = 64;
+        m_shift = 58;
+        while (size < (live + 1) * 4) {
+            size *= 2;
+            --m_shift;
+        }
+        std::vector<Slot> old(size);
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old) {
+            if (slot.key > kForgotten) {
+                m_slots[find(slot.key, true)] = slot;
+                ++m_used;
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0; // slots live or forgotten
+    int m_shift = 64; // 64 - log2 of the slot count
+};
 
 CArchive::CArchive(CFile* file, unsigned mode, int bufferSize)
     : m_file(file)
@@ -44,12 +151,24 @@ CArchive::CArchive(CFile* file, unsigned mode, int bufferSize)
         const std::uint64_t length = file->GetLength();
         const std::uint64_t position = file->GetPosition();
         m_fileLeft = length > position ? length - position : 0;
-        m_loadMap.emplace_back(); // index 0: the null object
+        m_loadMap.push_back(0); // index 0: the null object
+        m_nextLoading = t_loadingArchives;
+        if (m_nextLoading)
+            m_nextLoading->m_previousLoading = this;
+        t_loadingArchives = this;
     }
 }
 
 CArchive::~CArchive()
 {
+    if (m_loading) {
+        if (m_previousLoading)
+            m_previousLoading->m_nextLoading = m_nextLoading;
+        else
+            t_loadingArchives = m_nextLoading;
+        if (m_nextLoading)
+            m_nextLoading->m_previousLoading = m_previousLoading;
+    }
     if (!m_closed && !m_loading && m_flushOnDelete) {
         try {
             Flush();
@@ -223,6 +342,11 @@ void CArchive::Write(const void* buffer, std::uint64_t count)
     CArchive& CArchive::operator>>(Type& value)                         \
     {                                                                   \
         requireLoading();                                               \
+        if (!m_closed && m_bufferEnd - m_bufferPos >= sizeof(Type)) {   \
+            value = fromLE<Type>(bufferAt(m_buffer, m_bufferPos));      \
+            m_bufferPos += sizeof(Type);                                \
+            return *this;                                               \
+        }                                                               \
         unsigned char bytes[sizeof(Type)];                              \
         get(bytes, sizeof bytes);                                       \
         value = fromLE<Type>(bytes);                                    \
@@ -366,12 +490,14 @@ CArchive& CArchive::operator>>(QString& text)
     const std::uint64_t bytes = unicode ? length * 2 : length;
     CheckAvailable(bytes);
     if (unicode) {
-        text.resize(static_cast<qsizetype>(length));
-        get(text.data(), static_cast<std::size_t>(bytes));
+        // A new text of the right size: resizing the old one would copy it first.
+        QString loaded(static_cast<qsizetype>(length), Qt::Uninitialized);
+        get(loaded.data(), static_cast<std::size_t>(bytes));
         if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
-            for (QChar& c : text)
+            for (QChar& c : loaded)
                 c = QChar(qFromLittleEndian(c.unicode()));
         }
+        text = std::move(loaded);
     } else {
         QByteArray ansi(static_cast<qsizetype>(length), Qt::Uninitialized);
         get(ansi.data(), static_cast<std::size_t>(bytes));
@@ -468,22 +594,20 @@ CArchive::ClassOrReference CArchive::readClassOrReference(const CRuntimeClass* r
             fail(CArchiveException::badClass, QStringLiteral("unknown class \"%1\"").arg(QString::fromLatin1(className)));
         if (cls->StoredSchema() != schema && !cls->IsVersionable())
             fail(CArchiveException::badSchema, QStringLiteral("class \"%1\" schema %2").arg(QString::fromLatin1(className)).arg(schema));
-        LoadEntry entry;
-        entry.cls = cls;
-        entry.schema = schema;
-        entry.isClass = true;
         if (m_mapCount > kMaxMapIndex)
             fail(CArchiveException::badIndex, QStringLiteral("too many objects"));
+        m_loadMap.push_back((static_cast<std::uintptr_t>(m_loadClasses.size()) << 1) | kClassEntry);
+        m_loadClasses.push_back({cls, schema});
         ++m_mapCount;
-        m_loadMap.push_back(entry);
         result.cls = cls;
         result.schema = schema;
     } else if (objectTag & kBigClassFlag) {
         const std::uint32_t index = objectTag & ~kBigClassFlag;
-        if (index == 0 || index >= m_loadMap.size() || !m_loadMap[index].isClass)
+        if (index == 0 || index >= m_loadMap.size() || !isClassEntry(m_loadMap[index]))
             fail(CArchiveException::badIndex, QStringLiteral("class index %1").arg(index));
-        result.cls = m_loadMap[index].cls;
-        result.schema = m_loadMap[index].schema;
+        const LoadedClass& loaded = m_loadClasses[m_loadMap[index] >> 1];
+        result.cls = loaded.cls;
+        result.schema = loaded.schema;
     } else {
         result.reference = objectTag;
         return result;
@@ -512,14 +636,16 @@ CObject* CArchive::readObject(const CRuntimeClass* requested, bool owned)
         const std::uint32_t index = read.reference;
         if (index == 0)
             return nullptr;
-        if (index >= m_loadMap.size() || m_loadMap[index].isClass)
+        if (index >= m_loadMap.size() || isClassEntry(m_loadMap[index]))
             fail(CArchiveException::badIndex, QStringLiteral("object index %1").arg(index));
-        const LoadEntry& entry = m_loadMap[index];
-        if (owned || !entry.shareable || !entry.object)
+        if (owned)
             fail(CArchiveException::badIndex, QStringLiteral("second reference to object %1").arg(index));
-        if (requested && !entry.object->IsKindOf(requested))
-            fail(CArchiveException::badClass, QStringLiteral("object %1 of class \"%2\"").arg(index).arg(QString::fromLatin1(entry.object->GetRuntimeClass()->m_lpszClassName)));
-        return entry.object;
+        CObject* object = objectOf(m_loadMap[index]);
+        if (!object)
+            fail(CArchiveException::badIndex, QStringLiteral("reference to object %1, which is gone").arg(index));
+        if (requested && !object->IsKindOf(requested))
+            fail(CArchiveException::badClass, QStringLiteral("object %1 of class \"%2\"").arg(index).arg(QString::fromLatin1(object->GetRuntimeClass()->m_lpszClassName)));
+        return object;
     }
 
     if (m_depth >= kMaxDepth)
@@ -529,13 +655,17 @@ CObject* CArchive::readObject(const CRuntimeClass* requested, bool owned)
         fail(CArchiveException::badClass, QStringLiteral("class \"%1\" cannot be created").arg(QString::fromLatin1(read.cls->m_lpszClassName)));
     if (m_mapCount > kMaxMapIndex)
         fail(CArchiveException::badIndex, QStringLiteral("too many objects"));
-    ++m_mapCount;
     const std::size_t slot = m_loadMap.size();
-    LoadEntry entry;
-    entry.cls = read.cls;
-    entry.object = object.get();
-    entry.shareable = !owned;
-    m_loadMap.push_back(entry);
+    m_loadMap.push_back(entryOf(object.get()));
+    ++m_mapCount;
+    if (m_loadedIndex) {
+        try {
+            m_loadedIndex->insert(object.get(), static_cast<std::uint32_t>(slot));
+        } catch (...) {
+            m_loadMap[slot] = 0;
+            throw;
+        }
+    }
 
     const unsigned outerSchema = m_objectSchema;
     m_objectSchema = read.schema;
@@ -545,7 +675,6 @@ CObject* CArchive::readObject(const CRuntimeClass* requested, bool owned)
     } catch (...) {
         --m_depth;
         m_objectSchema = outerSchema;
-        m_loadMap[slot].object = nullptr;
         throw;
     }
     --m_depth;
@@ -567,6 +696,32 @@ CArchive& CArchive::operator>>(CObject*& object)
 {
     object = ReadObject(nullptr);
     return *this;
+}
+
+void CArchive::forgetDestroyed(const CObject* object) noexcept
+{
+    for (CArchive* archive = t_loadingArchives; archive; archive = archive->m_nextLoading)
+        archive->forget(object);
+}
+
+void CArchive::forget(const CObject* object) noexcept
+{
+    if (!m_loadedIndex) {
+        try {
+            auto index = std::make_unique<LoadedIndex>();
+            for (std::size_t i = 1; i < m_loadMap.size(); ++i) {
+                if (m_loadMap[i] != 0 && !isClassEntry(m_loadMap[i]))
+                    index->insert(objectOf(m_loadMap[i]), static_cast<std::uint32_t>(i));
+            }
+            m_loadedIndex = std::move(index);
+        } catch (...) {
+            // Without memory for the index a walk finds the object all the same.
+            std::replace(m_loadMap.begin(), m_loadMap.end(), entryOf(object), std::uintptr_t(0));
+            return;
+        }
+    }
+    if (const std::uint32_t index = m_loadedIndex->take(object))
+        m_loadMap[index] = 0;
 }
 
 } // namespace platform

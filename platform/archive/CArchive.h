@@ -94,10 +94,13 @@ public:
 
     void WriteObject(const CObject* object);
     // MFC's form: the object is the caller's, and a back reference gives the same pointer
-    // again. `requested` (or null for any class) is the class the object must derive from.
+    // again, also for an object that an owning read (a collection's element) gave earlier.
+    // `requested` (or null for any class) is the class the object must derive from.
+    // A reference to an object destroyed meanwhile is refused. The archive is used on the
+    // thread that made it.
     CObject* ReadObject(const CRuntimeClass* requested);
-    // An object the caller owns alone: a back reference to it, or one in place of it, is
-    // refused, so damaged input can never make two owners of one object.
+    // An object the caller owns alone: a back reference in its place is refused, so damaged
+    // input can never make two owners of one object.
     std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* requested);
     template<class T>
     std::unique_ptr<T> ReadOwned()
@@ -117,12 +120,11 @@ public:
     QString m_strFileName;
 
 private:
-    struct LoadEntry {
+    friend class CObject;
+
+    struct LoadedClass {
         const CRuntimeClass* cls = nullptr;
-        CObject* object = nullptr;
         std::uint16_t schema = 0;
-        bool isClass = false;
-        bool shareable = false;
     };
     struct ClassOrReference {
         const CRuntimeClass* cls = nullptr;
@@ -130,6 +132,12 @@ private:
         std::uint32_t reference = 0;
     };
 
+    // Called as any object is destroyed: the loading archives of the thread stop handing
+    // it out, so a later reference to it is refused instead of giving a dangling pointer.
+    static void forgetDestroyed(const CObject* object) noexcept;
+    void forget(const CObject* object) noexcept;
+
+    static thread_local CArchive* t_loadingArchives;
     [[noreturn]] void fail(int cause, const QString& detail = QString()) const;
     void requireLoading() const;
     void requireStoring() const;
@@ -154,7 +162,17 @@ private:
 
     std::uint32_t m_mapCount = 1;
     std::unordered_map<const void*, std::uint32_t> m_storeMap;
-    std::vector<LoadEntry> m_loadMap;
+    // Loading: one word per map index, the object's address, or for a class its place in
+    // m_loadClasses shifted left and the low bit set; 0 for the null object and for an
+    // object that failed to load or was destroyed since.
+    std::vector<std::uintptr_t> m_loadMap;
+    std::vector<LoadedClass> m_loadClasses;
+    // Made at the first destruction of an object while loading: the map index of every
+    // object loaded, so that forgetting one takes no walk over the whole map.
+    class LoadedIndex;
+    std::unique_ptr<LoadedIndex> m_loadedIndex;
+    CArchive* m_previousLoading = nullptr;
+    CArchive* m_nextLoading = nullptr;
 };
 
 } // namespace platform

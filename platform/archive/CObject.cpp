@@ -1,5 +1,7 @@
 #include "platform/archive/CObject.h"
 
+#include "platform/archive/CArchive.h"
+
 #include <QHash>
 #include <cstring>
 #include <mutex>
@@ -62,7 +64,10 @@ const CRuntimeClass* CRuntimeClass::FromName(const QByteArray& className)
     return r.byName.value(className, nullptr);
 }
 
-CObject::~CObject() = default;
+CObject::~CObject()
+{
+    CArchive::forgetDestroyed(this);
+}
 
 const CRuntimeClass* CObject::GetRuntimeClass() const
 {

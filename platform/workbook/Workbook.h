@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -31,16 +32,18 @@ public:
     // Sheet names compare ignoring case, as in Excel. -1 when there is none.
     int indexOf(const QString& sheetName) const;
 
-    // Reads every worksheet of the file. On failure returns false with a message naming
-    // the file and the part that is wrong, and leaves the sheets as they were.
-    bool load(const QString& path, QString* error = nullptr);
+    // Reads every worksheet of the file. On failure returns false with a message naming the
+    // file and the part that is wrong, and leaves the sheets as they were. A number cell
+    // whose value no double holds (another program's, beyond the range) keeps its text and
+    // is listed in `cellProblems` by sheet and cell; the workbook is read all the same.
+    bool load(const QString& path, QString* error = nullptr, QStringList* cellProblems = nullptr);
 
-    // Writes all sheets (texts as texts, numbers as numbers, 16 significant digits) to a
-    // temporary file in the folder of `path` and renames it over the old file. Any
-    // failure (a sheet name Excel refuses, a text too long for a cell, a number that is
-    // not finite, too many rows, the disk) returns false with a message naming the sheet,
-    // row and column, and leaves the old file untouched. A workbook without sheets is
-    // written with one empty sheet "Sheet1", as a workbook needs one.
+    // Writes all sheets (texts as texts, numbers in the shortest form that reads back as the
+    // same double) to a temporary file in the folder of `path` and renames it over the old
+    // file. Any failure (a sheet name Excel refuses, a text of more than 32,767 characters,
+    // a number that is not finite, too many rows, the disk) returns false with a message
+    // naming the sheet, row and column, and leaves the old file untouched. A workbook
+    // without sheets is written with one empty sheet "Sheet1", as a workbook needs one.
     bool save(const QString& path, QString* error = nullptr) const;
 };
 

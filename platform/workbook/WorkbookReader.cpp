@@ -1,13 +1,19 @@
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/XlsxText.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <unzip.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -91,6 +97,15 @@ private:
     unzFile m_zip;
 };
 
+// Qt's reader is about twice as fast over a device, which it reads in pieces, as over
+// one large array.
+void attach(QXmlStreamReader& xml, QBuffer& device, const QByteArray& bytes)
+{
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    xml.setDevice(&device);
+}
+
 QString xmlProblem(const QString& part, const QXmlStreamReader& xml)
 {
     return QStringLiteral("the part %1 is damaged at line %2, column %3: %4")
@@ -138,7 +153,9 @@ bool readRelationships(CZip& zip, const QString& sourcePart, QHash<QString, Rela
     QByteArray bytes;
     if (!zip.read(part, bytes, problem))
         return false;
-    QXmlStreamReader xml(bytes);
+    QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
     const bool ok = walk(xml, [&] {
         const auto attributes = xml.attributes();
         if (xml.name() == u"Relationship" && attributes.value(QLatin1StringView("TargetMode")) != u"External")
@@ -184,7 +201,9 @@ bool readSharedStrings(CZip& zip, const QString& part, QStringList& out, QString
     QByteArray bytes;
     if (!zip.read(part, bytes, problem))
         return false;
-    QXmlStreamReader xml(bytes);
+    QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
     const bool ok = walk(xml, [&] {
         if (xml.name() == u"si")
             out.append(readRichText(xml));
@@ -197,13 +216,19 @@ bool readSharedStrings(CZip& zip, const QString& part, QStringList& out, QString
     return true;
 }
 
+inline char16_t unitOf(QChar c) { return c.unicode(); }
+inline char16_t unitOf(char c) { return static_cast<unsigned char>(c); }
+
 // "B3" gives column 1, or -1 when the reference holds no letters.
-qsizetype columnOfReference(QStringView reference)
+template <typename Text>
+qsizetype columnOfReference(const Text& reference)
 {
     qsizetype column = 0;
     qsizetype letters = 0;
-    for (QChar c : reference) {
-        const char16_t u = c.toUpper().unicode();
+    for (auto c : reference) {
+        char16_t u = unitOf(c);
+        if (u >= u'a' && u <= u'z')
+            u = char16_t(u - u'a' + u'A');
         if (u < u'A' || u > u'Z')
             break;
         column = column * 26 + (u - u'A' + 1);
@@ -213,27 +238,60 @@ qsizetype columnOfReference(QStringView reference)
     return letters == 0 ? -1 : column - 1;
 }
 
+QString cellName(qsizetype row, qsizetype column)
+{
+    QString letters;
+    for (qsizetype c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (c - 1) % 26)));
+    return letters + QString::number(row + 1);
+}
+
+// A number as another program may write it: blanks around it, a leading plus sign.
+// False for anything else, for non-finite values and for values beyond a double.
+bool parseNumber(QByteArrayView text, double& number)
+{
+    text = text.trimmed();
+    if (text.startsWith('+'))
+        text = text.sliced(1);
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return !text.isEmpty() && error == std::errc() && stop == end && std::isfinite(number);
+}
+
 class CSheetReader {
 public:
-    CSheetReader(const QString& part, const QStringList& sharedStrings)
+    CSheetReader(const QString& part, const QString& sheetName, const QStringList& sharedStrings, QStringList* cellProblems)
         : m_part(part)
+        , m_sheetName(sheetName)
         , m_shared(sharedStrings)
+        , m_cellProblems(cellProblems)
     {
     }
 
     bool read(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
     {
-        QXmlStreamReader xml(bytes);
+        const qsizetype problemsBefore = m_cellProblems ? m_cellProblems->size() : 0;
+        switch (scan(bytes, rows, problem)) {
+        case Scan::Read:
+            return true;
+        case Scan::Failed:
+            return false;
+        case Scan::Unusual:
+            // Read again from the start, by the other way.
+            rows.clear();
+            m_slots = 0;
+            if (m_cellProblems)
+                m_cellProblems->resize(problemsBefore);
+            break;
+        }
+        QBuffer device;
+        QXmlStreamReader xml;
+        attach(xml, device, bytes);
         qsizetype row = -1;
         qsizetype nextColumn = 0;
         const bool ok = walk(xml, [&] {
-            if (xml.name() == u"row") {
-                const auto number = xml.attributes().value(QLatin1StringView("r"));
-                row = number.isEmpty() ? row + 1 : number.toLongLong() - 1;
-                nextColumn = 0;
-                if (row < 0 || row >= kMaxRows)
-                    return fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(number));
-            } else if (xml.name() == u"c") {
+            const QStringView name = xml.name();
+            if (name == u"c") {
                 if (row < 0)
                     return fail(problem, QStringLiteral("a cell stands outside a row"));
                 const auto reference = xml.attributes().value(QLatin1StringView("r"));
@@ -242,9 +300,16 @@ public:
                     return fail(problem, QStringLiteral("cell reference \"%1\" is out of range").arg(reference));
                 nextColumn = column + 1;
                 WorkbookCell cell;
-                if (!readCell(xml, cell, problem))
+                if (!readCell(xml, row, column, cell, problem))
                     return false;
                 return !cell.isEmpty() ? place(rows, row, column, cell, problem) : true;
+            }
+            if (name == u"row") {
+                const auto number = xml.attributes().value(QLatin1StringView("r"));
+                row = number.isEmpty() ? row + 1 : number.toLongLong() - 1;
+                nextColumn = 0;
+                if (row < 0 || row >= kMaxRows)
+                    return fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(number));
             }
             return true;
         });
@@ -254,16 +319,271 @@ public:
     }
 
 private:
+    enum class Type { Number, Shared, Text, Boolean, Inline };
+
+    enum class Scan { Read, Failed, Unusual };
+
+    // The cells of the plain sheet data that workbook writers make, read straight from the
+    // bytes: Qt's XML reader would take most of the time of reading a large sheet. Anything
+    // else (prefixed names, inline texts, comments, other elements, markup the scan does
+    // not follow) is left to that reader, which also reports damaged XML.
+    Scan scan(const QByteArray& bytes, QList<WorkbookRow>& rows, QString* problem)
+    {
+        const char* at = bytes.constData();
+        const char* const end = at + bytes.size();
+        static constexpr char kOpen[] = "<sheetData";
+        const char* start = std::search(at, end, kOpen, kOpen + sizeof kOpen - 1);
+        if (start == end || !plainProlog(QByteArrayView(at, start - at)))
+            return Scan::Unusual;
+        at = start + sizeof kOpen - 1;
+        if (at >= end || (*at != '>' && *at != ' ' && *at != '/'))
+            return Scan::Unusual;
+        at = std::find(at, end, '>');
+        if (at == end)
+            return Scan::Unusual;
+        if (at[-1] == '/')
+            return Scan::Read; // no cells
+        ++at;
+
+        qsizetype row = -1;
+        qsizetype nextColumn = 0;
+        Tag tag;
+        for (;;) {
+            if (!nextTag(at, end, tag))
+                return Scan::Unusual;
+            if (tag.closing && tag.name == "sheetData")
+                return Scan::Read;
+            if (tag.closing || tag.name != "row")
+                return Scan::Unusual;
+            const QByteArrayView number = tag.attribute("r");
+            row = number.isEmpty() ? row + 1 : QLatin1StringView(number).toLongLong() - 1;
+            nextColumn = 0;
+            if (row < 0 || row >= kMaxRows) {
+                fail(problem, QStringLiteral("row number \"%1\" is out of range").arg(QLatin1StringView(number)));
+                return Scan::Failed;
+            }
+            if (tag.empty)
+                continue;
+            for (;;) {
+                if (!nextTag(at, end, tag))
+                    return Scan::Unusual;
+                if (tag.closing && tag.name == "row")
+                    break;
+                if (tag.closing || tag.name != "c")
+                    return Scan::Unusual;
+                const QByteArrayView reference = tag.attribute("r");
+                const qsizetype column = reference.isEmpty() ? nextColumn : columnOfReference(reference);
+                if (column < 0 || column >= kMaxColumns)
+                    return Scan::Unusual;
+                nextColumn = column + 1;
+                const Type type = typeOf(tag.attribute("t"));
+                if (type == Type::Inline)
+                    return Scan::Unusual;
+                WorkbookCell cell;
+                if (!tag.empty) {
+                    switch (scanCell(at, end, type, row, column, cell, problem)) {
+                    case Scan::Read:
+                        break;
+                    case Scan::Failed:
+                        return Scan::Failed;
+                    case Scan::Unusual:
+                        return Scan::Unusual;
+                    }
+                }
+                if (!cell.isEmpty() && !place(rows, row, column, cell, problem))
+                    return Scan::Failed;
+            }
+        }
+    }
+
+    struct Tag {
+        QByteArrayView name;
+        bool closing = false;
+        bool empty = false;
+        // Names and values of the attributes; values with entities make the tag unusual.
+        std::array<std::pair<QByteArrayView, QByteArrayView>, 16> attributes;
+        int attributeCount = 0;
+
+        // The attribute's value, or null when the tag has none.
+        QByteArrayView attribute(QByteArrayView wanted) const
+        {
+            for (int i = 0; i < attributeCount; ++i) {
+                if (attributes[i].first == wanted)
+                    return attributes[i].second;
+            }
+            return {};
+        }
+
+        bool parseAttributes(QByteArrayView text)
+        {
+            attributeCount = 0;
+            qsizetype at = 0;
+            const auto skipBlanks = [&] {
+                while (at < text.size() && isBlank(text[at]))
+                    ++at;
+            };
+            for (skipBlanks(); at < text.size(); skipBlanks()) {
+                const qsizetype nameStart = at;
+                while (at < text.size() && text[at] != '=' && !isBlank(text[at]))
+                    ++at;
+                const QByteArrayView name = text.sliced(nameStart, at - nameStart);
+                skipBlanks();
+                if (at >= text.size() || text[at] != '=')
+                    return false;
+                ++at;
+                skipBlanks();
+                if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
+                    return false;
+                const char quote = text[at++];
+                const qsizetype valueStart = at;
+                while (at < text.size() && text[at] != quote)
+                    ++at;
+                if (at >= text.size() || name.isEmpty() || attributeCount == int(attributes.size()))
+                    return false;
+                const QByteArrayView value = text.sliced(valueStart, at - valueStart);
+                if (value.contains('&'))
+                    return false;
+                attributes[attributeCount++] = {name, value};
+                ++at;
+            }
+            return true;
+        }
+    };
+
+    // What comes before the sheet data declares UTF-8 (or nothing) and no document type,
+    // whose declarations could change what the data means.
+    static bool plainProlog(QByteArrayView prolog)
+    {
+        if (prolog.contains("<!DOCTYPE"))
+            return false;
+        if (!prolog.startsWith("<?xml"))
+            return true;
+        const qsizetype close = prolog.indexOf("?>");
+        const qsizetype encoding = prolog.indexOf("encoding");
+        if (close < 0 || encoding < 0 || encoding > close)
+            return close >= 0;
+        const QByteArrayView rest = prolog.sliced(encoding, close - encoding);
+        return rest.contains("\"UTF-8\"") || rest.contains("'UTF-8'") || rest.contains("\"utf-8\"") || rest.contains("'utf-8'");
+    }
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The next tag after blanks; false at anything else (text, comments, the end).
+    static bool nextTag(const char*& at, const char* end, Tag& tag)
+    {
+        while (at < end && isBlank(*at))
+            ++at;
+        if (at >= end || *at != '<' || at + 1 >= end)
+            return false;
+        ++at;
+        tag.closing = *at == '/';
+        if (tag.closing)
+            ++at;
+        const char* nameStart = at;
+        while (at < end && *at != '>' && *at != '/' && !isBlank(*at)) {
+            if (*at == ':' || *at == '!' || *at == '?' || *at == '<')
+                return false;
+            ++at;
+        }
+        tag.name = QByteArrayView(nameStart, at - nameStart);
+        const char* attributesStart = at;
+        while (at < end && *at != '>') {
+            if (*at == '<')
+                return false;
+            ++at;
+        }
+        if (at >= end || tag.name.isEmpty())
+            return false;
+        tag.empty = at[-1] == '/';
+        const QByteArrayView attributes(attributesStart, at - attributesStart - (tag.empty ? 1 : 0));
+        ++at;
+        if (tag.closing)
+            return !tag.empty && attributes.trimmed().isEmpty();
+        return tag.parseAttributes(attributes);
+    }
+
+    // The content of a cell up to its end tag: its value, formulas skipped.
+    Scan scanCell(const char*& at, const char* end, Type type, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    {
+        Tag tag;
+        for (;;) {
+            if (!nextTag(at, end, tag))
+                return Scan::Unusual;
+            if (tag.closing && tag.name == "c")
+                return Scan::Read;
+            if (tag.closing || (tag.name != "v" && tag.name != "f"))
+                return Scan::Unusual;
+            if (tag.empty)
+                continue;
+            const QByteArrayView element = tag.name;
+            const char* textEnd = std::find(at, end, '<');
+            const QByteArrayView text(at, textEnd - at);
+            at = textEnd;
+            // Entities, and line ends that XML readers turn into line feeds, are left to one.
+            if (text.contains('&') || text.contains('\r') || !nextTag(at, end, tag) || !tag.closing || tag.name != element)
+                return Scan::Unusual;
+            if (element == "f")
+                continue;
+            switch (type) {
+            case Type::Number:
+            case Type::Shared:
+                if (!readValue(type, text, row, column, cell, problem))
+                    return Scan::Failed;
+                break;
+            case Type::Text:
+                cell = WorkbookCell(xlsxtext::decode(QString::fromUtf8(text)));
+                break;
+            case Type::Boolean:
+                cell = WorkbookCell(text.trimmed() == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                break;
+            case Type::Inline:
+                return Scan::Unusual;
+            }
+        }
+    }
+
     bool fail(QString* problem, const QString& why) const
     {
         *problem = QStringLiteral("%1: %2").arg(m_part, why);
         return false;
     }
 
-    bool readCell(QXmlStreamReader& xml, WorkbookCell& cell, QString* problem)
+    static Type typeOf(QByteArrayView type)
     {
-        const QString reference = xml.attributes().value(QLatin1StringView("r")).toString();
-        const QString type = xml.attributes().value(QLatin1StringView("t")).toString();
+        if (type.isEmpty() || type == "n")
+            return Type::Number;
+        if (type == "s")
+            return Type::Shared;
+        if (type == "b")
+            return Type::Boolean;
+        if (type == "inlineStr")
+            return Type::Inline;
+        return Type::Text; // "str", "e", "d"
+    }
+
+    // The text of the element just started. Values are short: kept in `store`, they
+    // take no allocation.
+    static QStringView elementText(QXmlStreamReader& xml, QVarLengthArray<QChar, 64>& store)
+    {
+        store.clear();
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters()) {
+                const QStringView piece = xml.text();
+                store.append(piece.data(), piece.size());
+            } else if (xml.isEndElement()) {
+                break;
+            } else if (xml.isStartElement()) {
+                xml.skipCurrentElement();
+            }
+        }
+        return QStringView(store.data(), store.size());
+    }
+
+    bool readCell(QXmlStreamReader& xml, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    {
+        const Type type = typeOf(xml.attributes().value(QLatin1StringView("t")).toLatin1());
+        QVarLengthArray<QChar, 64> store;
         QString value;
         bool hasValue = false;
         QString inlineText;
@@ -275,8 +595,16 @@ private:
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QStringView text = elementText(xml, store);
                 hasValue = true;
+                // Numbers and shared texts are taken straight from the reader's buffer.
+                if (type == Type::Number || type == Type::Shared) {
+                    if (!readValue(type, text.toUtf8(), row, column, cell, problem))
+                        return false;
+                    value.clear();
+                } else {
+                    value = text.toString();
+                }
             } else if (xml.name() == u"is") {
                 inlineText = readRichText(xml);
                 hasInline = true;
@@ -287,26 +615,42 @@ private:
         if (xml.hasError())
             return false;
 
-        if (type == u"inlineStr") {
+        if (type == Type::Inline)
             cell = WorkbookCell(inlineText);
-        } else if (!hasValue) {
+        else if (!hasValue)
             cell = hasInline ? WorkbookCell(inlineText) : WorkbookCell();
-        } else if (type == u"s") {
-            bool ok = false;
-            const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_shared.size())
-                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(reference, value));
-            cell = WorkbookCell(m_shared[index]);
-        } else if (type == u"str" || type == u"e" || type == u"d") {
+        else if (type == Type::Text)
             cell = WorkbookCell(xlsxtext::decode(value));
-        } else if (type == u"b") {
+        else if (type == Type::Boolean)
             cell = WorkbookCell(value.trimmed() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        return true;
+    }
+
+    // A number or a shared text's index, in UTF-8.
+    bool readValue(Type type, QByteArrayView text, qsizetype row, qsizetype column, WorkbookCell& cell, QString* problem)
+    {
+        const QByteArrayView trimmed = text.trimmed();
+        if (type == Type::Shared) {
+            qsizetype index = -1;
+            const char* end = trimmed.data() + trimmed.size();
+            const auto [stop, error] = std::from_chars(trimmed.data(), end, index);
+            if (trimmed.isEmpty() || error != std::errc() || stop != end || index < 0 || index >= m_shared.size())
+                return fail(problem, QStringLiteral("cell %1 names shared text %2, which does not exist").arg(cellName(row, column), QString::fromUtf8(text)));
+            cell = WorkbookCell(m_shared[index]);
+            return true;
+        }
+        double number = 0;
+        if (parseNumber(trimmed, number)) {
+            cell = WorkbookCell(number);
+        } else if (trimmed.isEmpty()) {
+            cell = WorkbookCell();
         } else {
-            bool ok = false;
-            const double number = value.trimmed().toDouble(&ok); // C locale, whatever the user's
-            if (!ok && !value.trimmed().isEmpty())
-                return fail(problem, QStringLiteral("cell %1 holds \"%2\", which is not a number").arg(reference, value));
-            cell = ok ? WorkbookCell(number) : WorkbookCell();
+            // Another program's number beyond a double, or no number at all: the cell
+            // keeps its text and the rest of the workbook is read.
+            cell = WorkbookCell(QString::fromUtf8(text));
+            if (m_cellProblems)
+                m_cellProblems->append(QStringLiteral("sheet \"%1\", cell %2: \"%3\" is not a number a double holds; kept as text")
+                                           .arg(m_sheetName, cellName(row, column), QString::fromUtf8(text)));
         }
         return true;
     }
@@ -320,18 +664,25 @@ private:
             m_slots += column + 1 - cells.size();
             if (m_slots > kMaxCellSlots)
                 return fail(problem, QStringLiteral("the sheet is too large to read"));
+            // Rows are mostly as wide as the one before: one allocation instead of several.
+            if (cells.isEmpty() && m_lastWidth > column)
+                cells.reserve(m_lastWidth);
             cells.resize(column + 1);
+            m_lastWidth = std::max(m_lastWidth, column + 1);
         }
         cells[column] = cell;
         return true;
     }
 
     QString m_part;
+    QString m_sheetName;
     const QStringList& m_shared;
+    QStringList* m_cellProblems;
     qsizetype m_slots = 0;
+    qsizetype m_lastWidth = 0;
 };
 
-bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* problem)
+bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* problem, QStringList* cellProblems)
 {
     if (!QFileInfo::exists(path)) {
         *problem = QStringLiteral("the file does not exist");
@@ -369,7 +720,9 @@ bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* pr
         QString part;
     };
     QList<SheetEntry> entries;
-    QXmlStreamReader xml(bytes);
+    QBuffer device;
+    QXmlStreamReader xml;
+    attach(xml, device, bytes);
     bool ok = walk(xml, [&] {
         if (xml.name() != u"sheet")
             return true;
@@ -394,7 +747,7 @@ bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* pr
         if (!zip.read(entry.part, bytes, problem))
             return false;
         QList<WorkbookRow> rows;
-        CSheetReader reader(entry.part, sharedStrings);
+        CSheetReader reader(entry.part, entry.name, sharedStrings, cellProblems);
         if (!reader.read(bytes, rows, problem))
             return false;
         // Formatted blank cells and rows carry no value; what is left ends at the last value.
@@ -426,11 +779,15 @@ int Workbook::indexOf(const QString& sheetName) const
     return -1;
 }
 
-bool Workbook::load(const QString& path, QString* error)
+bool Workbook::load(const QString& path, QString* error, QStringList* cellProblems)
 {
     QString problem;
-    if (readWorkbook(path, sheets, &problem))
+    QStringList problems;
+    if (readWorkbook(path, sheets, &problem, &problems)) {
+        if (cellProblems)
+            *cellProblems = problems;
         return true;
+    }
     if (error)
         *error = QStringLiteral("Cannot read the workbook %1: %2").arg(path, problem);
     return false;
