@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # Debian 12 packages the program needs to build and run (`make run`).
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
 	qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libace-dev libboost-regex-dev zlib1g-dev libminizip-dev \
-	libgsf-1-dev libxlsxwriter-dev libsodium-dev libglu1-mesa-dev libgl1-mesa-dri fontconfig fonts-wqy-microhei
+	libgsf-1-dev libsodium-dev libglu1-mesa-dev libgl1-mesa-dri fontconfig fonts-wqy-microhei
 
 # What only the tests and benchmarks need on top (`make test`, `make bench`): the frameworks, an
 # X server and real pointer input for window-system tests, and independent readers of the

@@ -32,19 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 1: {
-            // Not owning: back references are allowed here, so the objects are kept apart.
+            // Owning reads only: a plain reference may name an element a collection owns,
+            // so the harness could not tell which plain results are its own to free.
             std::vector<std::unique_ptr<platform::CObject>> owned;
-            std::vector<platform::CObject*> seen;
-            while (ar.GetBytesLeft() > 0) {
-                platform::CObject* object = ar.ReadObject(nullptr);
-                bool known = false;
-                for (platform::CObject* s : seen)
-                    known = known || s == object;
-                if (object && !known) {
-                    seen.push_back(object);
-                    owned.emplace_back(object);
-                }
-            }
+            while (ar.GetBytesLeft() > 0)
+                owned.push_back(ar.ReadOwnedObject(nullptr));
             break;
         }
         case 2: {
