@@ -2,7 +2,7 @@
 
 #include "IroncatTestSupport.h"
 
-#include "corestone/mylog/WriteLog.h"
+#include "formwell/tests/FormwellTestSupport.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/library/IroncatSingle.h"
 #include "ironcat/library/MatLib.h"
@@ -18,18 +18,10 @@
 namespace ironcattest {
 
 // A log writer in registry slot 13 that keeps its lines.
-class RecordingLog : public mylog::IWriteLog {
+class RecordingLog : public formwelltest::RecordingLog {
 public:
     RecordingLog() { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, this); }
     ~RecordingLog() override { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr); }
-    void EnableTimeStamp(bool) override {}
-    void Output(const QString& line) override { lines << line; }
-    void RefreshWnd(QObject*) const override {}
-
-    QStringList lines;
-
-protected:
-    void OutputAnsi(const QByteArray& line) override { lines << QString::fromUtf8(line); }
 };
 
 // A program folder of its own for one test; the facade is dropped on both ends so each

@@ -310,13 +310,18 @@ TEST(IroncatSingle, AddedTypesGoWhereTheBoxSaysAndSameNamesAreRefused)
     EXPECT_EQ(CAllMatTypes::GetObj().GetSysmbolAt(CAllMatTypes::GetObj().GetSize() - 1), u"44"_s);
 }
 
-TEST(IroncatSingle, ASpecAddedToASystemTypeMakesAUserCopyOnlyWhenConfirmed)
-{
+// A program folder whose system library holds one angle, and the facade on it.
+class SystemAngle : public ::testing::Test {
+protected:
+    void SetUp() override { writeLibraryFile(program.systemFile(), typeList(angle({{u"L50×5", u"505", 3.77}}))); }
     ProgramFolder program;
     RecordingLog log;
-    writeLibraryFile(program.systemFile(), typeList(angle({{u"L50×5", u"505", 3.77}})));
-    CIroncatSingle& single = CIroncatSingle::GetObj();
     LibraryUI ui;
+};
+
+TEST_F(SystemAngle, ASpecAddedToASystemTypeMakesAUserCopyOnlyWhenConfirmed)
+{
+    CIroncatSingle& single = CIroncatSingle::GetObj();
 
     // The user copy is a user material without the system's specs: its dialog is the
     // material-specification dialog.
@@ -356,13 +361,9 @@ TEST(IroncatSingle, ASpecAddedToASystemTypeMakesAUserCopyOnlyWhenConfirmed)
     EXPECT_TRUE(single.ShowAddSpecDlg(u"槽钢"_s, nullptr).isEmpty());
 }
 
-TEST(IroncatSingle, AnEditorCloseWithoutSavingPutsTheFileBackAndRebuildsTheTypeList)
+TEST_F(SystemAngle, AnEditorCloseWithoutSavingPutsTheFileBackAndRebuildsTheTypeList)
 {
-    ProgramFolder program;
-    RecordingLog log;
-    writeLibraryFile(program.systemFile(), typeList(angle({{u"L50×5", u"505", 3.77}})));
     CIroncatSingle& single = CIroncatSingle::GetObj();
-    LibraryUI ui;
 
     ui.editor = [](CStlMatTypeLib* library, IMatLibSaver*) {
         library->Append(std::make_unique<CUnknownMaterial>(u"网架"_s, u"40"_s));
