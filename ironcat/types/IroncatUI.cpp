@@ -23,6 +23,23 @@ IIroncatUI* g_ui = nullptr;
 } // namespace
 
 IIroncatUI::~IIroncatUI() = default;
+
+std::pair<bool, bool> IIroncatUI::EditMatLib(CStlMatTypeLib*, IMatLibSaver*)
+{
+    return {false, false};
+}
+
+bool IIroncatUI::EditNewType(IStlMatShpType*, bool*, QWidget*)
+{
+    return false;
+}
+
+bool IIroncatUI::EditMatGrade(QString*, QString*, QWidget*)
+{
+    return false;
+}
+
+void IIroncatUI::OpenFolder(const QString&) {}
 IStlMatSpec::~IStlMatSpec() = default;
 IStlMatShpType::~IStlMatShpType() = default;
 

@@ -11,6 +11,8 @@ class CMatSpec;
 namespace VL_MAT2 {
 class CMatLibBase;
 }
+class CStlMatTypeLib;
+class IMatLibSaver;
 
 namespace VL_MAT {
 
@@ -39,6 +41,16 @@ public:
                                   QWidget* parent) = 0;
     // The calculator on a drawing and a formula: (ended by 确定, value).
     virtual std::pair<bool, double> RunCalculator(const QString& drawingPath, const QString& formula) = 0;
+
+    // The library editor on `library`, writing through `saver`: (changed, discarded).
+    virtual std::pair<bool, bool> EditMatLib(CStlMatTypeLib* library, IMatLibSaver* saver);
+    // The type dialog "人材机计算类型" on a new type, with its check box "将类型加入类型库中";
+    // true on 确定 with the box's state in `addToLibrary`.
+    virtual bool EditNewType(IStlMatShpType* type, bool* addToLibrary, QWidget* parent);
+    // The grade dialog "材质或其他分类"; true on 确定 with the entered name and code.
+    virtual bool EditMatGrade(QString* name, QString* code, QWidget* parent);
+    // Opens a folder in the desktop's file manager.
+    virtual void OpenFolder(const QString& path);
 };
 
 // Installs the dialogs (null restores the cancelling default); returns the previous ones.

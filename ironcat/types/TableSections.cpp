@@ -37,6 +37,13 @@ void CAreaTableShpType::Serialize(platform::CArchive& ar)
         m_table.SetAt(it.key(), it.value());
 }
 
+void CAreaTableShpType::UseBuiltinAreaTable()
+{
+    m_table.RemoveAll();
+    for (const Entry& entry : BuiltinEntries())
+        m_table.SetAt(QString::fromUtf16(entry.name), QString::fromUtf16(entry.area));
+}
+
 QString CCShapeIron::GetAreaRatio(const QString& specName) const
 {
     const std::vector<double> d = misc::CSplitStr::GetVal(specName);

@@ -13,6 +13,8 @@ public:
     void Serialize(platform::CArchive& ar) override;
 
     const platform::CMapStringToString& AreaTable() const { return m_table; }
+    // Replaces the stored table by the type's built-in one.
+    void UseBuiltinAreaTable();
 
 protected:
     struct Entry {
