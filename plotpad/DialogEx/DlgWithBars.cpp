@@ -186,18 +186,11 @@ int CDlgWithBars::DoModal()
     return plotpad::runDialog(*this);
 }
 
+// A modeless dialog only hides: its owner deletes it.
 void CDlgWithBars::OnOK()
 {
-    if (m_bModal)
+    if (m_bModal || UpdateData(true))
         QDialog::accept();
-    else if (UpdateData(true))
-        close();
 }
 
-void CDlgWithBars::OnCancel()
-{
-    if (m_bModal)
-        QDialog::reject();
-    else
-        close();
-}
+void CDlgWithBars::OnCancel() { QDialog::reject(); }
