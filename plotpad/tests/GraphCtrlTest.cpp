@@ -1,5 +1,6 @@
 // The drawing window: tools drawing objects by mouse, selection, moves and handle drags with
 // snapping, the overlay, double clicks and the Ctrl keys.
+#include "PlotpadTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "plotpad/dialogs/PropPages.h"
@@ -58,15 +59,6 @@ protected:
     QWidget host;
     vlGraphCtrl* wnd;
 };
-
-int countColour(const QImage& image, QRgb colour, QRect area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += image.pixel(x, y) == colour;
-    return n;
-}
 
 } // namespace
 

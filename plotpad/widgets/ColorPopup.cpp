@@ -42,6 +42,17 @@ const NamedColour kTable[CColorPopup::kColours] = {
 
 QColor sys(UI::gdi::SysColor which) { return UI::toQColor(UI::gdi::sysColor(which)); }
 
+// A one-pixel edge along the rectangle's last pixels: light above and left when raised.
+void drawEdge(QPainter& p, const QRect& r, bool raised)
+{
+    p.setPen(sys(raised ? UI::gdi::COLOR_3DHIGHLIGHT : UI::gdi::COLOR_3DSHADOW));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(sys(raised ? UI::gdi::COLOR_3DSHADOW : UI::gdi::COLOR_3DHIGHLIGHT));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
 } // namespace
 
 UI::COLORREF CColorPopup::tableColour(int index) { return kTable[index].colour; }
@@ -296,15 +307,9 @@ void CColorPopup::drawCell(QPainter& p, int cell)
     const QRect r = cellRect(cell);
     const bool hovered = cell == m_nHovered, chosen = cell == m_nChosen;
     p.fillRect(r, chosen && !hovered ? sys(UI::gdi::COLOR_3DHIGHLIGHT) : sys(UI::gdi::COLOR_3DFACE));
-    if (hovered || chosen) {
-        // Raised when hovered, sunken when chosen.
-        p.setPen(hovered ? sys(UI::gdi::COLOR_3DHIGHLIGHT) : sys(UI::gdi::COLOR_3DSHADOW));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(hovered ? sys(UI::gdi::COLOR_3DSHADOW) : sys(UI::gdi::COLOR_3DHIGHLIGHT));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-    }
+    // Raised when hovered, sunken when chosen.
+    if (hovered || chosen)
+        drawEdge(p, r, hovered);
     const QRect swatch = r.adjusted(m_nMargin + 1, m_nMargin + 1, -(m_nMargin + 1), -(m_nMargin + 1));
     p.fillRect(swatch, UI::toQColor(kTable[cell].colour));
     p.setPen(sys(UI::gdi::COLOR_3DSHADOW));
@@ -331,14 +336,8 @@ void CColorPopup::drawTextBox(QPainter& p, int cell)
         p.setPen(sys(UI::gdi::COLOR_3DSHADOW));
         p.drawRect(r.adjusted(2 * m_nMargin, 2 * m_nMargin, -2 * m_nMargin - 1, -2 * m_nMargin - 1));
     }
-    if (hovered || chosen) {
-        p.setPen(hovered ? sys(UI::gdi::COLOR_3DHIGHLIGHT) : sys(UI::gdi::COLOR_3DSHADOW));
-        p.drawLine(inner.topLeft(), inner.topRight());
-        p.drawLine(inner.topLeft(), inner.bottomLeft());
-        p.setPen(hovered ? sys(UI::gdi::COLOR_3DSHADOW) : sys(UI::gdi::COLOR_3DHIGHLIGHT));
-        p.drawLine(inner.bottomLeft(), inner.bottomRight());
-        p.drawLine(inner.topRight(), inner.bottomRight());
-    }
+    if (hovered || chosen)
+        drawEdge(p, inner, hovered);
     p.setPen(palette().color(QPalette::ButtonText));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, cell == kCustomBox ? m_strCustomText : m_strDefaultText);
 }
@@ -353,11 +352,5 @@ void CColorPopup::paintEvent(QPaintEvent*)
         drawCell(p, i);
     if (!m_strCustomText.isEmpty())
         drawTextBox(p, kCustomBox);
-    const QRect border = rect().adjusted(0, 0, -1, -1);
-    p.setPen(sys(UI::gdi::COLOR_3DHIGHLIGHT));
-    p.drawLine(border.topLeft(), border.topRight());
-    p.drawLine(border.topLeft(), border.bottomLeft());
-    p.setPen(sys(UI::gdi::COLOR_3DSHADOW));
-    p.drawLine(border.bottomLeft(), border.bottomRight());
-    p.drawLine(border.topRight(), border.bottomRight());
+    drawEdge(p, rect().adjusted(0, 0, -1, -1), true);
 }
