@@ -107,4 +107,13 @@ void fixFill(CGraphDoc& doc, UI::COLORREF fill)
     doc.store().m_picture.Serialize(ar);
 }
 
+int countColour(const QImage& image, QRgb colour, QRect area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
 } // namespace plotpadtest

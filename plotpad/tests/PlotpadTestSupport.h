@@ -63,6 +63,8 @@ QByteArray documentBytes(CGraphDoc& doc);
 QString loadBytes(CGraphDoc& doc, const QByteArray& bytes);
 // The document painted on a black image.
 QImage render(CGraphDoc& doc, QSize size = QSize(200, 150));
+// How many pixels of `area` have the colour.
+int countColour(const QImage& image, QRgb colour, QRect area);
 // Fixes the picture's fill colour, which otherwise follows the system palette.
 void fixFill(CGraphDoc& doc, UI::COLORREF fill = 0x00C0C0C0);
 
