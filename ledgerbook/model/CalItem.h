@@ -84,9 +84,9 @@ LEDGERBOOK_DECLARE_CALITEM(CCalItemLength)
 // null for any other kind.
 LEDGERBOOK_EXPORT std::unique_ptr<CCalItem> CreateCalItem(int kind, const CCalItem* copyOf = nullptr);
 
-// Whether a specification yields a quantity of the kind: a kind counts when the library gave
-// it a unit. Built-in sections thus yield mass, area and length; their volume and count,
-// which come without a unit, yield nothing.
+// Whether a specification yields a quantity of the kind: a kind counts when it has a unit
+// the unit table knows. Built-in sections thus yield mass and area; their volume and count
+// come without a unit and their length per metre ("m/m") is no unit of the table.
 LEDGERBOOK_EXPORT bool YieldsKind(const flyweight::CCacheSpec& spec, int kind);
 
 // The quantities of one calculation item, one per kind its specification yields, in kind
