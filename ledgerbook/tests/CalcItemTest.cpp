@@ -56,6 +56,18 @@ protected:
         return result;
     }
     static double value(const CSSResultData& item, int kind) { return item.ValueOfKind(CStatType(kind)); }
+    // An item of the angle L50×5 with the first formula and the count typed.
+    static CSSResultData angleItem(const QString& formula, const QString& count)
+    {
+        CSSResultData item;
+        EXPECT_TRUE(item.SetCell(0, CSSResultData::colType, u"角钢"_s));
+        EXPECT_TRUE(item.SetCell(0, CSSResultData::colSpec, u"L50×5"_s));
+        if (!formula.isEmpty()) {
+            EXPECT_TRUE(item.SetCell(0, CSSResultData::colFormula, formula));
+        }
+        EXPECT_TRUE(item.SetCell(0, CSSResultData::colCount, count));
+        return item;
+    }
 
     CShpTypeSpecLookup library;
 };
@@ -118,9 +130,7 @@ TEST_F(Items, QuantitiesPerKindEqualHandComputedValues)
 
 TEST_F(Items, UnknownTypesAndSpecificationsAreToldAndChangeNothing)
 {
-    CSSResultData item;
-    ASSERT_TRUE(item.SetCell(0, CSSResultData::colType, u"角钢"_s));
-    ASSERT_TRUE(item.SetCell(0, CSSResultData::colSpec, u"L50×5"_s));
+    CSSResultData item = angleItem(u"6"_s, u"2"_s);
     const QStringList before = cells(item);
 
     EXPECT_FALSE(item.SetCell(0, CSSResultData::colType, u"木材"_s));
@@ -164,11 +174,7 @@ TEST_F(Items, NameMemoGradeAndReadOnlyCells)
 
 TEST_F(Items, ExtraRowsShowEveryQuantity)
 {
-    CSSResultData item;
-    item.SetCell(0, CSSResultData::colType, u"角钢"_s);
-    item.SetCell(0, CSSResultData::colSpec, u"L50×5"_s);
-    item.SetCell(0, CSSResultData::colFormula, u"6"_s);
-    item.SetCell(0, CSSResultData::colCount, u"2"_s);
+    CSSResultData item = angleItem(u"6"_s, u"2"_s);
     item.SetCell(1, CSSResultData::colFormula, u"10"_s);
     EXPECT_EQ(cells(item).size(), 9);
     const QStringList all = cells(item, true);
@@ -182,11 +188,7 @@ TEST_F(Items, ExtraRowsShowEveryQuantity)
 
 TEST_F(Items, ACountBoundToParametersStaysBoundAfterReloading)
 {
-    CSSResultData item;
-    item.SetCell(0, CSSResultData::colType, u"角钢"_s);
-    item.SetCell(0, CSSResultData::colSpec, u"L50×5"_s);
-    item.SetCell(0, CSSResultData::colFormula, u"6"_s);
-    item.SetCell(0, CSSResultData::colCount, u"n*2"_s);
+    CSSResultData item = angleItem(u"6"_s, u"n*2"_s);
     EXPECT_EQ(cells(item)[6], u"n*2?"_s);
     EXPECT_EQ(value(item, M), 0.0);
 
@@ -256,11 +258,7 @@ TEST_F(Items, TheOlderTwoCoefficientLayoutReads)
 
 TEST_F(Items, RefreshingFollowsTheChangedLibrary)
 {
-    CSSResultData item;
-    item.SetCell(0, CSSResultData::colType, u"角钢"_s);
-    item.SetCell(0, CSSResultData::colSpec, u"L50×5"_s);
-    item.SetCell(0, CSSResultData::colFormula, u"1"_s);
-    item.SetCell(0, CSSResultData::colCount, u"1"_s);
+    CSSResultData item = angleItem(u"1"_s, u"1"_s);
     EXPECT_FALSE(item.RefreshSpec());
 
     CShpTypeSpecLookup changed;
@@ -281,10 +279,7 @@ TEST_F(Items, RefreshingFollowsTheChangedLibrary)
 
 TEST_F(Items, TheFormulaDialogsFormulaRecomputesTheItem)
 {
-    CSSResultData item;
-    item.SetCell(0, CSSResultData::colType, u"角钢"_s);
-    item.SetCell(0, CSSResultData::colSpec, u"L50×5"_s);
-    item.SetCell(0, CSSResultData::colCount, u"2"_s);
+    CSSResultData item = angleItem(QString(), u"2"_s);
     item.MakeCurrent(0);
     cur::CCurCalcItem::Singleton().ReplaceFormulate(CFormulateFcty::Singleton().Create(u"3*2"_s));
     item.RecomputeAt(0);
