@@ -291,3 +291,37 @@ TEST_F(Items, TheFormulaDialogsFormulaRecomputesTheItem)
     EXPECT_EQ(value(item, M), 0.0);
     cur::CCurCalcItem::Singleton().Init(nullptr);
 }
+
+namespace {
+
+// A library whose type answers nothing for an empty specification name.
+class TypeWithoutDefault : public ISpecLookup {
+public:
+    bool HasType(const QString& type) const override { return type == u"T"_s; }
+    bool GetAllProportions(const QString& type, const QString& spec, SpecPairs* pairs) const override
+    {
+        if (type != u"T"_s || spec != u"S"_s)
+            return false;
+        *pairs = {{{2, u"kg/m"_s}, {0, QString()}, {0, QString()}, {0, QString()}, {1, u"m"_s}}};
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(Items, AKnownTypeWithoutDefaultWaitsForItsSpecification)
+{
+    TypeWithoutDefault lookup;
+    ISpecLookup::Install(&lookup);
+    CSSResultData item;
+    EXPECT_TRUE(item.SetCell(0, CSSResultData::colType, u"T"_s));
+    EXPECT_FALSE(item.IsEmpty());
+    EXPECT_EQ(cells(item)[2], u"T"_s);
+    EXPECT_EQ(item.Part().Quantities().Count(), 1);
+    EXPECT_TRUE(item.SetCell(0, CSSResultData::colSpec, u"S"_s));
+    EXPECT_EQ(kinds(item), (std::vector<int> {M, L}));
+    EXPECT_TRUE(item.SetCell(0, CSSResultData::colSpec, QString()));
+    EXPECT_EQ(cells(item)[3], QString());
+    EXPECT_FALSE(item.SetCell(0, CSSResultData::colSpec, u"X"_s));
+    EXPECT_EQ(takeMessages(), (QStringList {u"类型“T”中没有规格“X”"_s}));
+}
