@@ -1,0 +1,3 @@
+#pragma once
+
+#define LEDGERBOOK_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,302 @@
+#include "ledgerbook/model/CalcPart.h"
+
+#include "ironcat/model/CacheSpec.h"
+#include "ironcat/model/ICoefStorage.h"
+#include "ledgerbook/model/LedgerbookUI.h"
+#include "ledgerbook/model/SpecLookup.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CException.h"
+#include "platform/text/NumberText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace VL_RESULT {
+namespace {
+
+constexpr int kKinds = ICoefStorage::KindCount;
+
+QStringList readTexts(platform::CArchive& ar)
+{
+    const std::uint64_t count = ar.ReadCount();
+    QStringList texts;
+    for (std::uint64_t i = 0; i < count; ++i)
+        texts.append(ar.ReadString());
+    return texts;
+}
+
+void writeTexts(platform::CArchive& ar, const QStringList& texts)
+{
+    ar.WriteCount(static_cast<std::uint64_t>(texts.size()));
+    for (const QString& text : texts)
+        ar << text;
+}
+
+} // namespace
+
+CSpecPart::CSpecPart() : m_spec(flyweight::CCacheSpecMng::GetObj().Find(QString(), QString()))
+{
+}
+
+void CSpecPart::Set(const flyweight::CCacheSpec* spec)
+{
+    if (spec)
+        m_spec = spec;
+}
+
+bool CSpecPart::Lookup(const QString& type, const QString& spec)
+{
+    const ISpecLookup* library = ISpecLookup::Get();
+    SpecPairs pairs;
+    if (!library || !library->GetAllProportions(type, spec, &pairs))
+        return false;
+    m_spec = flyweight::CCacheSpecMng::GetObj().Find(type, spec, pairs);
+    return true;
+}
+
+void CSpecPart::Store(platform::CArchive& ar) const
+{
+    writeTexts(ar, {m_spec->GetType(), m_spec->GetSpec()});
+    QStringList units;
+    for (int kind = 0; kind < kKinds; ++kind)
+        units.append(m_spec->GetProportionUnitAt(kind));
+    writeTexts(ar, units);
+    ar.WriteCount(kKinds);
+    for (int kind = 0; kind < kKinds; ++kind)
+        ar << m_spec->GetProportionValAt(kind);
+}
+
+void CSpecPart::Load(platform::CArchive& ar)
+{
+    const QStringList names = readTexts(ar);
+    const QStringList units = readTexts(ar);
+    const std::uint64_t valueCount = ar.ReadCount();
+    ar.CheckAvailable(valueCount * sizeof(double));
+    std::vector<double> values(valueCount);
+    for (double& value : values)
+        ar >> value;
+    if (names.size() < 2 || units.size() < kKinds || values.size() < kKinds)
+        throw platform::CInvalidArgException(
+            platform::formatText(u"specification with %d names, %d units and %d values", static_cast<int>(names.size()),
+                                 static_cast<int>(units.size()), static_cast<int>(values.size())));
+    SpecPairs pairs;
+    for (int kind = 0; kind < kKinds; ++kind)
+        pairs[static_cast<std::size_t>(kind)] = {values[static_cast<std::size_t>(kind)], units[kind]};
+    m_spec = flyweight::CCacheSpecMng::GetObj().Find(names[0], names[1], pairs);
+}
+
+void CSpecPart::LoadTwoCoefficients(platform::CArchive& ar)
+{
+    const QString type = ar.ReadString();
+    const QString spec = ar.ReadString();
+    const QString unit = ar.ReadString();
+    const QString unit2 = ar.ReadString();
+    double value = 0.0, value2 = 0.0;
+    ar >> value >> value2;
+    m_spec = flyweight::CCacheSpecMng::GetObj().Find(type, spec, value, unit, value2, unit2);
+}
+
+CCalcPart::CCalcPart() : m_count(CFormulateFcty::Empty())
+{
+}
+
+void CCalcPart::SetGrade(const QString& grade)
+{
+    // "空" is how the grade list spells no grade.
+    m_grade = grade == u"空"_s ? QString() : grade;
+}
+
+QString CCalcPart::GetCountText() const
+{
+    return m_count == CFormulateFcty::Empty() ? u"0"_s : m_count->GetValueText();
+}
+
+void CCalcPart::SetCount(FormulatePtr count)
+{
+    m_count = count ? std::move(count) : CFormulateFcty::Empty();
+    ComputeAll();
+}
+
+void CCalcPart::ResetSpec(const flyweight::CCacheSpec* spec)
+{
+    m_spec.Set(spec);
+    m_quantities.ResetFromSpec(m_spec.Get());
+    ComputeAll();
+}
+
+void CCalcPart::ComputeAll()
+{
+    m_quantities.ComputeAll(&m_spec.Get(), GetCountValue());
+}
+
+void CCalcPart::ComputeAt(int subRow)
+{
+    m_quantities.ComputeAt(subRow, m_spec.Get(), GetCountValue());
+}
+
+bool CCalcPart::Rebind(const CFormuItem& variables)
+{
+    bool changed = false;
+    if (FormulatePtr count = m_count->Rebind(variables)) {
+        m_count = std::move(count);
+        changed = true;
+    }
+    changed = m_quantities.Rebind(variables) || changed;
+    if (changed)
+        ComputeAll();
+    return changed;
+}
+
+void CCalcPart::Store(platform::CArchive& ar) const
+{
+    ar << m_grade;
+    // The save text, so a count bound to parameters reads back bound.
+    ar << m_count->GetSaveText();
+    m_spec.Store(ar);
+    m_quantities.Store(ar);
+}
+
+void CCalcPart::Load(platform::CArchive& ar)
+{
+    const QString grade = ar.ReadString();
+    const QString count = ar.ReadString();
+    CSpecPart spec;
+    spec.Load(ar);
+    CCalItemList quantities;
+    quantities.Load(ar);
+    SetGrade(grade);
+    m_count = CFormulateFcty::Singleton().Create(count);
+    m_spec = spec;
+    m_quantities = std::move(quantities);
+}
+
+void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
+{
+    const CCalItemList& quantities = m_part.Quantities();
+    const int base = static_cast<int>(cells.size());
+    const int rows = extraRows ? std::max(quantities.Count(), 1) : 1;
+    for (int i = 0; i < ColumnCount * rows; ++i)
+        cells.append(QString());
+    const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
+    cells[base + colLock] = locked ? u"1"_s : u"0"_s;
+    cells[base + colName] = m_name;
+    cells[base + colType] = spec.GetType();
+    cells[base + colSpec] = spec.GetSpec();
+    cells[base + colGrade] = m_part.GetGrade();
+    cells[base + colCount] = m_part.GetCount()->GetText();
+    cells[base + colMemo] = m_memo;
+    if (quantities.Count() > 0) {
+        quantities.FillFormulaCells(cells, ColumnCount, base + colFormula, extraRows);
+        quantities.FillResultCells(cells, ColumnCount, base + colResult, m_part.GetCountText(), &spec, extraRows);
+    }
+}
+
+bool CSSResultData::SetCell(int subRow, int col, const QString& text)
+{
+    if (subRow == 0) {
+        switch (col) {
+        case colName: m_name = text; return true;
+        case colMemo: m_memo = text; return true;
+        case colGrade: m_part.SetGrade(text); return true;
+        case colCount: m_part.SetCount(CFormulateFcty::Singleton().Create(text)); return true;
+        case colType: return SetType(text);
+        case colSpec: return SetSpecName(text);
+        default: break;
+        }
+    }
+    // The lock flag and the quantity lines are computed, not typed.
+    if (col != colFormula || subRow < 0 || subRow >= m_part.Quantities().Count())
+        return false;
+    m_part.Quantities().At(subRow)->SetFormula(text);
+    m_part.ComputeAt(subRow);
+    return true;
+}
+
+bool CSSResultData::SetType(const QString& type)
+{
+    flyweight::CCacheSpecMng& cache = flyweight::CCacheSpecMng::GetObj();
+    if (type.isEmpty()) {
+        m_part.ResetSpec(cache.Find(QString(), QString()));
+        return true;
+    }
+    CSpecPart looked = m_part.GetSpec();
+    if (looked.Lookup(type, QString())) {
+        m_part.ResetSpec(&looked.Get());
+        return true;
+    }
+    // A known type whose specification is still to be typed.
+    const ISpecLookup* library = ISpecLookup::Get();
+    if (library && library->HasType(type)) {
+        m_part.ResetSpec(cache.Find(type, QString()));
+        return true;
+    }
+    ILedgerbookUI::Get().ShowMessage(platform::formatText(u"材料库中没有类型“%s”", type));
+    return false;
+}
+
+bool CSSResultData::SetSpecName(const QString& spec)
+{
+    const QString type = m_part.GetSpec().Get().GetType();
+    if (type.isEmpty()) {
+        ILedgerbookUI::Get().ShowMessage(u"请先输入类型"_s);
+        return false;
+    }
+    CSpecPart looked = m_part.GetSpec();
+    if (looked.Lookup(type, spec)) {
+        m_part.ResetSpec(&looked.Get());
+        return true;
+    }
+    const ISpecLookup* library = ISpecLookup::Get();
+    if (spec.isEmpty() && library && library->HasType(type)) {
+        m_part.ResetSpec(flyweight::CCacheSpecMng::GetObj().Find(type, QString()));
+        return true;
+    }
+    ILedgerbookUI::Get().ShowMessage(platform::formatText(u"类型“%s”中没有规格“%s”", type, spec));
+    return false;
+}
+
+bool CSSResultData::RefreshSpec()
+{
+    const flyweight::CCacheSpec& current = m_part.GetSpec().Get();
+    CSpecPart looked = m_part.GetSpec();
+    if (!looked.Lookup(current.GetType(), current.GetSpec()) || &looked.Get() == &current)
+        return false;
+    m_part.ResetSpec(&looked.Get());
+    return true;
+}
+
+bool CSSResultData::Rebind(const CFormuItem& variables)
+{
+    return m_part.Rebind(variables);
+}
+
+bool CSSResultData::IsDirectEdit(int subRow) const
+{
+    const CCalItemList& quantities = m_part.Quantities();
+    if (subRow < 0 || subRow >= quantities.Count())
+        return true;
+    return quantities.At(subRow)->GetFormulate()->IsDirectEdit();
+}
+
+bool CSSResultData::IsEmpty() const
+{
+    return m_part.GetSpec().Get().IsEmpty();
+}
+
+void CSSResultData::Store(platform::CArchive& ar) const
+{
+    ar << m_name << m_memo;
+    m_part.Store(ar);
+}
+
+void CSSResultData::Load(platform::CArchive& ar)
+{
+    const QString name = ar.ReadString();
+    const QString memo = ar.ReadString();
+    CCalcPart part;
+    part.Load(ar);
+    m_name = name;
+    m_memo = memo;
+    m_part = std::move(part);
+}
+
+} // namespace VL_RESULT

@@ -1,0 +1,36 @@
+#include "ledgerbook/model/LedgerbookUI.h"
+
+#include "platform/msgbox/MessageBox.h"
+
+namespace VL_RESULT {
+namespace {
+
+class CNoWindowUI : public ILedgerbookUI {
+public:
+    bool ShowFormuEditDialog(int, int) override { return false; }
+    bool ShowFormuEditDialog(int, int, const QString&, const std::map<QString, QString>&) override { return false; }
+    void ShowMessage(const QString& text) override { platform::messageBox(text); }
+};
+
+ILedgerbookUI*& installed()
+{
+    static ILedgerbookUI* ui = nullptr;
+    return ui;
+}
+
+} // namespace
+
+ILedgerbookUI::~ILedgerbookUI() = default;
+
+void ILedgerbookUI::Install(ILedgerbookUI* ui)
+{
+    installed() = ui;
+}
+
+ILedgerbookUI& ILedgerbookUI::Get()
+{
+    static CNoWindowUI fallback;
+    return installed() ? *installed() : fallback;
+}
+
+} // namespace VL_RESULT

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ledgerbook/LedgerbookExport.h"
+
+#include <QString>
+#include <map>
+
+namespace VL_RESULT {
+
+// What the document model asks of the user. The window side installs its implementation;
+// without one, dialogs count as cancelled and messages go to the platform message box.
+class LEDGERBOOK_EXPORT ILedgerbookUI {
+public:
+    virtual ~ILedgerbookUI();
+    // The formula dialog for one quantity cell, in direct mode; true when confirmed.
+    virtual bool ShowFormuEditDialog(int itemRow, int subRow) = 0;
+    // The same in parameter mode, on a common formula (its save text) and its values.
+    virtual bool ShowFormuEditDialog(int itemRow, int subRow, const QString& formulaName,
+                                     const std::map<QString, QString>& values) = 0;
+    virtual void ShowMessage(const QString& text) = 0;
+
+    // The installed object (not owned); null uninstalls.
+    static void Install(ILedgerbookUI* ui);
+    static ILedgerbookUI& Get();
+};
+
+} // namespace VL_RESULT

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ironcat/model/CacheSpec.h"
+#include "ironcat/tests/IroncatTestSupport.h"
+#include "ledgerbook/model/FormuItem.h"
+#include "ledgerbook/model/LedgerbookUI.h"
+#include "ledgerbook/model/SpecLookup.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+
+namespace ledgertest {
+
+using ironcattest::dword;
+using ironcattest::loadBytes;
+using ironcattest::real;
+using ironcattest::storeBytes;
+using ironcattest::text;
+using ironcattest::word;
+
+// Records messages and dialog requests; a dialog answers `confirm`.
+class RecordingUI : public VL_RESULT::ILedgerbookUI {
+public:
+    bool ShowFormuEditDialog(int itemRow, int subRow) override
+    {
+        dialogs << QStringLiteral("direct %1 %2").arg(itemRow).arg(subRow);
+        return confirm;
+    }
+    bool ShowFormuEditDialog(int itemRow, int subRow, const QString& name,
+                             const std::map<QString, QString>& values) override
+    {
+        QString entry = QStringLiteral("param %1 %2 %3").arg(itemRow).arg(subRow).arg(name);
+        for (const auto& [key, value] : values)
+            entry += u' ' + key + u'=' + value;
+        dialogs << entry;
+        return confirm;
+    }
+    void ShowMessage(const QString& text) override { messages << text; }
+
+    QStringList dialogs;
+    QStringList messages;
+    bool confirm = true;
+};
+
+// Component parameters by name, put in as the parametric components do.
+class Params : public CFormuItem {
+public:
+    explicit Params(std::map<QString, double> values) : values(std::move(values)) {}
+    FormuItemPtr Clone() const override { return std::make_shared<Params>(values); }
+    QString ReplaceName(const QString& text) const override
+    {
+        QString result = text;
+        for (const auto& [name, value] : values)
+            result = SubstituteVariable(result, name, value);
+        return result;
+    }
+    std::map<QString, double> values;
+};
+
+// Installs a recording UI (any message it gets fails the test unless the test takes it)
+// and, when given, a specification lookup; starts from an empty spec cache.
+class LedgerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        flyweight::CCacheSpecMng::GetObj().ResetForTests();
+        VL_RESULT::ILedgerbookUI::Install(&ui);
+        VL_RESULT::ISpecLookup::Install(nullptr);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
+        VL_RESULT::ILedgerbookUI::Install(nullptr);
+        VL_RESULT::ISpecLookup::Install(nullptr);
+    }
+    QStringList takeMessages() { return std::exchange(ui.messages, {}); }
+
+    RecordingUI ui;
+};
+
+} // namespace ledgertest
