@@ -1,5 +1,7 @@
 #include "ledgerbook/model/SpecLookup.h"
 
+#include "ironcat/library/IroncatSingle.h"
+#include "ironcat/library/MatLib.h"
 #include "ironcat/types/IStlMatShpType.h"
 
 namespace VL_RESULT {
@@ -65,6 +67,30 @@ bool CShpTypeSpecLookup::GetAllProportions(const QString& type, const QString& s
 {
     const VL_MAT::IStlMatShpType* found = Find(type);
     return found && ProportionsOf(*found, spec, pairs);
+}
+
+bool CIroncatSpecLookup::HasType(const QString& type) const
+{
+    const CAllMatTypes& types = CAllMatTypes::GetObj();
+    for (int i = 0; i < types.GetSize(); ++i) {
+        if (types.GetTypeAt(i) == type)
+            return true;
+    }
+    return false;
+}
+
+bool CIroncatSpecLookup::GetAllProportions(const QString& type, const QString& spec, SpecPairs* pairs) const
+{
+    SpecPairs found {};
+    for (auto& pair : found)
+        pair = {0.0, QString()};
+    VL_MAT::IStlMatTypeLib* library = CIroncatSingle::GetObj().GetPtrStlMatTypeLib();
+    if (!library->GetAllProportions(type, spec, &found[0].value, &found[0].unit, &found[1].value, &found[1].unit,
+                                    &found[2].value, &found[2].unit, &found[3].value, &found[3].unit,
+                                    &found[4].value, &found[4].unit))
+        return false;
+    *pairs = found;
+    return true;
 }
 
 } // namespace VL_RESULT

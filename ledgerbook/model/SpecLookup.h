@@ -47,6 +47,14 @@ private:
     std::vector<std::shared_ptr<const VL_MAT::IStlMatShpType>> m_types;
 };
 
+// Looks specifications up in the program's joined material library (user, system and
+// temporary), as the library facade gives it; the program installs one at start-up.
+class LEDGERBOOK_EXPORT CIroncatSpecLookup : public ISpecLookup {
+public:
+    bool HasType(const QString& type) const override;
+    bool GetAllProportions(const QString& type, const QString& spec, SpecPairs* pairs) const override;
+};
+
 // Asks a section type for the coefficients of one specification.
 LEDGERBOOK_EXPORT bool ProportionsOf(const VL_MAT::IStlMatShpType& type, const QString& spec, SpecPairs* pairs);
 
