@@ -54,13 +54,15 @@ function(merovast_add_tests name)
 endfunction()
 
 # A second CTest entry running the cases of `filter` in a test program under Xvfb with the
-# xcb platform, for what only a real window system shows. Skipped when no X server starts.
+# xcb platform, for what only a real window system shows. Skipped when no X server starts;
+# once it runs, MEROVAST_REQUIRE_GL turns a case skipped for want of an OpenGL
+# context into a failure.
 function(merovast_add_xvfb_test name target filter)
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb.sh $<TARGET_FILE:${target}> --gtest_filter=${filter}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;MEROVAST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;MEROVAST_SOURCE_DIR=${CMAKE_SOURCE_DIR};MEROVAST_REQUIRE_GL=1"
     RESOURCE_LOCK xvfb SKIP_RETURN_CODE 77 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 300)
 endfunction()
 
