@@ -1,5 +1,6 @@
 #include "outlinekit/model/SketchDomainBase.h"
 
+#include "corestone/graph/opengl/IWorldGraphCtrl.h"
 #include "corestone/graph/sketch/GraphInterfaces.h"
 #include "corestone/services/graph_func.h"
 #include "outlinekit/model/SketchRecords.h"
@@ -29,6 +30,11 @@ CSketchDomainBase::~CSketchDomainBase() = default;
 UI::IGraphCtrl* CSketchDomainBase::schematic() const
 {
     return m_host ? m_host->GetSchematic() : nullptr;
+}
+
+UI::IWorldGraphCtrl* CSketchDomainBase::trueScaleView() const
+{
+    return m_host ? m_host->GetTrueScaleView() : nullptr;
 }
 
 void CSketchDomainBase::addToChains(CEntityPoint* vertex)
@@ -66,6 +72,8 @@ void CSketchDomainBase::OnAxisDimChanged()
         return;
     CSketchDimChain& chain = ctrl->IsDimAxisX() ? m_chainX : m_chainY;
     ctrl->Clear();
+    if (UI::IWorldGraphCtrl* view = trueScaleView())
+        view->Clear();
     chain.SetDistance(static_cast<int>(ctrl->GetDimIndex()), ctrl->GetDimVal());
     Redraw();
 }

@@ -41,6 +41,7 @@ public:
 
 protected:
     UI::IGraphCtrl* schematic() const;
+    UI::IWorldGraphCtrl* trueScaleView() const;
     void addToChains(CEntityPoint* vertex);
     void removeFromChains(const CEntityPoint* vertex);
     // A vertex whose screen point changed takes its place in the chains anew.

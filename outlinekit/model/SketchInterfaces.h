@@ -12,6 +12,7 @@ class CMyStreamFile;
 }
 namespace UI {
 class IGraphCtrl;
+class IWorldGraphCtrl;
 }
 
 // The operations the sketch editor and its schematic call on a sketch.
@@ -47,7 +48,8 @@ public:
     virtual ~ISketchDomain();
 };
 
-// What a sketch needs of the editor it is shown in: the schematic, the current file path,
+// What a sketch needs of the editor it is shown in: the schematic, the true-scale view, the
+// current file path,
 // the result box and a way to run a long job while the window stays alive. The editor
 // appends result texts through queued calls, so texts keep their order whichever thread
 // hands them over.
@@ -55,6 +57,7 @@ class OUTLINEKIT_EXPORT ISketchEditHost {
 public:
     virtual ~ISketchEditHost();
     virtual UI::IGraphCtrl* GetSchematic() = 0;
+    virtual UI::IWorldGraphCtrl* GetTrueScaleView() = 0;
     virtual QString GetPathName() const = 0;
     virtual void ClearResult() = 0;
     virtual void AppendResult(const QString& text) = 0;

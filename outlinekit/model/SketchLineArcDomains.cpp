@@ -1,5 +1,6 @@
 #include "outlinekit/model/SketchLineArcDomains.h"
 
+#include "corestone/graph/opengl/IWorldGraphCtrl.h"
 #include "corestone/graph/sketch/GraphInterfaces.h"
 #include "platform/text/NumberText.h"
 
@@ -32,10 +33,15 @@ void CSketchLineDomain::OnMoveHandle()
 void CSketchLineDomain::Redraw()
 {
     UI::IGraphCtrl* ctrl = schematic();
-    if (!ctrl)
+    UI::IWorldGraphCtrl* view = trueScaleView();
+    if (!ctrl || !view)
         return;
+    view->Clear();
     ctrl->ShowLine(1, m_start.GetScreenPoint(), m_end.GetScreenPoint());
+    view->ShowLine(1, static_cast<float>(m_start.GetWorld_X()), static_cast<float>(m_start.GetWorld_Y()),
+                   static_cast<float>(m_end.GetWorld_X()), static_cast<float>(m_end.GetWorld_Y()));
     showChains(2, 3);
+    view->ZoomE();
     ctrl->InvalidateCtrl();
 }
 
@@ -64,13 +70,19 @@ void CSketchArcDomain::OnMoveHandle()
 void CSketchArcDomain::Redraw()
 {
     UI::IGraphCtrl* ctrl = schematic();
-    if (!ctrl)
+    UI::IWorldGraphCtrl* view = trueScaleView();
+    if (!ctrl || !view)
         return;
+    view->Clear();
     const QPoint a = m_start.GetScreenPoint();
     const QPoint b = m_end.GetScreenPoint();
     ctrl->ShowArc(1, a, b, m_arc.GetRadAngle());
     ctrl->ShowDimText(2, QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2),
                       platform::formatText(u"%g", m_arc.GetRadii().Get_mm_Val()));
+    view->ShowArc(1, static_cast<float>(m_start.GetWorld_X()), static_cast<float>(m_start.GetWorld_Y()),
+                  static_cast<float>(m_end.GetWorld_X()), static_cast<float>(m_end.GetWorld_Y()),
+                  static_cast<float>(m_arc.GetRadii().Get_mm_Val()), m_arc.GetRadAngle() > 0);
     showChains(3, 4);
+    view->ZoomE();
     ctrl->InvalidateCtrl();
 }

@@ -1,5 +1,6 @@
 #include "outlinekit/model/SketchPLineDomain.h"
 
+#include "corestone/graph/opengl/IWorldGraphCtrl.h"
 #include "corestone/graph/sketch/GraphInterfaces.h"
 #include "corestone/services/PolygonVude.h"
 #include "corestone/services/graph_func.h"
@@ -64,24 +65,33 @@ CPLineSketchNode& CSketchPLineDomain::endOf(int edge) const
 void CSketchPLineDomain::Redraw()
 {
     UI::IGraphCtrl* ctrl = schematic();
-    if (!ctrl)
+    UI::IWorldGraphCtrl* view = trueScaleView();
+    if (!ctrl || !view)
         return;
+    view->Clear();
     const int n = edgeCount();
     for (int k = 1; k <= n; ++k) {
         const CPLineSketchNode& from = startOf(k);
         const CPLineSketchNode& to = endOf(k);
         const QPoint a = from.m_point.GetScreenPoint();
         const QPoint b = to.m_point.GetScreenPoint();
+        const auto x1 = static_cast<float>(from.m_point.GetWorld_X());
+        const auto y1 = static_cast<float>(from.m_point.GetWorld_Y());
+        const auto x2 = static_cast<float>(to.m_point.GetWorld_X());
+        const auto y2 = static_cast<float>(to.m_point.GetWorld_Y());
         const unsigned long id = static_cast<unsigned long>(2 * k - 1);
         if (from.m_arc.GetRadii().IsEqualZero()) {
             ctrl->ShowLine(id, a, b);
+            view->ShowLine(id, x1, y1, x2, y2);
         } else {
+            const double radius = from.m_arc.GetRadii().Get_mm_Val();
             ctrl->ShowArc(id, a, b, from.m_arc.GetRadAngle());
-            ctrl->ShowDimText(id + 1, chordMiddle(a, b),
-                              platform::formatText(u"R%g", std::fabs(from.m_arc.GetRadii().Get_mm_Val())));
+            ctrl->ShowDimText(id + 1, chordMiddle(a, b), platform::formatText(u"R%g", std::fabs(radius)));
+            view->ShowArc(id, x1, y1, x2, y2, static_cast<float>(radius), from.m_arc.IsSuperiorArc());
         }
     }
     showChains(static_cast<unsigned long>(2 * n + 1), static_cast<unsigned long>(2 * n + 2));
+    view->ZoomE();
     ctrl->InvalidateCtrl();
 }
 
@@ -228,6 +238,7 @@ void CSketchPLineDomain::Calculate()
         const double side2 = std::hypot(corners[2].x - corners[1].x, corners[2].y - corners[1].y);
         const double length = std::max(side1, side2);
         const double width = std::min(side1, side2);
+        showRectangle(corners);
         m_host->AppendResult(
             platform::formatText(u"最小外接矩形:\r\n        面积 %g 平方毫米( %g 平方米)\r\n", rectArea, rectArea * 0.000001)
             + platform::formatText(u"        矩形长= %.3f毫米(四舍五入:%g毫米)\r\n", length, std::floor(length + 0.5))
@@ -236,6 +247,23 @@ void CSketchPLineDomain::Calculate()
         m_host->AppendResult(u"计算最小外接矩形出错。\r\n"_s);
     }
     m_host->ShowWaitCursor(false);
+}
+
+void CSketchPLineDomain::showRectangle(const geometry::CConvexHull::point* corners) const
+{
+    UI::IWorldGraphCtrl* view = trueScaleView();
+    if (!view)
+        return;
+    const auto side = [&](unsigned long id, int from, int to) {
+        view->ShowLine(id, static_cast<float>(corners[from].x), static_cast<float>(corners[from].y),
+                       static_cast<float>(corners[to].x), static_cast<float>(corners[to].y));
+    };
+    const unsigned long first = static_cast<unsigned long>(edgeCount()) + 1000;
+    side(first, 0, 1);
+    side(first + 1, 2, 1);
+    side(first + 2, 2, 3);
+    side(first + 3, 0, 3);
+    view->ZoomE();
 }
 
 std::unique_ptr<platform::CObject> CSketchPLineDomain::GetObjToStore()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corestone/services/ConvexHull.h"
 #include "outlinekit/model/SketchDomainBase.h"
 
 #include <memory>
@@ -50,6 +51,7 @@ private:
     CPLineSketchNode& startOf(int edge) const;
     CPLineSketchNode& endOf(int edge) const;
     void rebuildChains();
+    void showRectangle(const geometry::CConvexHull::point* corners) const;
 
     Nodes m_outline;
     bool m_lastLoadTaken = true;

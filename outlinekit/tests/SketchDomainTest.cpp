@@ -52,6 +52,15 @@ TEST_F(SketchDomain, MetreSquareQuantities)
                                          u"        矩形宽= 1000.000毫米(四舍五入:1000毫米)"_s}));
     EXPECT_EQ(host.jobTitles, QStringList({u"Merovast|正在计算，请稍候..."_s}));
     EXPECT_EQ(host.waitCursorDepth, 0);
+
+    // The rectangle in the true-scale view: ids n+1000.., corners 0-1, 2-1, 2-3, 0-3.
+    for (unsigned long id = 1004; id <= 1007; ++id) {
+        ASSERT_EQ(host.world.shapes.count(id), 1u) << id;
+        const auto& side = host.world.shapes.at(id);
+        EXPECT_NEAR(std::hypot(side.x2 - side.x1, side.y2 - side.y1), 1000, 1e-3);
+    }
+    EXPECT_EQ(host.world.shapes.at(1004).x2, host.world.shapes.at(1005).x2); // both end at corner 1
+    EXPECT_GE(host.world.zooms, 1);
 }
 
 TEST_F(SketchDomain, CrossingEdgesGiveNoAreaButAPerimeter)
@@ -224,6 +233,15 @@ TEST_F(SketchDomain, PlateWithAnArcEdgeFromTheStartingSquare)
     host.graph.dimValue = 300;
     model->OnRadiusTextChanged();
     EXPECT_EQ(host.graph.shapes.at(2).text, u"R300"_s);
+    const auto& arc = host.world.shapes.at(1);
+    EXPECT_TRUE(arc.arc);
+    EXPECT_FLOAT_EQ(arc.x1, 100);
+    EXPECT_FLOAT_EQ(arc.y1, -50);
+    EXPECT_FLOAT_EQ(arc.x2, 400);
+    EXPECT_FLOAT_EQ(arc.radius, 300);
+    EXPECT_FALSE(arc.bigArc);
+    EXPECT_FALSE(host.world.shapes.at(3).arc);
+    EXPECT_FLOAT_EQ(host.world.shapes.at(3).y2, -250);
 
     const QStringList expected = {
         u"面积 51847 平方毫米( 0.051847 平方米)\r\n"_s,
@@ -290,6 +308,9 @@ TEST(SketchSimpleDomains, LineAndArcDrawTheirEdgeAndChains)
     EXPECT_EQ(arcHost.graph.shapes.at(2).text, u"-80"_s);
     EXPECT_EQ(arcHost.graph.shapes.at(3).texts, (std::vector<QString>{u"100"_s}));
     EXPECT_EQ(arcHost.graph.shapes.count(4), 1u);
+    EXPECT_FLOAT_EQ(arcHost.world.shapes.at(1).radius, -80);
+    EXPECT_FALSE(arcHost.world.shapes.at(1).bigArc); // the flag is whether the angle is positive
+    EXPECT_FLOAT_EQ(host.world.shapes.at(1).x2, 100);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corestone/graph/opengl/IWorldGraphCtrl.h"
 #include "corestone/graph/sketch/GraphInterfaces.h"
 #include "outlinekit/model/SketchInterfaces.h"
 #include "outlinekit/model/SketchRecords.h"
@@ -84,10 +85,43 @@ public:
     }
 };
 
+// The true-scale view: the world shapes by id, and how often it was cleared and zoomed.
+class RecordingWorldCtrl : public UI::IWorldGraphCtrl {
+public:
+    struct Shape {
+        bool arc = false;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0;
+        bool bigArc = false;
+    };
+    std::map<unsigned long, Shape> shapes;
+    int clears = 0;
+    int zooms = 0;
+
+    void Clear() override
+    {
+        shapes.clear();
+        ++clears;
+    }
+    void ShowArc(unsigned long id, float x1, float y1, float x2, float y2, float radius, bool bigArc) override
+    {
+        shapes[id] = Shape{true, x1, y1, x2, y2, radius, bigArc};
+    }
+    void ShowArc(unsigned long id, float x1, float y1, float, float, float x2, float y2) override
+    {
+        shapes[id] = Shape{true, x1, y1, x2, y2, 0, false};
+    }
+    void ShowLine(unsigned long id, float x1, float y1, float x2, float y2) override
+    {
+        shapes[id] = Shape{false, x1, y1, x2, y2, 0, false};
+    }
+    void ZoomE() override { ++zooms; }
+};
+
 // The editor around a sketch: the result box as a list of texts, long jobs run at once.
 class FakeEditHost : public ISketchEditHost {
 public:
     RecordingGraphCtrl graph;
+    RecordingWorldCtrl world;
     QString path = QStringLiteral("Sketch1.skc");
     QStringList results;
     QStringList jobTitles;
@@ -95,6 +129,7 @@ public:
     int clearCount = 0;
 
     UI::IGraphCtrl* GetSchematic() override { return &graph; }
+    UI::IWorldGraphCtrl* GetTrueScaleView() override { return &world; }
     QString GetPathName() const override { return path; }
     void ClearResult() override
     {
