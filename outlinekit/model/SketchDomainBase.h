@@ -7,12 +7,16 @@
 #include "outlinekit/model/SketchInterfaces.h"
 
 #include <QPoint>
+#include <memory>
 
 class CSketchRadAngleAndRadii;
 
 // What every sketch shares: its two dimension chains, its file "Sketch1.skc" and the editor
 // it is shown in. Operations that need the editor do nothing until one is attached.
-class OUTLINEKIT_EXPORT CSketchDomainBase : public ISketchDomain, public ISketchEditModel, public I4StreamFile {
+class OUTLINEKIT_EXPORT CSketchDomainBase : public ISketchDomain,
+                                             public ISketchEditModel,
+                                             public ISketchEditUI,
+                                             public I4StreamFile {
 public:
     CSketchDomainBase();
     ~CSketchDomainBase() override;
@@ -20,6 +24,9 @@ public:
     CSketchDomainBase& operator=(const CSketchDomainBase&) = delete;
 
     db::CMyStreamFile& GetStreamFile() override { return m_file; }
+    ISketchEditUI& GetEditUI() override { return *this; }
+    // Shows the sketch's editor, made on first use and kept with the sketch.
+    int DoModal() override;
 
     // The editor the sketch is shown in (not owned); null detaches it.
     void SetEditHost(ISketchEditHost* host) { m_host = host; }
@@ -54,4 +61,6 @@ protected:
     CSketchDimChain m_chainY{false};
     db::CMyStreamFile m_file;
     ISketchEditHost* m_host = nullptr;
+    // The editor dialog, through the side of it the sketch talks to.
+    std::unique_ptr<ISketchEditHost> m_dialog;
 };

@@ -45,6 +45,7 @@ public:
 class OUTLINEKIT_EXPORT ISketchDomain {
 public:
     virtual db::CMyStreamFile& GetStreamFile() = 0;
+    virtual ISketchEditUI& GetEditUI() = 0;
     virtual ~ISketchDomain();
 };
 

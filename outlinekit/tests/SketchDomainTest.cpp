@@ -174,8 +174,9 @@ TEST_F(SketchDomain, DraggedVertexSnapsWithinThreePixels)
         model->OnMoveHandle();
         EXPECT_DOUBLE_EQ(vertex(1).m_point.GetWorld_X(), c.worldX) << c.x;
         EXPECT_EQ(sketch->ChainX().PositionCount(), c.chainPositions) << c.x;
-        if (c.worldX == 0)
+        if (c.worldX == 0) {
             EXPECT_EQ(vertex(1).m_point.GetScreenPoint().x(), 100);
+        }
     }
 }
 
