@@ -17,9 +17,12 @@ using namespace sketchtest;
 
 namespace {
 
+// CTest runs the tests in their source folder; run by hand, MEROVAST_SOURCE_DIR names the tree.
 QString goldenPath(const char* name)
 {
-    return qEnvironmentVariable("MEROVAST_SOURCE_DIR") + QStringLiteral("/outlinekit/tests/data/") + QLatin1String(name);
+    const QString source = qEnvironmentVariable("MEROVAST_SOURCE_DIR");
+    const QString folder = source.isEmpty() ? QStringLiteral("data/") : source + QStringLiteral("/outlinekit/tests/data/");
+    return folder + QLatin1String(name);
 }
 
 // A sketch file holding `array` as the one element of the outer array.
