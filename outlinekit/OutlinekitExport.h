@@ -1,0 +1,3 @@
+#pragma once
+
+#define OUTLINEKIT_EXPORT __attribute__((visibility("default")))

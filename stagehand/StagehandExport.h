@@ -1,0 +1,3 @@
+#pragma once
+
+#define STAGEHAND_EXPORT __attribute__((visibility("default")))
