@@ -36,6 +36,12 @@ int main(int argc, char** argv)
     QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Set here rather than in CTest's test properties, where a list of variables does not
+    // survive the discovery of the test cases.
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LC_ALL", "C.UTF-8");
+    if (qEnvironmentVariableIsEmpty("MEROVAST_SOURCE_DIR"))
+        qputenv("MEROVAST_SOURCE_DIR", MEROVAST_SOURCE_TREE);
 
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
