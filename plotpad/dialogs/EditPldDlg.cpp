@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -40,7 +42,7 @@ const ToolCommand kTools[] = {
 const QString kSaveQuestion = QStringLiteral("文件中的图形已经改变，想保存文件吗？");
 
 // The button images, drawn in 16 by 15 pixels.
-QIcon buttonIcon(unsigned id)
+QPixmap buttonImage(unsigned id)
 {
     QPixmap pixmap(16, 15);
     pixmap.fill(Qt::transparent);
@@ -120,7 +122,7 @@ QIcon buttonIcon(unsigned id)
     default:
         break;
     }
-    return QIcon(pixmap);
+    return pixmap;
 }
 
 } // namespace
@@ -129,8 +131,11 @@ const unsigned CDlgEditPld::kButtonIds[18] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE
     ID_EDIT_PASTE, 0, ID_TOOL_SELECT, ID_TOOL_LINE, ID_TOOL_RECT, ID_TOOL_DIMLINE, ID_TOOL_ARC, ID_TOOL_ELLIPSE,
     ID_TOOL_CIRCLE, ID_TOOL_TEXT, ID_TOOL_VAR, ID_BACKGROUND};
 
-CDlgEditPld::CDlgEditPld(QWidget* parent) : CDlgWithBars(parent), m_graph(new CEditGraphCtrl)
+CDlgEditPld::CDlgEditPld(QWidget* parent) : CDlgWithBars(IDD, parent), m_graph(new CEditGraphCtrl)
 {
+    for (unsigned id : kButtonIds)
+        if (id != ID_SEPARATOR)
+            MapCommand(id, [this, id] { RunCommand(id); });
     setWindowTitle(QStringLiteral("松岚图形编辑"));
     auto* placeholder = new QLabel(this);
     placeholder->setObjectName(QString::number(kPlaceholderId));
@@ -169,14 +174,32 @@ QString CDlgEditPld::LoadString(unsigned id) const
     }
 }
 
+bool CDlgEditPld::LoadToolBar(unsigned resourceId, CDlgToolBarResource& resource) const
+{
+    if (resourceId != IDR_TOOLBAR)
+        return false;
+    resource.buttonSize = QSize(16, 15);
+    resource.ids.assign(std::begin(kButtonIds), std::end(kButtonIds));
+    const auto images =
+        std::count_if(std::begin(kButtonIds), std::end(kButtonIds), [](unsigned id) { return id != ID_SEPARATOR; });
+    resource.strip = QPixmap(16 * int(images), 15);
+    resource.strip.fill(Qt::transparent);
+    QPainter p(&resource.strip);
+    int x = 0;
+    for (unsigned id : kButtonIds)
+        if (id != ID_SEPARATOR) {
+            p.drawPixmap(x, 0, buttonImage(id));
+            x += 16;
+        }
+    return true;
+}
+
 bool CDlgEditPld::OnInitDialog()
 {
-    QList<DlgToolButton> buttons;
-    for (unsigned id : kButtonIds)
-        buttons.append({id, id ? buttonIcon(id) : QIcon()});
-    CreateDialogBars(true, false, nullptr, buttons);
+    CreateDialogBars(true, false, nullptr, 0, IDR_TOOLBAR,
+        WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     for (const ToolCommand& tool : kTools)
-        buttonAction(tool.id)->setCheckable(true);
+        GetCommandAction(tool.id)->setCheckable(true);
     m_graph->CreateOverStatic(this, kWindowId);
     const QString select = QStringLiteral("选择");
     m_graph->RegisterTools({QStringLiteral("直线"), select, QStringLiteral("矩形"), QStringLiteral("文本"),
@@ -190,9 +213,9 @@ bool CDlgEditPld::OnInitDialog()
 void CDlgEditPld::PressButton(int index)
 {
     if (m_nPressed > 0)
-        if (QAction* previous = buttonAction(kButtonIds[m_nPressed]))
+        if (QAction* previous = GetCommandAction(kButtonIds[m_nPressed]))
             previous->setChecked(false);
-    if (QAction* action = buttonAction(kButtonIds[index]))
+    if (QAction* action = GetCommandAction(kButtonIds[index]))
         action->setChecked(true);
     m_nPressed = index;
 }
@@ -207,7 +230,7 @@ void CDlgEditPld::guarded(F&& command)
     }
 }
 
-void CDlgEditPld::OnCommand(unsigned id)
+void CDlgEditPld::RunCommand(unsigned id)
 {
     for (int index = 0; index < 18; ++index)
         if (kButtonIds[index] == id)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plotpad/DialogEx/DlgWithBars.h"
+#include "corestone/UI/DialogEx/DlgWithBars.h"
 #include "plotpad/PlotpadExport.h"
 
 class CEditGraphCtrl;
@@ -12,6 +12,7 @@ class CDlgEditPld : public CDlgWithBars {
 public:
     // Command ids of the tool bar, in button order (0: separator).
     static const unsigned kButtonIds[18];
+    enum : unsigned { IDD = 129, IDR_TOOLBAR = 130 };
     enum { kPlaceholderId = 1000, kWindowId = 118, kSelectButton = 8 };
 
     explicit CDlgEditPld(QWidget* parent = nullptr);
@@ -19,7 +20,6 @@ public:
 
     bool OnInitDialog();
     QString LoadString(unsigned id) const override;
-    void OnCommand(unsigned id) override;
     // Closing asks to save a modified drawing; Cancel and a failed save keep it open.
     void OnOK() override;
     void OnCancel() override;
@@ -28,7 +28,11 @@ public:
     int pressedButton() const { return m_nPressed; }
     void PressButton(int index);
 
+protected:
+    bool LoadToolBar(unsigned resourceId, CDlgToolBarResource& resource) const override;
+
 private:
+    void RunCommand(unsigned id);
     bool mayClose();
     // Runs a command that may fail to save, showing the failure.
     template <class F>

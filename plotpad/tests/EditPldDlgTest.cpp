@@ -3,7 +3,8 @@
 #include "PlotpadTestSupport.h"
 #include "UiTestSupport.h"
 
-#include "plotpad/DialogEx/DlgWithBars.h"
+#include "corestone/UI/DialogEx/DlgWithBars.h"
+
 #include "plotpad/dialogs/EditPldDlg.h"
 #include "plotpad/model/FigureObjs.h"
 #include "plotpad/model/GraphDoc.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -45,7 +47,7 @@ protected:
     CEditGraphCtrl& graph() { return dlg.graph(); }
     CGraphDoc& doc() { return graph().document(); }
     int objectCount() { return doc().store().m_selected.GetSize() + doc().store().m_unselected.GetSize(); }
-    QAction* button(int index) { return dlg.buttonAction(CDlgEditPld::kButtonIds[index]); }
+    QAction* button(int index) { return dlg.GetCommandAction(CDlgEditPld::kButtonIds[index]); }
     void addLine() { doc().AddObject(std::make_unique<CLineObj>(QPoint(20, 20), QPoint(120, 20))); }
 
     CDlgEditPld dlg;
@@ -62,9 +64,9 @@ TEST_F(EditPldDlgTest, OpensEmptyWithTheSelectToolAndButtonEightPressed)
     EXPECT_TRUE(button(8)->isChecked());
     EXPECT_EQ(graph().controlId(), 118);
     EXPECT_EQ(graph().parentWidget(), &dlg);
-    EXPECT_EQ(dlg.toolBar()->iconSize(), QSize(16, 15));
-    EXPECT_EQ(dlg.toolBar()->actions().size(), 18);
-    EXPECT_TRUE(dlg.toolBar()->actions()[3]->isSeparator());
+    EXPECT_EQ(dlg.GetToolBar()->iconSize(), QSize(16, 15));
+    EXPECT_EQ(dlg.GetToolBar()->actions().size(), 18);
+    EXPECT_TRUE(dlg.GetToolBar()->actions()[3]->isSeparator());
 }
 
 TEST_F(EditPldDlgTest, ToolButtonsChooseTheToolAndStayPressed)
@@ -153,8 +155,11 @@ TEST_F(EditPldDlgTest, ButtonsHavePromptsAndTips)
 {
     const QString text = dlg.LoadString(CDlgEditPld::kButtonIds[9]);
     EXPECT_EQ(button(9)->toolTip(), text.section(u'\n', 1));
-    Q_EMIT button(9)->hovered();
-    EXPECT_TRUE(dlg.statusText().isEmpty()) << "the editor has no status bar";
+    QWidget* widget = dlg.GetToolBar()->widgetForAction(button(9));
+    ASSERT_NE(widget, nullptr);
+    QStatusTipEvent tip(button(9)->statusTip());
+    QApplication::sendEvent(widget, &tip);
+    EXPECT_TRUE(dlg.GetMessageText().isEmpty()) << "the editor has no status bar";
 }
 
 namespace {
@@ -163,6 +168,7 @@ namespace {
 class BarsDialog : public CDlgWithBars {
 public:
     BarsDialog()
+        : CDlgWithBars(1)
     {
         resize(200, 100);
         below = new QPushButton(QStringLiteral("b"), this);
@@ -176,6 +182,28 @@ public:
             return QStringLiteral("no break");
         return CDlgWithBars::LoadString(id);
     }
+    bool LoadToolBar(unsigned id, CDlgToolBarResource& resource) const override
+    {
+        if (id != kBar)
+            return false;
+        resource.ids = buttons;
+        resource.strip = QPixmap(32, 15);
+        resource.strip.fill(Qt::gray);
+        return true;
+    }
+    bool Create(std::vector<unsigned> ids)
+    {
+        buttons = std::move(ids);
+        return CreateDialogBars(true, true, nullptr, 0, kBar);
+    }
+    void Prompt(unsigned id)
+    {
+        QWidget* widget = GetToolBar()->widgetForAction(GetCommandAction(id));
+        QStatusTipEvent tip(widget->statusTip());
+        QApplication::sendEvent(widget, &tip);
+    }
+    static constexpr unsigned kBar = 5;
+    std::vector<unsigned> buttons;
     QPushButton* below;
 };
 
@@ -184,44 +212,44 @@ public:
 TEST(DlgWithBars, HidingTheToolBarMovesTheControlsUpAndShrinksTheDialog)
 {
     BarsDialog dialog;
-    ASSERT_TRUE(dialog.CreateDialogBars(true, true, nullptr, {{7, QIcon()}, {0, QIcon()}, {8, QIcon()}}));
-    const int barHeight = dialog.toolBar()->sizeHint().height();
-    const int statusHeight = dialog.statusBar()->sizeHint().height();
+    ASSERT_TRUE(dialog.Create({7, 0, 8}));
+    const int barHeight = dialog.GetToolBar()->sizeHint().height();
+    const int statusHeight = dialog.GetStatusBar()->sizeHint().height();
     EXPECT_EQ(dialog.below->y(), 10 + barHeight);
     EXPECT_EQ(dialog.height(), 100 + barHeight + statusHeight);
-    EXPECT_EQ(dialog.statusText(), QStringLiteral("就绪"));
+    EXPECT_EQ(dialog.GetMessageText(), QStringLiteral("就绪"));
 
-    dialog.ToggleToolBar();
+    dialog.OnCommand(CDlgWithBars::ID_VIEW_TOOLBAR);
     EXPECT_EQ(dialog.below->y(), 10);
     EXPECT_EQ(dialog.height(), 100 + statusHeight);
-    dialog.ToggleToolBar();
+    dialog.OnCommand(CDlgWithBars::ID_VIEW_TOOLBAR);
     EXPECT_EQ(dialog.below->y(), 10 + barHeight);
     EXPECT_EQ(dialog.height(), 100 + barHeight + statusHeight);
 
-    dialog.ToggleStatusBar();
+    dialog.OnCommand(CDlgWithBars::ID_VIEW_STATUS_BAR);
     EXPECT_EQ(dialog.height(), 100 + barHeight);
-    dialog.ToggleStatusBar();
+    dialog.OnCommand(CDlgWithBars::ID_VIEW_STATUS_BAR);
     EXPECT_EQ(dialog.height(), 100 + barHeight + statusHeight);
 }
 
 TEST(DlgWithBars, PromptsGoToTheStatusBar)
 {
     BarsDialog dialog;
-    ASSERT_TRUE(dialog.CreateDialogBars(true, true, nullptr, {{7, QIcon()}, {8, QIcon()}}));
-    EXPECT_EQ(dialog.buttonAction(7)->toolTip(), QStringLiteral("Tip text"));
+    ASSERT_TRUE(dialog.Create({7, 8}));
+    EXPECT_EQ(dialog.GetCommandAction(7)->toolTip(), QStringLiteral("Tip text"));
 
-    Q_EMIT dialog.buttonAction(7)->hovered();
-    EXPECT_EQ(dialog.statusText(), QStringLiteral("Prompt text"));
+    dialog.Prompt(7);
+    EXPECT_EQ(dialog.GetMessageText(), QStringLiteral("Prompt text"));
     QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &move);
-    EXPECT_EQ(dialog.statusText(), QStringLiteral("就绪"));
+    EXPECT_EQ(dialog.GetMessageText(), QStringLiteral("就绪"));
 
     EXPECT_EQ(dialog.SetMessageString(8), CDlgWithBars::AFX_IDS_IDLEMESSAGE);
-    EXPECT_TRUE(dialog.statusText().isEmpty()) << "no line break: empty";
+    EXPECT_TRUE(dialog.GetMessageText().isEmpty()) << "no line break: empty";
     dialog.SetMessageString(7);
-    EXPECT_EQ(dialog.statusText(), QStringLiteral("Prompt text"));
+    EXPECT_EQ(dialog.GetMessageText(), QStringLiteral("Prompt text"));
     dialog.SetMessageString(99); // no text: unchanged
-    EXPECT_EQ(dialog.statusText(), QStringLiteral("Prompt text"));
+    EXPECT_EQ(dialog.GetMessageText(), QStringLiteral("Prompt text"));
     dialog.SetMessageString(0);
-    EXPECT_TRUE(dialog.statusText().isEmpty());
+    EXPECT_TRUE(dialog.GetMessageText().isEmpty());
 }

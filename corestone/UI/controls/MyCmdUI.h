@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corestone/CorestoneExport.h"
+#include "corestone/UI/DialogEx/DialogExExport.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +12,7 @@ namespace UI {
 // Stands in for a command's state during one update call: the handler's Enable is recorded and
 // applied to the action when the recorder goes out of scope. A handler that never enables
 // leaves the command disabled.
-class CORESTONE_EXPORT CMyCmdUI {
+class DIALOGEX_EXPORT CMyCmdUI {
 public:
     explicit CMyCmdUI(QAction* wrapped);
     CMyCmdUI(const CMyCmdUI&) = default;
