@@ -6,13 +6,13 @@
 #include <limits>
 #include <random>
 #include <vector>
+#include <numbers>
 
 namespace {
 
 using geometry::CConvexHull;
 using Point = CConvexHull::point;
 
-constexpr double kPi = 3.141592653589793;
 
 // Least bounding box over every direction two of the points define: slow, but it holds
 // the direction of every hull edge, and the least rectangle lies along one of them.
@@ -120,7 +120,7 @@ TEST(ConvexHullCalc, NoAreaGivesFalseAndWritesNothing)
     }
 
     CConvexHull fullTurn;
-    fullTurn.AddArc(0, 0, 10, 0, 2 * kPi);
+    fullTurn.AddArc(0, 0, 10, 0, 2 * std::numbers::pi);
     Point corners[4];
     double area = 0;
     EXPECT_FALSE(fullTurn.Calc(corners, area));
@@ -241,8 +241,8 @@ TEST(ConvexHullCalc, ArcsCountWhole)
     // corner order as a point box.
     CConvexHull hull;
     for (int k = 0; k < 4; ++k) {
-        const double a = k * kPi / 2, b = (k + 1) * kPi / 2;
-        hull.AddArc(2 + 5 * std::cos(a), 3 + 5 * std::sin(a), 2 + 5 * std::cos(b), 3 + 5 * std::sin(b), kPi / 2);
+        const double a = k * std::numbers::pi / 2, b = (k + 1) * std::numbers::pi / 2;
+        hull.AddArc(2 + 5 * std::cos(a), 3 + 5 * std::sin(a), 2 + 5 * std::cos(b), 3 + 5 * std::sin(b), std::numbers::pi / 2);
     }
     Point c[4];
     double area = 0;
@@ -256,7 +256,7 @@ TEST(ConvexHullCalc, ArcsCountWhole)
 
     // A half disc: its straight side sets the rectangle, 20 × 10.
     CConvexHull half;
-    half.AddArc(10, 0, -10, 0, kPi);
+    half.AddArc(10, 0, -10, 0, std::numbers::pi);
     ASSERT_TRUE(half.Calc(c, area));
     EXPECT_NEAR(area, 200, 1e-9);
 

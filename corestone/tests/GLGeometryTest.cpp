@@ -13,7 +13,6 @@ using namespace UI::OpenGL;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void expectNear(QPointF actual, QPointF expected, double tolerance = 1e-4)
 {
@@ -36,9 +35,9 @@ TEST(GLGeometry, DirectionCoversTheFullTurnAndSnapsVertical)
     const struct {
         double bx, by, expected;
     } cases[] = {
-        {1, 0, 0},           {1, 1, kPi / 4},     {0, 1, kPi / 2},     {-1, 1, 3 * kPi / 4}, {-1, 0, kPi},
-        {-1, -1, 5 * kPi / 4}, {0, -1, 3 * kPi / 2}, {1, -1, 7 * kPi / 4}, {0.000001, 5, kPi / 2},
-        {-0.000001, -5, 3 * kPi / 2},
+        {1, 0, 0},           {1, 1, std::numbers::pi / 4},     {0, 1, std::numbers::pi / 2},     {-1, 1, 3 * std::numbers::pi / 4}, {-1, 0, std::numbers::pi},
+        {-1, -1, 5 * std::numbers::pi / 4}, {0, -1, 3 * std::numbers::pi / 2}, {1, -1, 7 * std::numbers::pi / 4}, {0.000001, 5, std::numbers::pi / 2},
+        {-0.000001, -5, 3 * std::numbers::pi / 2},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(glDirection(0, 0, c.bx, c.by), c.expected, 1e-9) << c.bx << "," << c.by;
@@ -100,8 +99,8 @@ TEST(GLGeometry, CircleThroughThreePoints)
 
 TEST(GLGeometry, ArcExtentIsWidenedByTheAxisPointsItPasses)
 {
-    const double c20 = std::cos(kPi / 9), s20 = std::sin(kPi / 9);
-    const double c40 = std::cos(2 * kPi / 9), s40 = std::sin(2 * kPi / 9);
+    const double c20 = std::cos(std::numbers::pi / 9), s20 = std::sin(std::numbers::pi / 9);
+    const double c40 = std::cos(2 * std::numbers::pi / 9), s40 = std::sin(2 * std::numbers::pi / 9);
     const double c60 = 0.5, s60 = std::sqrt(3.0) / 2;
     const struct {
         const char* name;
@@ -130,14 +129,14 @@ TEST(GLGeometry, ArcVerticesStepSixDegreesAndEndOnTheEndPoint)
     const auto vertices = glArcVertices(*span);
     ASSERT_EQ(vertices.size(), 9u); // 0, 6, ... 42 degrees, then 45
     for (size_t k = 0; k + 1 < vertices.size(); ++k)
-        expectNear(vertices[k], {2 * std::cos(k * kPi / 30), 2 * std::sin(k * kPi / 30)});
+        expectNear(vertices[k], {2 * std::cos(k * std::numbers::pi / 30), 2 * std::sin(k * std::numbers::pi / 30)});
     expectNear(vertices.back(), {2 * c45, 2 * c45});
 
     // Through the wrap-around: from 270 degrees on past 360 to 90, counter-clockwise.
     const auto wrap = glArcSpanThrough({0, 1}, {1, 0}, {0, -1});
     ASSERT_TRUE(wrap);
-    EXPECT_NEAR(wrap->start, 3 * kPi / 2, 1e-9);
-    EXPECT_NEAR(wrap->end, 5 * kPi / 2, 1e-9);
+    EXPECT_NEAR(wrap->start, 3 * std::numbers::pi / 2, 1e-9);
+    EXPECT_NEAR(wrap->end, 5 * std::numbers::pi / 2, 1e-9);
     const auto around = glArcVertices(*wrap);
     EXPECT_EQ(around.size(), 31u);
     expectNear(around.front(), {0, -1});

@@ -17,10 +17,10 @@
 #include <cmath>
 #include <random>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
 QString scriptPath()
@@ -80,7 +80,7 @@ std::vector<double> randomOutline(std::mt19937& rng, int n, double arcShare, dou
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<double> angles(n);
     for (double& a : angles)
-        a = unit(rng) * 2 * kPi;
+        a = unit(rng) * 2 * std::numbers::pi;
     std::sort(angles.begin(), angles.end());
     const double cx = (unit(rng) - 0.5) * 2000;
     const double cy = (unit(rng) - 0.5) * 2000;

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -23,27 +23,27 @@ TEST(GraphFuncAngles, DirectionsAndNormalisation)
     };
     const Case cases[] = {
         {0, 0, 1, 0, 0},
-        {0, 0, 1, 1, kPi / 4},
-        {0, 0, -1, 0, kPi},
-        {0, 0, -1, -1, 5 * kPi / 4},
-        {0, 0, 1, -1, 7 * kPi / 4},
-        {0, 0, 0.0005, -1, 3 * kPi / 2}, // nearly vertical snaps
-        {0, 0, -0.0005, 1, kPi / 2},
-        {3, 3, 3, 3, 3 * kPi / 2}, // coinciding points
+        {0, 0, 1, 1, std::numbers::pi / 4},
+        {0, 0, -1, 0, std::numbers::pi},
+        {0, 0, -1, -1, 5 * std::numbers::pi / 4},
+        {0, 0, 1, -1, 7 * std::numbers::pi / 4},
+        {0, 0, 0.0005, -1, 3 * std::numbers::pi / 2}, // nearly vertical snaps
+        {0, 0, -0.0005, 1, std::numbers::pi / 2},
+        {3, 3, 3, 3, 3 * std::numbers::pi / 2}, // coinciding points
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(c.x1, c.y1, c.x2, c.y2), c.expected)
             << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
 
-    EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(QPoint(0, 0), QPoint(0, 5)), kPi / 2);
-    EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(QPoint(0, 0), QPoint(0, -5)), 3 * kPi / 2);
-    EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(QPoint(0, 0), QPoint(-2, 0)), kPi);
+    EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(QPoint(0, 0), QPoint(0, 5)), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(QPoint(0, 0), QPoint(0, -5)), 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(graph_func::CalRadAngle(QPoint(0, 0), QPoint(-2, 0)), std::numbers::pi);
 
-    EXPECT_DOUBLE_EQ(graph_func::NormalAngle(-kPi / 2), 3 * kPi / 2);
-    EXPECT_EQ(graph_func::NormalAngle(2 * kPi), 2 * kPi);
+    EXPECT_DOUBLE_EQ(graph_func::NormalAngle(-std::numbers::pi / 2), 3 * std::numbers::pi / 2);
+    EXPECT_EQ(graph_func::NormalAngle(2 * std::numbers::pi), 2 * std::numbers::pi);
     EXPECT_EQ(graph_func::NormalAngle(0), 0);
-    EXPECT_DOUBLE_EQ(graph_func::NormalAngle(5 * kPi), kPi);
-    EXPECT_DOUBLE_EQ(graph_func::NormalAngle(-7 * kPi / 2), kPi / 2);
+    EXPECT_DOUBLE_EQ(graph_func::NormalAngle(5 * std::numbers::pi), std::numbers::pi);
+    EXPECT_DOUBLE_EQ(graph_func::NormalAngle(-7 * std::numbers::pi / 2), std::numbers::pi / 2);
 }
 
 TEST(GraphFuncAngles, HopelessAnglesEndWithoutLooping)
@@ -54,99 +54,99 @@ TEST(GraphFuncAngles, HopelessAnglesEndWithoutLooping)
     for (double a : {1e300, -1e300, 1e17, -123456789.0}) {
         const double n = graph_func::NormalAngle(a);
         EXPECT_GE(n, 0) << a;
-        EXPECT_LE(n, 2 * kPi) << a;
+        EXPECT_LE(n, 2 * std::numbers::pi) << a;
     }
     EXPECT_TRUE(std::isnan(graph_func::CalRadAngle(kNaN, 0, 1, 1)));
 }
 
 TEST(GraphFuncArcs, CentreMidPointAndRadius)
 {
-    auto o = graph_func::CalCircleCen(0, 0, 2, 0, kPi, false);
+    auto o = graph_func::CalCircleCen(0, 0, 2, 0, std::numbers::pi, false);
     EXPECT_NEAR(o.x, 1, 1e-12);
     EXPECT_NEAR(o.y, 0, 1e-12);
     EXPECT_NEAR(o.r, 1, 1e-12);
 
-    o = graph_func::CalCircleCen(0, 0, 2, 0, kPi / 2, false);
+    o = graph_func::CalCircleCen(0, 0, 2, 0, std::numbers::pi / 2, false);
     EXPECT_NEAR(o.x, 1, 1e-12);
     EXPECT_NEAR(o.y, 1, 1e-12);
     EXPECT_NEAR(o.r, std::sqrt(2.0), 1e-12);
     // The flag flips the side of the centre, as a negative sweep does.
-    o = graph_func::CalCircleCen(0, 0, 2, 0, kPi / 2, true);
+    o = graph_func::CalCircleCen(0, 0, 2, 0, std::numbers::pi / 2, true);
     EXPECT_NEAR(o.y, -1, 1e-12);
-    o = graph_func::CalCircleCen(0, 0, 2, 0, -kPi / 2, false);
+    o = graph_func::CalCircleCen(0, 0, 2, 0, -std::numbers::pi / 2, false);
     EXPECT_NEAR(o.y, -1, 1e-12);
     // A major arc has its centre on the other side of the chord.
-    o = graph_func::CalCircleCen(0, 0, 2, 0, 3 * kPi / 2, false);
+    o = graph_func::CalCircleCen(0, 0, 2, 0, 3 * std::numbers::pi / 2, false);
     EXPECT_NEAR(o.x, 1, 1e-12);
     EXPECT_NEAR(o.y, -1, 1e-12);
 
-    for (double theta : {0.0, 2 * kPi, -2 * kPi, 7.0}) {
+    for (double theta : {0.0, 2 * std::numbers::pi, -2 * std::numbers::pi, 7.0}) {
         o = graph_func::CalCircleCen(0, 0, 2, 0, theta, false);
         EXPECT_DOUBLE_EQ(o.x, 1) << theta;
         EXPECT_DOUBLE_EQ(o.y, 0) << theta;
         EXPECT_DOUBLE_EQ(o.r, 1) << theta;
     }
 
-    auto m = graph_func::CalMidPoint(0, 0, 2, 0, kPi, false);
+    auto m = graph_func::CalMidPoint(0, 0, 2, 0, std::numbers::pi, false);
     EXPECT_NEAR(m.first, 1, 1e-12);
     EXPECT_NEAR(m.second, -1, 1e-12);
-    m = graph_func::CalMidPoint(0, 0, 2, 0, -kPi, false);
+    m = graph_func::CalMidPoint(0, 0, 2, 0, -std::numbers::pi, false);
     EXPECT_NEAR(m.first, 1, 1e-12);
     EXPECT_NEAR(m.second, 1, 1e-12);
-    m = graph_func::CalMidPoint(0, 0, 2, 0, kPi / 2, false);
+    m = graph_func::CalMidPoint(0, 0, 2, 0, std::numbers::pi / 2, false);
     EXPECT_NEAR(m.first, 1, 1e-12);
     EXPECT_NEAR(m.second, 1 - std::sqrt(2.0), 1e-12);
     // Reversed is the arc of the opposite sweep.
-    m = graph_func::CalMidPoint(0, 0, 2, 0, kPi / 2, true);
+    m = graph_func::CalMidPoint(0, 0, 2, 0, std::numbers::pi / 2, true);
     EXPECT_NEAR(m.second, std::sqrt(2.0) - 1, 1e-12);
     const double seg[4] = {0, 0, 2, 0};
-    m = graph_func::CalMidPoint(seg, kPi, false);
+    m = graph_func::CalMidPoint(seg, std::numbers::pi, false);
     EXPECT_NEAR(m.second, -1, 1e-12);
     m = graph_func::CalMidPoint(0, 0, 2, 0, 0, false);
     EXPECT_DOUBLE_EQ(m.first, 1);
     EXPECT_DOUBLE_EQ(m.second, 0);
 
-    EXPECT_EQ(graph_func::CalMidPoint(QPoint(0, 0), QPoint(20, 0), kPi, false), QPoint(10, 10));
-    EXPECT_EQ(graph_func::CalMidPoint(QPoint(0, 0), QPoint(20, 0), -kPi, true), QPoint(10, -10));
+    EXPECT_EQ(graph_func::CalMidPoint(QPoint(0, 0), QPoint(20, 0), std::numbers::pi, false), QPoint(10, 10));
+    EXPECT_EQ(graph_func::CalMidPoint(QPoint(0, 0), QPoint(20, 0), -std::numbers::pi, true), QPoint(10, -10));
 
-    const auto p = graph_func::RotatePoint({1, 1, 2}, 0, kPi / 2, false);
+    const auto p = graph_func::RotatePoint({1, 1, 2}, 0, std::numbers::pi / 2, false);
     EXPECT_NEAR(p.first, 1, 1e-12);
     EXPECT_NEAR(p.second, 3, 1e-12);
-    const auto q = graph_func::RotatePoint({1, 1, 2}, 0, kPi / 2, true);
+    const auto q = graph_func::RotatePoint({1, 1, 2}, 0, std::numbers::pi / 2, true);
     EXPECT_NEAR(q.second, -1, 1e-12);
 
-    EXPECT_NEAR(graph_func::GetRadii(0, 0, kPi / 2, 2, 0), std::sqrt(2.0), 1e-12);
-    EXPECT_NEAR(graph_func::GetRadii(0, 0, 3 * kPi / 2, 2, 0), std::sqrt(2.0), 1e-12);
-    EXPECT_NEAR(graph_func::GetRadii(0, 0, -kPi / 2, 2, 0), -std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(graph_func::GetRadii(0, 0, std::numbers::pi / 2, 2, 0), std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(graph_func::GetRadii(0, 0, 3 * std::numbers::pi / 2, 2, 0), std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(graph_func::GetRadii(0, 0, -std::numbers::pi / 2, 2, 0), -std::sqrt(2.0), 1e-12);
 }
 
 TEST(GraphFuncArcs, BowAreaAndLength)
 {
-    EXPECT_NEAR(graph_func::CalBowArea(0, 0, kPi, 2, 0), kPi / 2, 1e-12);
-    EXPECT_NEAR(graph_func::CalBowArea(0, 0, -kPi, 2, 0), -kPi / 2, 1e-12);
+    EXPECT_NEAR(graph_func::CalBowArea(0, 0, std::numbers::pi, 2, 0), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(graph_func::CalBowArea(0, 0, -std::numbers::pi, 2, 0), -std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(graph_func::CalBowArea(0, 0, 0.005, 2, 0), 0);
     // Quarter arc of radius √2: sector minus triangle.
-    EXPECT_NEAR(graph_func::CalBowArea(0, 0, kPi / 2, 2, 0), kPi / 2 - 1, 1e-12);
+    EXPECT_NEAR(graph_func::CalBowArea(0, 0, std::numbers::pi / 2, 2, 0), std::numbers::pi / 2 - 1, 1e-12);
     // Three-quarter arc: the major segment.
-    EXPECT_NEAR(graph_func::CalBowArea(0, 0, 3 * kPi / 2, 2, 0), 3 * kPi / 2 + 1, 1e-12);
-    EXPECT_EQ(graph_func::CalBowArea(5, 5, 2 * kPi, 5, 5), 0);
+    EXPECT_NEAR(graph_func::CalBowArea(0, 0, 3 * std::numbers::pi / 2, 2, 0), 3 * std::numbers::pi / 2 + 1, 1e-12);
+    EXPECT_EQ(graph_func::CalBowArea(5, 5, 2 * std::numbers::pi, 5, 5), 0);
 
-    EXPECT_NEAR(graph_func::CalLen(0, 0, kPi, 2, 0), kPi, 1e-12);
-    EXPECT_NEAR(graph_func::CalLen(0, 0, -kPi, 2, 0), kPi, 1e-12);
+    EXPECT_NEAR(graph_func::CalLen(0, 0, std::numbers::pi, 2, 0), std::numbers::pi, 1e-12);
+    EXPECT_NEAR(graph_func::CalLen(0, 0, -std::numbers::pi, 2, 0), std::numbers::pi, 1e-12);
     EXPECT_DOUBLE_EQ(graph_func::CalLen(0, 0, 0.005, 3, 4), 5);
-    EXPECT_NEAR(graph_func::CalLen(0, 0, 3 * kPi / 2, 2, 0), 3 * kPi / 2 * std::sqrt(2.0), 1e-12);
-    EXPECT_EQ(graph_func::CalLen(1, 1, 2 * kPi, 1, 1), 0);
+    EXPECT_NEAR(graph_func::CalLen(0, 0, 3 * std::numbers::pi / 2, 2, 0), 3 * std::numbers::pi / 2 * std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(graph_func::CalLen(1, 1, 2 * std::numbers::pi, 1, 1), 0);
 
     EXPECT_TRUE(std::isnan(graph_func::CalBowArea(0, 0, kNaN, 2, 0)));
     EXPECT_TRUE(std::isnan(graph_func::CalLen(kNaN, 0, 1, 2, 0)));
 
     // Outline sum, closing edge included; two vertices close too.
-    const Outline twoHalves = {0, 0, kPi, 20, 0, kPi};
-    EXPECT_NEAR(graph_func::CalBowArea(twoHalves), 100 * kPi, 1e-9);
-    const Outline lastArc = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, kPi};
-    EXPECT_NEAR(graph_func::CalBowArea(lastArc), 25 * kPi / 2, 1e-9);
+    const Outline twoHalves = {0, 0, std::numbers::pi, 20, 0, std::numbers::pi};
+    EXPECT_NEAR(graph_func::CalBowArea(twoHalves), 100 * std::numbers::pi, 1e-9);
+    const Outline lastArc = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, std::numbers::pi};
+    EXPECT_NEAR(graph_func::CalBowArea(lastArc), 25 * std::numbers::pi / 2, 1e-9);
     EXPECT_EQ(graph_func::CalBowArea(Outline{}), 0);
-    EXPECT_EQ(graph_func::CalBowArea(Outline{1, 1, kPi}), 0);
+    EXPECT_EQ(graph_func::CalBowArea(Outline{1, 1, std::numbers::pi}), 0);
 }
 
 TEST(GraphFuncSegments, MeetingAndCrossing)
@@ -191,35 +191,35 @@ TEST(GraphFuncEdges, EdgePairs)
 {
     // Line through both circle points, only the second on the arc.
     const double line[5] = {-20, 5, 20, 5, 0};
-    const double quarter[5] = {10, 0, 0, 10, kPi / 2};
+    const double quarter[5] = {10, 0, 0, 10, std::numbers::pi / 2};
     EXPECT_TRUE(graph_func::IsPLineCutA(line, quarter));
     EXPECT_TRUE(graph_func::IsPLineCutA(quarter, line));
     // Both points on the line, neither on this arc.
-    const double lowerQuarter[5] = {0, -10, 10, 0, kPi / 2};
+    const double lowerQuarter[5] = {0, -10, 10, 0, std::numbers::pi / 2};
     EXPECT_FALSE(graph_func::IsPLineCutA(line, lowerQuarter));
     // The line misses the circle.
     const double far[5] = {-20, 50, 20, 50, 0};
     EXPECT_FALSE(graph_func::IsPLineCutA(far, quarter));
 
     // Two circles crossing inside both arcs, and outside one of them.
-    const double upper[5] = {10, 0, -10, 0, kPi};
-    const double shifted[5] = {-5, 0, 15, 0, -kPi};
+    const double upper[5] = {10, 0, -10, 0, std::numbers::pi};
+    const double shifted[5] = {-5, 0, 15, 0, -std::numbers::pi};
     EXPECT_TRUE(graph_func::IsPLineCutA(upper, shifted));
-    const double shiftedDown[5] = {-5, 0, 15, 0, kPi};
+    const double shiftedDown[5] = {-5, 0, 15, 0, std::numbers::pi};
     EXPECT_FALSE(graph_func::IsPLineCutA(upper, shiftedDown));
 }
 
 TEST(GraphFuncEdges, ArcsOfOneCircleDecideByTheirRanges)
 {
     // Circle of radius 10 about the origin, arcs as edge arrays.
-    const double upperHalf[5] = {10, 0, -10, 0, kPi};
-    const double lowerHalf[5] = {-10, 0, 10, 0, kPi};
-    const double lowerHalfClockwise[5] = {10, 0, -10, 0, -kPi};
-    const double secondQuarterBack[5] = {-10, 0, 0, 10, -kPi / 2};
-    const double thirdQuarter[5] = {-10, 0, 0, -10, kPi / 2};
+    const double upperHalf[5] = {10, 0, -10, 0, std::numbers::pi};
+    const double lowerHalf[5] = {-10, 0, 10, 0, std::numbers::pi};
+    const double lowerHalfClockwise[5] = {10, 0, -10, 0, -std::numbers::pi};
+    const double secondQuarterBack[5] = {-10, 0, 0, 10, -std::numbers::pi / 2};
+    const double thirdQuarter[5] = {-10, 0, 0, -10, std::numbers::pi / 2};
     const double smallInside[5] = {10 * std::cos(1.0), 10 * std::sin(1.0), 10 * std::cos(1.2),
                                    10 * std::sin(1.2), 0.2};
-    const double acrossStart[5] = {0, -10, 0, 10, kPi};
+    const double acrossStart[5] = {0, -10, 0, 10, std::numbers::pi};
 
     EXPECT_FALSE(graph_func::IsPLineCutA(upperHalf, lowerHalf)) << "a circle in two halves";
     EXPECT_FALSE(graph_func::IsPLineCutA(lowerHalf, upperHalf));
@@ -244,27 +244,27 @@ TEST(GraphFuncOutlines, CrossingOutlines)
         {"crossed quadrilateral", {0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0}, false, true},
         {"straight triangle", {0, 0, 0, 10, 0, 0, 5, 8, 0}, false, false},
         {"line through the arc's second circle point",
-         {-20, 5, 0, 20, 5, 0, 10, 0, kPi / 2, 0, 10, 0},
+         {-20, 5, 0, 20, 5, 0, 10, 0, std::numbers::pi / 2, 0, 10, 0},
          false,
          true},
-        {"triangle whose arc bulges through both sides", {0, 0, -kPi, 10, 0, 0, 5, 8, 0}, false, true},
-        {"triangle whose arc bulges outwards", {0, 0, kPi, 10, 0, 0, 5, 8, 0}, false, false},
-        {"circle of two halves", {0, 0, kPi, 20, 0, kPi}, false, false},
-        {"lens of two arcs", {0, 0, kPi / 2, 20, 0, kPi / 2}, false, false},
-        {"one arc there and back", {0, 0, kPi / 2, 20, 0, -kPi / 2}, false, true},
+        {"triangle whose arc bulges through both sides", {0, 0, -std::numbers::pi, 10, 0, 0, 5, 8, 0}, false, true},
+        {"triangle whose arc bulges outwards", {0, 0, std::numbers::pi, 10, 0, 0, 5, 8, 0}, false, false},
+        {"circle of two halves", {0, 0, std::numbers::pi, 20, 0, std::numbers::pi}, false, false},
+        {"lens of two arcs", {0, 0, std::numbers::pi / 2, 20, 0, std::numbers::pi / 2}, false, false},
+        {"one arc there and back", {0, 0, std::numbers::pi / 2, 20, 0, -std::numbers::pi / 2}, false, true},
         {"circle of three arcs",
-         {10, 0, 2 * kPi / 3, 10 * std::cos(2 * kPi / 3), 10 * std::sin(2 * kPi / 3), 2 * kPi / 3,
-          10 * std::cos(4 * kPi / 3), 10 * std::sin(4 * kPi / 3), 2 * kPi / 3},
+         {10, 0, 2 * std::numbers::pi / 3, 10 * std::cos(2 * std::numbers::pi / 3), 10 * std::sin(2 * std::numbers::pi / 3), 2 * std::numbers::pi / 3,
+          10 * std::cos(4 * std::numbers::pi / 3), 10 * std::sin(4 * std::numbers::pi / 3), 2 * std::numbers::pi / 3},
          false,
          false},
-        {"half circle and a quarter back over it", {10, 0, kPi, -10, 0, -kPi / 2, 0, 10, 0}, false, true},
-        {"slot with a round end", {0, 0, 0, 200, 0, 0, 200, 100, 0, 110, 100, 0, 110, 60, -kPi, 90, 60, 0,
+        {"half circle and a quarter back over it", {10, 0, std::numbers::pi, -10, 0, -std::numbers::pi / 2, 0, 10, 0}, false, true},
+        {"slot with a round end", {0, 0, 0, 200, 0, 0, 200, 100, 0, 110, 100, 0, 110, 60, -std::numbers::pi, 90, 60, 0,
                                    90, 100, 0, 0, 100, 0},
          false,
          false},
-        {"flat plate, arc outwards", {0, 0, kPi, 20, 0, 0, 20, 5, 0, 0, 5, 0}, false, false},
-        {"flat plate, arc turned inwards", {0, 0, kPi, 20, 0, 0, 20, 5, 0, 0, 5, 0}, true, true},
-        {"one vertex", {3, 4, kPi}, false, false},
+        {"flat plate, arc outwards", {0, 0, std::numbers::pi, 20, 0, 0, 20, 5, 0, 0, 5, 0}, false, false},
+        {"flat plate, arc turned inwards", {0, 0, std::numbers::pi, 20, 0, 0, 20, 5, 0, 0, 5, 0}, true, true},
+        {"one vertex", {3, 4, std::numbers::pi}, false, false},
         {"nothing", {}, false, false},
     };
     for (const Case& c : cases) {
@@ -276,11 +276,11 @@ TEST(GraphFuncOutlines, CrossingOutlines)
 
 TEST(GraphFuncOutlines, DegenerateOutlinesGiveAnAnswer)
 {
-    const Outline withNaN = {0, 0, 0, kNaN, 0, kPi, 10, 10, 0, 0, 10, kNaN};
+    const Outline withNaN = {0, 0, 0, kNaN, 0, std::numbers::pi, 10, 10, 0, 0, 10, kNaN};
     EXPECT_FALSE(graph_func::IsPLineCutA(withNaN, false));
-    const Outline repeated = {5, 5, kPi, 5, 5, 2 * kPi, 5, 5, -kPi, 5, 5, 0};
+    const Outline repeated = {5, 5, std::numbers::pi, 5, 5, 2 * std::numbers::pi, 5, 5, -std::numbers::pi, 5, 5, 0};
     EXPECT_FALSE(graph_func::IsPLineCutA(repeated, false));
-    const Outline collinear = {0, 0, 0, 5, 0, kPi / 3, 10, 0, 0, 20, 0, 0};
+    const Outline collinear = {0, 0, 0, 5, 0, std::numbers::pi / 3, 10, 0, 0, 20, 0, 0};
     // These only have to come back: any answer is acceptable.
     graph_func::IsPLineCutA(collinear, false);
     const Outline infinite = {0, 0, kInf, 1e308, 1e308, 1e-300, -1e308, 0, 0, 0, 1, 0};

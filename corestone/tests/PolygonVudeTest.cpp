@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <vector>
+#include <numbers>
 
 namespace {
 
@@ -16,7 +17,6 @@ using geometry::CConvexHull;
 using geometry::CPolygonVude;
 using Outline = std::vector<double>;
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Points along every edge of an outline, worked out here from the chord and the sweep
@@ -62,16 +62,16 @@ void expectHoldsOutline(const CConvexHull::point* c, double area, const Outline&
 
 Outline roundedRect(double w, double h, double r)
 {
-    return {r, 0, 0, w - r, 0, kPi / 2, w, r, 0, w, h - r, kPi / 2,
-            w - r, h, 0, r, h, kPi / 2, 0, h - r, 0, 0, r, kPi / 2};
+    return {r, 0, 0, w - r, 0, std::numbers::pi / 2, w, r, 0, w, h - r, std::numbers::pi / 2,
+            w - r, h, 0, r, h, std::numbers::pi / 2, 0, h - r, 0, 0, r, std::numbers::pi / 2};
 }
 
 Outline circleArcs(double r, int arcs, bool clockwise = false)
 {
     Outline o;
     for (int k = 0; k < arcs; ++k) {
-        const double a = (clockwise ? -1 : 1) * 2 * kPi * k / arcs;
-        o.insert(o.end(), {r * std::cos(a), r * std::sin(a), (clockwise ? -2 : 2) * kPi / arcs});
+        const double a = (clockwise ? -1 : 1) * 2 * std::numbers::pi * k / arcs;
+        o.insert(o.end(), {r * std::cos(a), r * std::sin(a), (clockwise ? -2 : 2) * std::numbers::pi / arcs});
     }
     return o;
 }
@@ -87,23 +87,23 @@ TEST(PolygonVude, ClosedFormOutlines)
     const Figures cases[] = {
         {"rectangle counter-clockwise", {0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 50, 0}, 5000, 300, 5000},
         {"rectangle clockwise", {0, 0, 0, 0, 50, 0, 100, 50, 0, 100, 0, 0}, -5000, 300, 5000},
-        {"circle of three arcs", circleArcs(10, 3), 100 * kPi, 20 * kPi, 400},
-        {"circle of four arcs, clockwise", circleArcs(10, 4, true), -100 * kPi, 20 * kPi, 400},
-        {"circle of two half arcs", {0, 0, kPi, 20, 0, kPi}, 100 * kPi, 20 * kPi, 400},
-        {"square with a half circle out", {0, 0, kPi, 10, 0, 0, 10, 10, 0, 0, 10, 0}, 100 + 12.5 * kPi,
-         30 + 5 * kPi, 150},
-        {"square with a half circle in", {0, 0, -kPi, 10, 0, 0, 10, 10, 0, 0, 10, 0}, 100 - 12.5 * kPi,
-         30 + 5 * kPi, 100},
-        {"arc on the last vertex", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, kPi}, 100 + 12.5 * kPi, 30 + 5 * kPi,
+        {"circle of three arcs", circleArcs(10, 3), 100 * std::numbers::pi, 20 * std::numbers::pi, 400},
+        {"circle of four arcs, clockwise", circleArcs(10, 4, true), -100 * std::numbers::pi, 20 * std::numbers::pi, 400},
+        {"circle of two half arcs", {0, 0, std::numbers::pi, 20, 0, std::numbers::pi}, 100 * std::numbers::pi, 20 * std::numbers::pi, 400},
+        {"square with a half circle out", {0, 0, std::numbers::pi, 10, 0, 0, 10, 10, 0, 0, 10, 0}, 100 + 12.5 * std::numbers::pi,
+         30 + 5 * std::numbers::pi, 150},
+        {"square with a half circle in", {0, 0, -std::numbers::pi, 10, 0, 0, 10, 10, 0, 0, 10, 0}, 100 - 12.5 * std::numbers::pi,
+         30 + 5 * std::numbers::pi, 100},
+        {"arc on the last vertex", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, std::numbers::pi}, 100 + 12.5 * std::numbers::pi, 30 + 5 * std::numbers::pi,
          150},
-        {"rounded rectangle", roundedRect(100, 60, 10), 6000 - (4 - kPi) * 100, 320 - 80 + 20 * kPi, 6000},
-        {"rounded square", roundedRect(50, 50, 20), 2500 - (4 - kPi) * 400, 200 - 160 + 40 * kPi, 2500},
+        {"rounded rectangle", roundedRect(100, 60, 10), 6000 - (4 - std::numbers::pi) * 100, 320 - 80 + 20 * std::numbers::pi, 6000},
+        {"rounded square", roundedRect(50, 50, 20), 2500 - (4 - std::numbers::pi) * 400, 200 - 160 + 40 * std::numbers::pi, 2500},
         {"L-shaped plate", {0, 0, 0, 100, 0, 0, 100, 30, 0, 40, 30, 0, 40, 60, 0, 0, 60, 0}, 4200, 320, 6000},
         {"slotted plate",
-         {0, 0, 0, 200, 0, 0, 200, 100, 0, 110, 100, 0, 110, 60, -kPi, 90, 60, 0, 90, 100, 0, 0, 100, 0},
-         20000 - 800 - 50 * kPi, 660 + 10 * kPi, 20000},
+         {0, 0, 0, 200, 0, 0, 200, 100, 0, 110, 100, 0, 110, 60, -std::numbers::pi, 90, 60, 0, 90, 100, 0, 0, 100, 0},
+         20000 - 800 - 50 * std::numbers::pi, 660 + 10 * std::numbers::pi, 20000},
         // Half disc of radius 10: 20 × 10 along its straight side.
-        {"half disc", {-10, 0, 0, 10, 0, kPi}, 50 * kPi, 20 + 10 * kPi, 200},
+        {"half disc", {-10, 0, 0, 10, 0, std::numbers::pi}, 50 * std::numbers::pi, 20 + 10 * std::numbers::pi, 200},
     };
     for (const Figures& c : cases) {
         const CPolygonVude outline(c.outline);
@@ -158,7 +158,7 @@ TEST(PolygonVude, RectangleMatchesDenseSampling)
 TEST(PolygonVude, CornerOrder)
 {
     const CPolygonVude rect({0, 0, 0, 100, 0, 0, 100, 50, 0, 0, 50, 0});
-    const CPolygonVude circle({0, 0, kPi, 20, 0, kPi});
+    const CPolygonVude circle({0, 0, std::numbers::pi, 20, 0, std::numbers::pi});
     const CPolygonVude diamondWithArc({0, 10, 0, 10, 0, 0, 20, 10, 0.001, 10, 20, 0});
     struct Case {
         const CPolygonVude* outline;
@@ -200,8 +200,8 @@ TEST(PolygonVude, PlainListHelpers)
     EXPECT_DOUBLE_EQ(lengths.CalBy2Dim({0, 0, 3, 4, 3, 0}, true), 12);
     EXPECT_DOUBLE_EQ(lengths.CalBy2Dim({0, 0, 3, 4}, true), 5);
     EXPECT_EQ(lengths.CalBy2Dim({1, 1}, true), 0);
-    EXPECT_NEAR(lengths.CalBy3Dim({0, 0, kPi, 20, 0, kPi}, false), 10 * kPi, 1e-12);
-    EXPECT_NEAR(lengths.CalBy3Dim({0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, kPi}, false), 30, 1e-12);
+    EXPECT_NEAR(lengths.CalBy3Dim({0, 0, std::numbers::pi, 20, 0, std::numbers::pi}, false), 10 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(lengths.CalBy3Dim({0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, std::numbers::pi}, false), 30, 1e-12);
     // Sweeps below 0.01 count as straight for area and length.
     EXPECT_DOUBLE_EQ(areas.CalBy3Dim({0, 0, 0.005, 10, 0, 0, 10, 10, 0, 0, 10, 0}), 100);
     EXPECT_DOUBLE_EQ(lengths.CalBy3Dim({0, 0, 0.005, 10, 0, 0, 10, 10, 0, 0, 10, 0}, true), 40);
@@ -217,12 +217,12 @@ TEST(PolygonVude, DegenerateOutlines)
     };
     const Case cases[] = {
         {"nothing", {}, 0, 0, false},
-        {"one vertex", {5, 5, kPi}, 0, 0, false},
+        {"one vertex", {5, 5, std::numbers::pi}, 0, 0, false},
         {"two straight vertices", {0, 0, 0, 3, 4, 0}, 0, 10, false},
-        {"one point repeated", {5, 5, 0, 5, 5, kPi, 5, 5, 0}, 0, 0, false},
+        {"one point repeated", {5, 5, 0, 5, 5, std::numbers::pi, 5, 5, 0}, 0, 0, false},
         {"points on a line", {0, 0, 0, 10, 0, 0, 20, 0, 0, 5, 0, 0}, 0, 40, false},
         {"square with a repeated vertex", {0, 0, 0, 10, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}, 100, 40, true},
-        {"points on a line with an arc", {0, 0, 0, 10, 0, kPi, 20, 0, 0}, 12.5 * kPi, 30 + 5 * kPi, true},
+        {"points on a line with an arc", {0, 0, 0, 10, 0, std::numbers::pi, 20, 0, 0}, 12.5 * std::numbers::pi, 30 + 5 * std::numbers::pi, true},
     };
     for (const Case& c : cases) {
         const CPolygonVude outline(c.outline);
@@ -239,10 +239,10 @@ TEST(PolygonVude, DegenerateOutlines)
 TEST(PolygonVude, NumbersThatAreNotFinite)
 {
     const Outline cases[] = {
-        {0, 0, 0, kNaN, 0, kPi, 10, 10, 0},
+        {0, 0, 0, kNaN, 0, std::numbers::pi, 10, 10, 0},
         {0, 0, kNaN, 10, 0, 0, 10, 10, 0},
         {0, 0, 0, 10, 0, 0, std::numeric_limits<double>::infinity(), 10, 0},
-        {0, 0, 2 * kPi, 10, 0, 0, 10, 10, 0}, // a full turn on a chord cannot be drawn
+        {0, 0, 2 * std::numbers::pi, 10, 0, 0, 10, 10, 0}, // a full turn on a chord cannot be drawn
         {0, 0, -7.0, 10, 0, 0, 10, 10, 0},
     };
     for (const Outline& o : cases) {
@@ -260,7 +260,7 @@ TEST(PolygonVude, FarAndHugeOutlinesFinishQuickly)
 {
     // Arcs of kilometres and far-off coordinates: sampling along the arcs would take
     // billions of points.
-    const Outline big = {1e9, 1e9, kPi, 1e9 + 2e6, 1e9, 0, 1e9 + 2e6, 1e9 + 1e6, 0.3, 1e9, 1e9 + 1e6, 0};
+    const Outline big = {1e9, 1e9, std::numbers::pi, 1e9 + 2e6, 1e9, 0, 1e9 + 2e6, 1e9 + 1e6, 0.3, 1e9, 1e9 + 1e6, 0};
     const auto start = std::chrono::steady_clock::now();
     double area = 0;
     CConvexHull::point corners[4];

@@ -13,9 +13,8 @@ using namespace UI;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
-QRect gdi(int l, int t, int r, int b)
+QRect gdiRect(int l, int t, int r, int b)
 {
     return QRect(QPoint(l, t), QPoint(r, b));
 }
@@ -34,11 +33,11 @@ TEST(SketchArc, GeometryTable)
         QPoint middle;
     } cases[] = {
         // Clockwise quarter: drawn above the chord as seen on screen (middle at y -2).
-        {{0, 0}, {10, 0}, -kPi / 2, 7.0711, {5, 5}, gdi(-2, -2, 12, 12), 5 * kPi / 4, 7 * kPi / 4, {5, -2}},
+        {{0, 0}, {10, 0}, -std::numbers::pi / 2, 7.0711, {5, 5}, gdiRect(-2, -2, 12, 12), 5 * std::numbers::pi / 4, 7 * std::numbers::pi / 4, {5, -2}},
         // Counter-clockwise: the centre's -4.5 is truncated towards zero.
-        {{0, 0}, {10, 0}, kPi / 2, 7.0711, {5, -4}, gdi(-2, -11, 12, 3), std::atan(-0.8) + kPi, std::atan(-0.8) + kPi / 2, {4, 3}},
+        {{0, 0}, {10, 0}, std::numbers::pi / 2, 7.0711, {5, -4}, gdiRect(-2, -11, 12, 3), std::atan(-0.8) + std::numbers::pi, std::atan(-0.8) + std::numbers::pi / 2, {4, 3}},
         // Half turn clockwise: the upper half circle.
-        {{0, 100}, {100, 100}, -kPi, 50, {50, 100}, gdi(0, 50, 100, 150), kPi, 2 * kPi, {50, 50}},
+        {{0, 100}, {100, 100}, -std::numbers::pi, 50, {50, 100}, gdiRect(0, 50, 100, 150), std::numbers::pi, 2 * std::numbers::pi, {50, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -64,7 +63,7 @@ TEST(SketchArc, GeometryTable)
 TEST(SketchArc, HitWithinSevenPixelsOfTheRadiusOnTheSweepOnly)
 {
     // Upper half circle around (50, 100), radius 50.
-    vlDrawArc arc(1, QPoint(0, 100), QPoint(100, 100), -kPi);
+    vlDrawArc arc(1, QPoint(0, 100), QPoint(100, 100), -std::numbers::pi);
     EXPECT_TRUE(arc.HitTest(hitRectAt(QPoint(50, 50))));
     EXPECT_TRUE(arc.HitTest(hitRectAt(QPoint(50, 43))));  // 7 outside
     EXPECT_FALSE(arc.HitTest(hitRectAt(QPoint(50, 42)))); // 8 outside
@@ -74,10 +73,10 @@ TEST(SketchArc, HitWithinSevenPixelsOfTheRadiusOnTheSweepOnly)
     EXPECT_FALSE(arc.HitTest(hitRectAt(QPoint(50, 150))));
 
     // From the right end clockwise, or from the left end counter-clockwise: the lower half.
-    vlDrawArc lower(2, QPoint(100, 100), QPoint(0, 100), -kPi);
+    vlDrawArc lower(2, QPoint(100, 100), QPoint(0, 100), -std::numbers::pi);
     EXPECT_TRUE(lower.HitTest(hitRectAt(QPoint(50, 150))));
     EXPECT_FALSE(lower.HitTest(hitRectAt(QPoint(50, 50))));
-    vlDrawArc ccw(3, QPoint(0, 100), QPoint(100, 100), kPi);
+    vlDrawArc ccw(3, QPoint(0, 100), QPoint(100, 100), std::numbers::pi);
     EXPECT_TRUE(ccw.HitTest(hitRectAt(QPoint(50, 150))));
     EXPECT_FALSE(ccw.HitTest(hitRectAt(QPoint(50, 50))));
 }
@@ -89,10 +88,10 @@ TEST(SketchArc, DegenerateArcsAreTheirChord)
         double angle;
     } cases[] = {
         {{0, 50}, {100, 50}, 0.0},        // no sweep
-        {{0, 50}, {100, 50}, 2 * kPi},    // a whole turn
-        {{0, 50}, {100, 50}, -2 * kPi},   //
+        {{0, 50}, {100, 50}, 2 * std::numbers::pi},    // a whole turn
+        {{0, 50}, {100, 50}, -2 * std::numbers::pi},   //
         {{0, 50}, {100, 50}, 1e-12},      // a radius far beyond any screen
-        {{40, 50}, {40, 50}, kPi / 2},    // coinciding ends
+        {{40, 50}, {40, 50}, std::numbers::pi / 2},    // coinciding ends
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);

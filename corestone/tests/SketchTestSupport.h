@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MouseTestSupport.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -9,13 +11,8 @@
 
 namespace sketchtest {
 
-// Mouse messages sent straight to a widget, as its window would deliver them.
-inline void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
-    QApplication::sendEvent(w, &event);
-}
+using mousetest::sendMouse;
+
 inline void press(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, mods);

@@ -8,7 +8,7 @@ using misc::CSpreadSheet;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using testsupport::u;
 
 // Outside a transaction every add is written at once; one that cannot be written (a cell
 // longer than a workbook holds) must not stay in the table and fail every later add.

@@ -22,7 +22,7 @@ void PrintTo(const WorkbookCell& cell, std::ostream* out)
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using testsupport::u;
 
 WorkbookRow cells(const QStringList& texts)
 {

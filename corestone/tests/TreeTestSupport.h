@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MouseTestSupport.h"
 #include "corestone/UI/tree/TreeCtrl.h"
 #include "corestone/services/TreeNode.h"
 
@@ -31,13 +32,7 @@ inline QString describe(const UI::CTreeCtrl& tree)
     return describe(tree, tree.GetRootItem());
 }
 
-// Sends a mouse event to the item area of `view` at `point` (its own coordinates).
-inline void sendMouse(QWidget* viewport, QEvent::Type type, QPoint point, Qt::MouseButton button,
-    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(type, QPointF(point), QPointF(viewport->mapToGlobal(point)), button, buttons, modifiers);
-    QApplication::sendEvent(viewport, &event);
-}
+using mousetest::sendMouse;
 
 // 工程:1 [ A:2 [ a1:5, a2:6 [ x:9 ] ], B:3, C:4 ], parents first.
 inline std::vector<misc::TreeNode> sampleNodes()

@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // A square of 1,000 mm sides drawn 200 pixels wide; world y grows upwards.
 std::vector<std::shared_ptr<CPLineSketchNode>> metreSquare()

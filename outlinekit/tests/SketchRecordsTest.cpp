@@ -12,7 +12,7 @@ using sketchtest::coord;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST(SketchRecords, WorldValuesKeepWholeMicrometres)
 {

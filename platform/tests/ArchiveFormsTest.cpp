@@ -14,11 +14,6 @@ using platform::CArchiveException;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 TEST(ArchiveForms, NumbersAreRawLittleEndian)
 {
     const QByteArray bytes = storeBytes([](CArchive& ar) {

@@ -18,11 +18,6 @@ using platform::CObject;
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 QByteArray word(std::uint16_t value)
 {
     return QByteArray(reinterpret_cast<const char*>(&value), 2);

@@ -8,6 +8,8 @@
 
 namespace archivetest {
 
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
 // The bytes a storing archive writes through `write`.
 inline QByteArray storeBytes(const std::function<void(platform::CArchive&)>& write, int bufferSize = 4096)
 {

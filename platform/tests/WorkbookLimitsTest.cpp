@@ -13,7 +13,7 @@ using platform::WorkbookSheet;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using testsupport::u;
 
 // `count` characters made of `piece` repeated and cut.
 QString filled(const QString& piece, qsizetype count)

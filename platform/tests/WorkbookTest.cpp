@@ -24,7 +24,7 @@ using platform::WorkbookSheet;
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+using testsupport::u;
 
 std::string show(const WorkbookRow& row)
 {

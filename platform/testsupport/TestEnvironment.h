@@ -6,6 +6,10 @@
 
 namespace testsupport {
 
+// A text from a UTF-8 literal (the sources are UTF-8; QString's own conversions from char
+// are switched off).
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
 // The private folder this test process works in (XDG folders and the program folder
 // point below it). Removed when the process ends.
 QString tempRoot();

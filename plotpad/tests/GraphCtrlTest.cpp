@@ -23,10 +23,6 @@ using namespace plotpadtest;
 
 namespace {
 
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
 
 const QStringList kAllTools = {QStringLiteral("直线"), QStringLiteral("选择"), QStringLiteral("矩形"),
     QStringLiteral("文本"), QStringLiteral("变量"), QStringLiteral("标注线"), QStringLiteral("弧"),

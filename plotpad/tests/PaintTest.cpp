@@ -19,9 +19,6 @@ using namespace plotpadtest;
 
 namespace {
 
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlue = qRgb(0, 0, 255);
 
 } // namespace
 

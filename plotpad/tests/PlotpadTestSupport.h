@@ -65,6 +65,12 @@ QString loadBytes(CGraphDoc& doc, const QByteArray& bytes);
 QImage render(CGraphDoc& doc, QSize size = QSize(200, 150));
 // How many pixels of `area` have the colour.
 int countColour(const QImage& image, QRgb colour, QRect area);
+
+// The pure colours the drawing tests probe pixels for.
+inline const QRgb kBlack = qRgb(0, 0, 0);
+inline const QRgb kWhite = qRgb(255, 255, 255);
+inline const QRgb kRed = qRgb(255, 0, 0);
+inline const QRgb kBlue = qRgb(0, 0, 255);
 // Fixes the picture's fill colour, which otherwise follows the system palette.
 void fixFill(CGraphDoc& doc, UI::COLORREF fill = 0x00C0C0C0);
 
