@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace VL_MAT {
+
+// Shows a refusal of the 确定 of a dialog and puts the focus on the field at fault.
+// `icon` is a message-box icon flag (0 for none).
+void RefuseField(QWidget* field, const QString& message, unsigned icon = 0);
+
+// Codes are digits 0 to 9 only (and at least one).
+bool IsDigitsOnly(const QString& text);
+
+// The number in a field: blanks around it allowed, nothing else beside it; none for
+// an empty or non-numeric text.
+std::optional<double> ParseNumber(const QString& text);
+
+// The shortest text, without exponent, that reads back as the same number; a value that
+// is exactly a float (as stored coefficients are) is written as that float.
+QString ShortestText(double value);
+
+} // namespace VL_MAT
