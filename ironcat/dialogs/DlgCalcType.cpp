@@ -1,7 +1,7 @@
 #include "ironcat/dialogs/DlgCalcType.h"
 
 #include "corestone/UI/dialogs/OkCancelButtons.h"
-#include "ironcat/dialogs/DlgChecks.h"
+#include "ironcat/dialogs/DlgFields.h"
 #include "ironcat/dialogs/QtDlgControls.h"
 #include "ironcat/types/IStlMatShpType.h"
 #include "platform/msgbox/MessageBox.h"
@@ -17,19 +17,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QComboBox* presetCombo(const QStringList& entries, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(entries);
-    return combo;
-}
-
-} // namespace
-
 CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWidget* parent)
     : QDialog(parent), m_type(type), m_showAddCheck(showAddCheck)
 {
@@ -37,7 +24,7 @@ CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWid
 
     m_name = new QLineEdit(this);
     m_code = new QLineEdit(this);
-    m_priceUnit = presetCombo({u"元/吨"_s, u"元/kg"_s, u"元/个"_s, u"元/m"_s, u"元/m2"_s, u"元/m3"_s}, this);
+    m_priceUnit = VL_MAT::PresetCombo({u"元/吨"_s, u"元/kg"_s, u"元/个"_s, u"元/m"_s, u"元/m2"_s, u"元/m3"_s}, this);
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(u"名称(&N):"_s, this), 0, 0);
     head->addWidget(m_name, 0, 1);
@@ -50,19 +37,13 @@ CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWid
     head->addWidget(new QLabel(u"比如选择 元/吨"_s, this), 2, 2);
 
     const QString kindTitles[KindCount] = {u"质量(&E)"_s, u"面积(&A)"_s, u"体积(&C)"_s, u"计数(个)(&P)"_s, u"长度(&L)"_s};
-    const QStringList unitLists[KindCount] = {
-        {u"kg"_s, u"kg/m"_s, u"kg/m2"_s, u"kg/套"_s, u"kg/组"_s, u"kg/个"_s},
-        {u"m2"_s, u"m2/m2"_s, u"m2/m"_s},
-        {u"m3"_s},
-        {u"个"_s, u"件"_s, u"组"_s, u"工日"_s, u"座"_s, u"台"_s, u"根"_s, u"套"_s},
-        {u"m"_s},
-    };
+    const auto unitLists = VL_MAT::PresetUnits(true);
     auto* kindsBox = new QGroupBox(u"计算项目"_s, this);
     auto* kinds = new QGridLayout(kindsBox);
     for (int kind = 0; kind < KindCount; ++kind) {
         const auto k = static_cast<std::size_t>(kind);
         m_kindChecks[k] = new QCheckBox(kindTitles[kind], kindsBox);
-        m_kindUnits[k] = presetCombo(unitLists[kind], kindsBox);
+        m_kindUnits[k] = VL_MAT::PresetCombo(unitLists[k], kindsBox);
         kinds->addWidget(m_kindChecks[k], kind, 0);
         kinds->addWidget(m_kindUnits[k], kind, 1);
         connect(m_kindChecks[k], &QCheckBox::clicked, this, [this, kind] { OnKindClicked(kind); });
@@ -78,15 +59,9 @@ CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWid
     layout->addWidget(m_addCheck);
     layout->addWidget(UI::makeOkCancelButtons(this));
 
-    VL_MAT::CQtDlgControl name(m_name), code(m_code), priceUnit(m_priceUnit);
-    m_type->ExchangeName(&name, true);
-    m_type->ExchangeSymbol(&code, true);
-    m_type->ExchangePriceUnit(&priceUnit, true);
+    Exchange(true);
     for (int kind = 0; kind < KindCount; ++kind) {
         const auto k = static_cast<std::size_t>(kind);
-        VL_MAT::CQtDlgControl check(m_kindChecks[k]), unit(m_kindUnits[k]);
-        m_type->ExchangeKindCheck(kind, &check, true);
-        m_type->ExchangeKindUnit(kind, &unit, true);
         m_kindEnabled[k] = m_kindChecks[k]->isChecked();
         // A type that shows its kinds without letting them change (a built-in section)
         // disables the box; its unit then stays as shown.
@@ -103,6 +78,20 @@ QString CDlgCalcType::GetName() const
     return m_name->text();
 }
 
+void CDlgCalcType::Exchange(bool toDialog)
+{
+    VL_MAT::CQtDlgControl name(m_name), code(m_code), priceUnit(m_priceUnit);
+    m_type->ExchangeName(&name, toDialog);
+    m_type->ExchangeSymbol(&code, toDialog);
+    m_type->ExchangePriceUnit(&priceUnit, toDialog);
+    for (int kind = 0; kind < KindCount; ++kind) {
+        const auto k = static_cast<std::size_t>(kind);
+        VL_MAT::CQtDlgControl check(m_kindChecks[k]), unit(m_kindUnits[k]);
+        m_type->ExchangeKindCheck(kind, &check, toDialog);
+        m_type->ExchangeKindUnit(kind, &unit, toDialog);
+    }
+}
+
 void CDlgCalcType::OnKindClicked(int kind)
 {
     const auto k = static_cast<std::size_t>(kind);
@@ -116,14 +105,8 @@ bool CDlgCalcType::Validate()
         VL_MAT::RefuseField(m_name, u"请输入类型名称。"_s);
         return false;
     }
-    if (m_code->text().isEmpty()) {
-        VL_MAT::RefuseField(m_code, u"请输入代号。"_s);
+    if (!VL_MAT::CheckCode(m_code))
         return false;
-    }
-    if (!VL_MAT::IsDigitsOnly(m_code->text())) {
-        VL_MAT::RefuseField(m_code, u"代号必须是数字。"_s, platform::MB_ICONWARNING);
-        return false;
-    }
     bool anyKind = false;
     for (QCheckBox* check : m_kindChecks)
         anyKind = anyKind || check->isChecked();
@@ -144,15 +127,6 @@ void CDlgCalcType::accept()
         return;
     if (m_showAddCheck)
         m_addIntoLibrary = m_addCheck->isChecked();
-    VL_MAT::CQtDlgControl name(m_name), code(m_code), priceUnit(m_priceUnit);
-    m_type->ExchangeName(&name, false);
-    m_type->ExchangeSymbol(&code, false);
-    m_type->ExchangePriceUnit(&priceUnit, false);
-    for (int kind = 0; kind < KindCount; ++kind) {
-        const auto k = static_cast<std::size_t>(kind);
-        VL_MAT::CQtDlgControl check(m_kindChecks[k]), unit(m_kindUnits[k]);
-        m_type->ExchangeKindCheck(kind, &check, false);
-        m_type->ExchangeKindUnit(kind, &unit, false);
-    }
+    Exchange(false);
     QDialog::accept();
 }

@@ -42,6 +42,8 @@ public:
     void accept() override;
 
 private:
+    // Name, code, price unit, then each kind's box and unit, through the type.
+    void Exchange(bool toDialog);
     void OnKindClicked(int kind);
     bool Validate();
 

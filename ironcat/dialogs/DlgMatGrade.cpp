@@ -1,8 +1,7 @@
 #include "ironcat/dialogs/DlgMatGrade.h"
 
 #include "corestone/UI/dialogs/OkCancelButtons.h"
-#include "ironcat/dialogs/DlgChecks.h"
-#include "platform/msgbox/MessageBox.h"
+#include "ironcat/dialogs/DlgFields.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -46,9 +45,7 @@ void CDlgMatGrade::accept()
 {
     if (m_name->text().isEmpty())
         return VL_MAT::RefuseField(m_name, u"请输入名称。"_s);
-    if (m_code->text().isEmpty())
-        return VL_MAT::RefuseField(m_code, u"请输入代号。"_s);
-    if (!VL_MAT::IsDigitsOnly(m_code->text()))
-        return VL_MAT::RefuseField(m_code, u"代号必须是数字。"_s, platform::MB_ICONWARNING);
+    if (!VL_MAT::CheckCode(m_code))
+        return;
     QDialog::accept();
 }

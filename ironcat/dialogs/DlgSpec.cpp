@@ -2,12 +2,11 @@
 
 #include "corestone/UI/controls/ToolTipButton.h"
 #include "corestone/UI/dialogs/OkCancelButtons.h"
-#include "ironcat/dialogs/DlgChecks.h"
+#include "ironcat/dialogs/DlgFields.h"
 #include "ironcat/dialogs/QtDlgControls.h"
 #include "ironcat/library/IroncatSingle.h"
 #include "ironcat/library/MatLib.h"
 #include "ironcat/types/CoefMaterial.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -65,13 +64,7 @@ CDlgSpec::CDlgSpec(VL_MAT2::CMatLibBase* library, VL_MAT::IStlMatShpType* type, 
 
     const QString labels[KindCount] = {u"质量"_s, u"面积"_s, u"体积"_s, u"件(个或组)"_s, u"长度"_s};
     const QString tips[KindCount] = {u"质量计算器"_s, u"面积计算器"_s, u"体积计算器"_s, u"个数计算器"_s, u"长度计算器"_s};
-    const QStringList unitLists[KindCount] = {
-        {u"kg"_s, u"kg/m"_s, u"kg/m2"_s, u"kg/套"_s, u"kg/组"_s, u"kg/个"_s},
-        {u"m2"_s, u"m2/m2"_s, u"m2/m"_s},
-        {u"m3"_s},
-        {u"个"_s},
-        {u"m"_s},
-    };
+    const auto unitLists = VL_MAT::PresetUnits(false);
     const QImage strip = calculatorStrip();
     auto* valuesBox = new QGroupBox(u"计算系数"_s, this);
     auto* values = new QGridLayout(valuesBox);
@@ -79,7 +72,7 @@ CDlgSpec::CDlgSpec(VL_MAT2::CMatLibBase* library, VL_MAT::IStlMatShpType* type, 
         const auto k = static_cast<std::size_t>(kind);
         m_values[k] = new QLineEdit(valuesBox);
         m_units[k] = new QComboBox(valuesBox);
-        m_units[k]->addItems(unitLists[kind]);
+        m_units[k]->addItems(unitLists[k]);
         // The unit belongs to the type; here it is only shown.
         m_units[k]->setEnabled(false);
         m_calculators[k] = new UI::CToolTipRessourceButton(valuesBox);
@@ -134,10 +127,8 @@ void CDlgSpec::accept()
     const QString name = m_name->text();
     if (name.isEmpty() && m_name->isEnabled())
         return VL_MAT::RefuseField(m_name, u"请输入规格。"_s);
-    if (m_code->text().isEmpty())
-        return VL_MAT::RefuseField(m_code, u"请输入代号。"_s);
-    if (!VL_MAT::IsDigitsOnly(m_code->text()))
-        return VL_MAT::RefuseField(m_code, u"代号必须是数字。"_s, platform::MB_ICONWARNING);
+    if (!VL_MAT::CheckCode(m_code))
+        return;
     // The editor finds specifications by name: a second one of a name would be changed
     // or deleted in place of the first.
     if (name != m_startName && m_type->IsSpecExist(name))

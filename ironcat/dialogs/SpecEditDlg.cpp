@@ -1,8 +1,7 @@
 #include "ironcat/dialogs/SpecEditDlg.h"
 
 #include "corestone/UI/dialogs/OkCancelButtons.h"
-#include "ironcat/dialogs/DlgChecks.h"
-#include "platform/msgbox/MessageBox.h"
+#include "ironcat/dialogs/DlgFields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,10 +17,7 @@ constexpr int MaxTextLength = 20;
 
 QComboBox* unitCombo(const QStringList& entries, const QString& text, QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(entries);
+    QComboBox* combo = VL_MAT::PresetCombo(entries, parent);
     combo->lineEdit()->setMaxLength(MaxTextLength);
     combo->setEditText(text);
     return combo;
@@ -84,10 +80,8 @@ void CSpecEditDlg::accept()
         return;
     if (m_name->text().isEmpty())
         return VL_MAT::RefuseField(m_name, u"请输入规格。"_s);
-    if (m_code->text().isEmpty())
-        return VL_MAT::RefuseField(m_code, u"请输入代号。"_s);
-    if (!VL_MAT::IsDigitsOnly(m_code->text()))
-        return VL_MAT::RefuseField(m_code, u"代号必须是数字。"_s, platform::MB_ICONWARNING);
+    if (!VL_MAT::CheckCode(m_code))
+        return;
     if (m_unit->currentText().isEmpty())
         return VL_MAT::RefuseField(m_unit, u"请输入单位。"_s);
     if (m_areaUnit->currentText().isEmpty())

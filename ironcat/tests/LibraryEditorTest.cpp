@@ -12,6 +12,8 @@
 #include "ironcat/types/CoefMaterial.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -486,6 +488,40 @@ TEST(LibraryEditor, ClosingWithNoDiscardsAndTheFacadeReadsTheFileAgain)
     VL_MAT::SpecPairs specs;
     single.GetPtrStlMatTypeLib()->GetSpecs(u"网架"_s, QString(), &specs);
     EXPECT_EQ(specs, (VL_MAT::SpecPairs {{u"101"_s, u"WJ1"_s}}));
+}
+
+TEST(LibraryEditor, AUserFileThatCannotBeWrittenKeepsTheEditorOpen)
+{
+    ProgramFolder program;
+    RecordingLog log;
+    writeLibraryFile(program.userFile(), typeList(withSpecs(material(u"网架"_s, u"40"_s, {{0, u"kg"_s}}), {u"WJ1"_s})));
+    DialogsUI ui;
+    DialogScript script;
+    script.then<CDlgIroncat>([&](CDlgIroncat& editor) {
+        editor.specList()->SetCurSel(0);
+        editor.deleteSpecButton()->click();
+        // A folder has taken the file's place.
+        ASSERT_TRUE(QFile::remove(program.userFile()));
+        ASSERT_TRUE(QDir().mkpath(program.userFile()));
+        QSignalSpy finished(&editor, &QDialog::finished);
+        {
+            ScriptedBoxes boxes({platform::IDYES});
+            editor.reject();
+            ASSERT_EQ(boxes.texts.size(), 2);
+            EXPECT_TRUE(boxes.texts[1].startsWith(u"保存 "_s)) << boxes.texts[1].toStdString();
+            EXPECT_EQ(finished.count(), 0);
+            EXPECT_TRUE(editor.saveButton()->isEnabled());
+        }
+        ASSERT_TRUE(QDir().rmdir(program.userFile()));
+        ScriptedBoxes boxes({platform::IDYES});
+        editor.reject();
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(finished.count(), 1);
+    });
+    CIroncatSingle::GetObj().EditUserMatLib();
+    VL_MAT::SpecPairs specs;
+    CMatLibFiles::Singleton().LoadUserLib()->GetSpecs(u"网架"_s, QString(), &specs);
+    EXPECT_TRUE(specs.empty());
 }
 
 TEST(LibraryEditor, AUserTypeMadeInTheDialogsIsInTheUserFileAfterSaving)

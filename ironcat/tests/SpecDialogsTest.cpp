@@ -1,14 +1,18 @@
 // The specification dialogs and the type dialog of the add-type command, with real types.
 #include "DialogTestSupport.h"
 
-#include "ironcat/dialogs/DlgCalcType.h"
-#include "ironcat/dialogs/DlgSpec.h"
-#include "ironcat/dialogs/SpecEditDlg.h"
-#include "ironcat/types/CoefMaterial.h"
 #include "corestone/UI/controls/ToolTipButton.h"
+#include "ironcat/dialogs/DlgCalcType.h"
+#include "ironcat/dialogs/DlgMatGrade.h"
+#include "ironcat/dialogs/DlgSpec.h"
+#include "ironcat/dialogs/QtDlgControls.h"
+#include "ironcat/dialogs/SpecEditDlg.h"
+#include "ironcat/library/MatGrade.h"
+#include "ironcat/types/CoefMaterial.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -16,6 +20,44 @@ using namespace Qt::Literals::StringLiterals;
 using namespace ironcattest;
 
 namespace {
+
+TEST(DialogControls, CombosSelectByTextOrPrefixIgnoringCaseAndCanShowNothing)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({u"m2"_s, u"m2/m2"_s, u"m2/m"_s, u"KG/个"_s});
+    VL_MAT::CQtDlgControl control(&combo);
+    EXPECT_EQ(control.GetKind(), VL_MAT::IDlgControl::Kind::ComboBox);
+    const struct {
+        const char16_t* text;
+        int index;
+        const char16_t* shown;
+    } cases[] = {{u"m2/m", 2, u"m2/m"}, {u"m2/", 1, u"m2/m2"}, {u"kg", 3, u"KG/个"}, {u"t", -1, u"KG/个"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(control.SelectString(QString::fromUtf16(c.text)), c.index);
+        EXPECT_EQ(control.GetWindowText(), QString::fromUtf16(c.shown));
+    }
+    control.SetCurSel(-1);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(control.GetWindowText(), QString());
+    control.SetWindowText(u"元/套"_s);
+    EXPECT_EQ(control.GetWindowText(), u"元/套"_s);
+
+    QCheckBox check;
+    QLineEdit edit;
+    QLabel label;
+    VL_MAT::CQtDlgControl checkControl(&check), editControl(&edit), labelControl(&label);
+    EXPECT_EQ(checkControl.GetKind(), VL_MAT::IDlgControl::Kind::CheckBox);
+    EXPECT_EQ(editControl.GetKind(), VL_MAT::IDlgControl::Kind::Edit);
+    EXPECT_EQ(labelControl.GetKind(), VL_MAT::IDlgControl::Kind::Other);
+    checkControl.SetCheck(true);
+    EXPECT_TRUE(check.isChecked());
+    editControl.SetWindowText(u"12"_s);
+    editControl.Enable(false);
+    EXPECT_EQ(edit.text(), u"12"_s);
+    EXPECT_FALSE(editControl.IsEnabled());
+}
 
 TEST(SpecDialog, CalculatorButtonsFollowTheValueEditsAndFillThemAtFullPrecision)
 {
@@ -171,10 +213,39 @@ TEST(StandardSpecDialog, ValuesAreNumbersFromZeroToAMillionAndUnitsAreNeeded)
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.message == nullptr);
         EXPECT_EQ(boxes.texts, c.message ? QStringList {QString::fromUtf16(c.message)} : QStringList());
         EXPECT_EQ(dialog.GetValue(), c.message ? double(3.77f) : 1000000.0);
+        if (c.message) {
+            QWidget* atFault = QString::fromUtf16(c.unit).isEmpty()        ? static_cast<QWidget*>(dialog.unitBox())
+                               : QString::fromUtf16(c.areaValue) == u"0"_s ? dialog.valueEdit()
+                                                                           : dialog.areaValueEdit();
+            EXPECT_TRUE(dialog.focusWidget() == atFault || dialog.focusWidget()->parentWidget() == atFault);
+        }
     }
     CSpecEditDlg dialog(QString(), u"1"_s, 0, u"kg/m"_s, 0, u"m2/m"_s);
     dialog.nameEdit()->setText(u"123456789012345678901234"_s);
     EXPECT_EQ(dialog.nameEdit()->text().size(), 20);
+}
+
+TEST(GradeDialog, AddsAGradeWithANameAndADigitCode)
+{
+    ProgramFolder program;
+    mat_grade::F_MatGradeLib::GetObj().Reload();
+    DialogsUI ui;
+    DialogScript script;
+    script.then<CDlgMatGrade>([](CDlgMatGrade& d) {
+        EXPECT_EQ(d.windowTitle(), u"材质或其他分类"_s);
+        ScriptedBoxes boxes;
+        d.codeEdit()->setText(u"7"_s);
+        d.accept();
+        EXPECT_EQ(boxes.texts, QStringList {u"请输入名称。"_s});
+        EXPECT_EQ(d.focusWidget(), d.nameEdit());
+        d.nameEdit()->setText(u"Q355B"_s);
+        d.accept();
+    });
+    EXPECT_EQ(mat_grade::F_MatGradeLib::GetObj().ShowAddDlg(), u"7"_s);
+    std::vector<QString> names;
+    mat_grade::F_MatGradeLib::GetObj().GetTypes(names);
+    EXPECT_EQ(names, std::vector<QString> {u"Q355B"_s});
+    mat_grade::F_MatGradeLib::GetObj().Reload();
 }
 
 TEST(AddTypeDialog, TheBoxDecidesBetweenTheUserAndTheTemporaryLibrary)

@@ -1,11 +1,15 @@
-#include "ironcat/dialogs/DlgChecks.h"
+#include "ironcat/dialogs/DlgFields.h"
 
 #include "platform/msgbox/MessageBox.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <charconv>
 #include <cmath>
 #include <string>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace VL_MAT {
 
@@ -25,6 +29,38 @@ bool IsDigitsOnly(const QString& text)
             return false;
     }
     return true;
+}
+
+bool CheckCode(QLineEdit* code)
+{
+    if (code->text().isEmpty()) {
+        RefuseField(code, u"请输入代号。"_s);
+        return false;
+    }
+    if (!IsDigitsOnly(code->text())) {
+        RefuseField(code, u"代号必须是数字。"_s, platform::MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+QComboBox* PresetCombo(const QStringList& entries, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(entries);
+    return combo;
+}
+
+std::array<QStringList, 5> PresetUnits(bool allCounts)
+{
+    return {QStringList {u"kg"_s, u"kg/m"_s, u"kg/m2"_s, u"kg/套"_s, u"kg/组"_s, u"kg/个"_s},
+            QStringList {u"m2"_s, u"m2/m2"_s, u"m2/m"_s},
+            QStringList {u"m3"_s},
+            allCounts ? QStringList {u"个"_s, u"件"_s, u"组"_s, u"工日"_s, u"座"_s, u"台"_s, u"根"_s, u"套"_s}
+                      : QStringList {u"个"_s},
+            QStringList {u"m"_s}};
 }
 
 std::optional<double> ParseNumber(const QString& text)

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <optional>
 
+class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace VL_MAT {
@@ -13,6 +17,15 @@ void RefuseField(QWidget* field, const QString& message, unsigned icon = 0);
 
 // Codes are digits 0 to 9 only (and at least one).
 bool IsDigitsOnly(const QString& text);
+
+// The 确定 check of a code field: refused (with the focus on it) when empty or not digits.
+bool CheckCode(QLineEdit* code);
+
+// An editable combo box offering `entries`; what is typed is not added to them.
+QComboBox* PresetCombo(const QStringList& entries, QWidget* parent);
+
+// The units offered per calculation kind; the specification dialog counts in 个 only.
+std::array<QStringList, 5> PresetUnits(bool allCounts);
 
 // The number in a field: blanks around it allowed, nothing else beside it; none for
 // an empty or non-numeric text.
