@@ -11,7 +11,6 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -26,15 +25,9 @@ CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWid
     m_code = new QLineEdit(this);
     m_priceUnit = VL_MAT::PresetCombo({u"元/吨"_s, u"元/kg"_s, u"元/个"_s, u"元/m"_s, u"元/m2"_s, u"元/m3"_s}, this);
     auto* head = new QGridLayout;
-    head->addWidget(new QLabel(u"名称(&N):"_s, this), 0, 0);
-    head->addWidget(m_name, 0, 1);
-    head->addWidget(new QLabel(u"比如输入 角钢"_s, this), 0, 2);
-    head->addWidget(new QLabel(u"代号(&S):"_s, this), 1, 0);
-    head->addWidget(m_code, 1, 1);
-    head->addWidget(new QLabel(u"比如输入 1"_s, this), 1, 2);
-    head->addWidget(new QLabel(u"默认价格单位:"_s, this), 2, 0);
-    head->addWidget(m_priceUnit, 2, 1);
-    head->addWidget(new QLabel(u"比如选择 元/吨"_s, this), 2, 2);
+    VL_MAT::AddFieldRow(head, 0, u"名称(&N):"_s, m_name, u"比如输入 角钢"_s);
+    VL_MAT::AddFieldRow(head, 1, u"代号(&S):"_s, m_code, u"比如输入 1"_s);
+    VL_MAT::AddFieldRow(head, 2, u"默认价格单位(&U):"_s, m_priceUnit, u"比如选择 元/吨"_s);
 
     const QString kindTitles[KindCount] = {u"质量(&E)"_s, u"面积(&A)"_s, u"体积(&C)"_s, u"计数(个)(&P)"_s, u"长度(&L)"_s};
     const auto unitLists = VL_MAT::PresetUnits(true);

@@ -3,6 +3,8 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <charconv>
@@ -42,6 +44,15 @@ bool CheckCode(QLineEdit* code)
         return false;
     }
     return true;
+}
+
+void AddFieldRow(QGridLayout* grid, int row, const QString& label, QWidget* field, const QString& hint)
+{
+    auto* labelWidget = new QLabel(label, field->parentWidget());
+    labelWidget->setBuddy(field);
+    grid->addWidget(labelWidget, row, 0);
+    grid->addWidget(field, row, 1);
+    grid->addWidget(new QLabel(hint, field->parentWidget()), row, 2);
 }
 
 QComboBox* PresetCombo(const QStringList& entries, QWidget* parent)

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
@@ -20,6 +21,10 @@ bool IsDigitsOnly(const QString& text);
 
 // The 确定 check of a code field: refused (with the focus on it) when empty or not digits.
 bool CheckCode(QLineEdit* code);
+
+// A row of a dialog's form: the label (its mnemonic moving to the field), the field and
+// a hint beside it.
+void AddFieldRow(QGridLayout* grid, int row, const QString& label, QWidget* field, const QString& hint);
 
 // An editable combo box offering `entries`; what is typed is not added to them.
 QComboBox* PresetCombo(const QStringList& entries, QWidget* parent);

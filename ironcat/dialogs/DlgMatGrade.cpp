@@ -5,7 +5,6 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,17 +14,9 @@ CDlgMatGrade::CDlgMatGrade(QWidget* parent, const QString& name, const QString& 
     setWindowTitle(u"材质或其他分类"_s);
     m_name = new QLineEdit(name, this);
     m_code = new QLineEdit(code, this);
-    auto* nameLabel = new QLabel(u"名称(&N):"_s, this);
-    auto* codeLabel = new QLabel(u"代号(必须是数字 &S):"_s, this);
-    nameLabel->setBuddy(m_name);
-    codeLabel->setBuddy(m_code);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(nameLabel, 0, 0);
-    layout->addWidget(m_name, 0, 1);
-    layout->addWidget(new QLabel(u"比如输入 Q235-A"_s, this), 0, 2);
-    layout->addWidget(codeLabel, 1, 0);
-    layout->addWidget(m_code, 1, 1);
-    layout->addWidget(new QLabel(u"比如输入 1"_s, this), 1, 2);
+    VL_MAT::AddFieldRow(layout, 0, u"名称(&N):"_s, m_name, u"比如输入 Q235-A"_s);
+    VL_MAT::AddFieldRow(layout, 1, u"代号(必须是数字 &S):"_s, m_code, u"比如输入 1"_s);
     layout->addWidget(UI::makeOkCancelButtons(this), 2, 0, 1, 3);
 }
 

@@ -55,12 +55,8 @@ CDlgSpec::CDlgSpec(VL_MAT2::CMatLibBase* library, VL_MAT::IStlMatShpType* type, 
     m_name = new QLineEdit(this);
     m_code = new QLineEdit(this);
     auto* head = new QGridLayout;
-    head->addWidget(new QLabel(u"规格:"_s, this), 0, 0);
-    head->addWidget(m_name, 0, 1);
-    head->addWidget(new QLabel(u"比如输入 100*12"_s, this), 0, 2);
-    head->addWidget(new QLabel(u"代号:"_s, this), 1, 0);
-    head->addWidget(m_code, 1, 1);
-    head->addWidget(new QLabel(u"比如输入 10012"_s, this), 1, 2);
+    VL_MAT::AddFieldRow(head, 0, u"规格(&N):"_s, m_name, u"比如输入 100*12"_s);
+    VL_MAT::AddFieldRow(head, 1, u"代号(&S):"_s, m_code, u"比如输入 10012"_s);
 
     const QString labels[KindCount] = {u"质量"_s, u"面积"_s, u"体积"_s, u"件(个或组)"_s, u"长度"_s};
     const QString tips[KindCount] = {u"质量计算器"_s, u"面积计算器"_s, u"体积计算器"_s, u"个数计算器"_s, u"长度计算器"_s};
