@@ -52,6 +52,17 @@ TEST(ListCtrl, RowsColumnsAndStates)
     EXPECT_EQ(list->GetColumnFormat(2), LVCFMT_RIGHT);
     EXPECT_EQ(list->GetColumnWidth(2), 80);
 
+    // Deleting it moves them back, heads, formats, widths and texts.
+    EXPECT_TRUE(list->DeleteColumn(1));
+    EXPECT_FALSE(list->DeleteColumn(3));
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("规格"));
+    EXPECT_EQ(list->GetItemText(1, 1), QStringLiteral("s1"));
+    EXPECT_EQ(list->GetItemText(1, 2), QStringLiteral("n1"));
+    EXPECT_EQ(list->GetColumnFormat(2), LVCFMT_CENTER);
+    EXPECT_EQ(list->GetColumnWidth(1), 80);
+    EXPECT_EQ(list->GetColumnWidth(2), 100);
+
     EXPECT_EQ(list->InsertItem(99, QStringLiteral("end")), 3);
     EXPECT_FALSE(list->SetItemText(7, 0, QStringLiteral("x")));
     EXPECT_TRUE(list->SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED, LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED));

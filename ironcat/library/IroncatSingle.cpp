@@ -16,17 +16,17 @@ public:
         m_composite.Add(VL_MAT2::CMatLibFcty::GetObj().CreateMatLib1());
     }
 
-    void Save(VL_MAT2::CMatLibBase* library) override
+    bool Save(VL_MAT2::CMatLibBase* library) override
     {
         switch (m_composite.IndexOf(library)) {
         case CMatLibComposite::userIndex:
-            CMatLibFiles::Singleton().SaveUserLib(*library);
-            break;
+            return CMatLibFiles::Singleton().SaveUserLib(*library);
         case CMatLibComposite::systemIndex:
-            CMatLibFiles::Singleton().SaveSystemLib(*library);
-            break;
+            return CMatLibFiles::Singleton().SaveSystemLib(*library);
+        case CMatLibComposite::temporaryIndex:
+            return true; // lives in memory only, by design
         default:
-            break; // the temporary library lives in memory only
+            return false;
         }
     }
 

@@ -17,7 +17,10 @@ VL_MAT::IStlMatTypeLib::~IStlMatTypeLib() = default;
 
 IMatLibSaver::~IMatLibSaver() = default;
 
-void IMatLibSaver::Save(VL_MAT2::CMatLibBase*) {}
+bool IMatLibSaver::Save(VL_MAT2::CMatLibBase*)
+{
+    return false;
+}
 
 // ---------------------------------------------------------------------------------------
 

@@ -46,7 +46,8 @@ public:
 class IRONCAT_EXPORT IMatLibSaver {
 public:
     virtual ~IMatLibSaver();
-    virtual void Save(VL_MAT2::CMatLibBase* library);
+    // False when the library is not in its file now (the base writes nothing).
+    virtual bool Save(VL_MAT2::CMatLibBase* library);
 };
 
 namespace VL_MAT2 {

@@ -80,6 +80,26 @@ int CListCtrl::InsertColumn(int column, const QString& heading, int format, int 
     return column;
 }
 
+bool CListCtrl::DeleteColumn(int column)
+{
+    const int count = columnCount();
+    if (column < 0 || column >= count)
+        return false;
+    QTreeWidgetItem* head = headerItem();
+    for (int c = column; c + 1 < count; ++c) {
+        head->setText(c, head->text(c + 1));
+        head->setData(c, FormatRole, head->data(c + 1, FormatRole));
+        head->setTextAlignment(c, Qt::Alignment(head->textAlignment(c + 1)));
+        setColumnWidth(c, columnWidth(c + 1));
+        for (int r = 0; r < topLevelItemCount(); ++r) {
+            topLevelItem(r)->setText(c, topLevelItem(r)->text(c + 1));
+            topLevelItem(r)->setTextAlignment(c, Qt::Alignment(topLevelItem(r)->textAlignment(c + 1)));
+        }
+    }
+    setColumnCount(count - 1);
+    return true;
+}
+
 int CListCtrl::GetColumnFormat(int column) const
 {
     return column >= 0 && column < columnCount() ? headerItem()->data(column, FormatRole).toInt() : LVCFMT_LEFT;

@@ -39,6 +39,8 @@ public:
     ~CListCtrl() override;
 
     int InsertColumn(int column, const QString& heading, int format = LVCFMT_LEFT, int width = 80);
+    // Later columns move one to the left; false for a column that does not exist.
+    bool DeleteColumn(int column);
     int GetColumnCount() const { return columnCount(); }
     int GetColumnFormat(int column) const;
     int GetColumnWidth(int column) const { return columnWidth(column); }

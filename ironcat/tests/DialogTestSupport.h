@@ -1,0 +1,175 @@
+#pragma once
+
+#include "MatLibSupport.h"
+
+#include "ironcat/dialogs/DialogRunner.h"
+#include "ironcat/dialogs/IroncatDlgUI.h"
+#include "ironcat/library/MatLib.h"
+#include "ironcat/types/PricedCoefMaterial.h"
+#include "ironcat/types/UnknownMaterial.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace ironcattest {
+
+// While alive, each dialog the library runs goes to the next step; a dialog without a
+// step fails the test and is cancelled. A step must close its dialog.
+class DialogScript {
+public:
+    DialogScript()
+        : m_previous(VL_MAT::SetDialogHook([this](QDialog& dialog) { Run(dialog); }))
+    {
+    }
+    ~DialogScript()
+    {
+        VL_MAT::SetDialogHook(std::move(m_previous));
+        EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " dialog steps left";
+    }
+
+    template <class Dialog>
+    void then(std::function<void(Dialog&)> step)
+    {
+        m_steps.push_back([step](QDialog& dialog) {
+            auto* typed = qobject_cast<Dialog*>(&dialog);
+            if (!typed) {
+                ADD_FAILURE() << "expected " << Dialog::staticMetaObject.className() << ", got "
+                              << dialog.metaObject()->className();
+                dialog.reject();
+                return;
+            }
+            step(*typed);
+        });
+    }
+
+    QStringList seen;
+
+private:
+    void Run(QDialog& dialog)
+    {
+        seen << QString::fromLatin1(dialog.metaObject()->className());
+        if (m_steps.empty()) {
+            ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+            dialog.reject();
+            return;
+        }
+        auto step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step(dialog);
+    }
+
+    std::deque<std::function<void(QDialog&)>> m_steps;
+    VL_MAT::DialogHook m_previous;
+};
+
+// While alive, message boxes are answered from `answers` (the last repeats; OK without
+// any) and recorded with their button and icon flags.
+class ScriptedBoxes {
+public:
+    explicit ScriptedBoxes(QList<int> answers = {})
+        : m_answers(std::move(answers))
+    {
+        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
+            texts << request.text;
+            types << request.type;
+            if (m_answers.isEmpty())
+                return int(platform::IDOK);
+            const int answer = m_answers.first();
+            if (m_answers.size() > 1)
+                m_answers.removeFirst();
+            return answer;
+        });
+    }
+    ~ScriptedBoxes() { platform::setMessageBoxHandler(std::move(m_previous)); }
+
+    QStringList texts;
+    QList<unsigned> types;
+
+private:
+    QList<int> m_answers;
+    platform::MessageBoxHandler m_previous;
+};
+
+// The library's real dialogs, with a calculator that records its calls and answers.
+class DialogsUI : public VL_MAT::CIroncatDlgUI {
+public:
+    DialogsUI() : m_previous(VL_MAT::SetIroncatUI(this)) {}
+    ~DialogsUI() override { VL_MAT::SetIroncatUI(m_previous); }
+
+    std::pair<bool, double> RunCalculator(const QString& drawingPath, const QString& formula) override
+    {
+        calculatorCalls.emplace_back(drawingPath, formula);
+        return calculatorAnswer;
+    }
+
+    std::vector<std::pair<QString, QString>> calculatorCalls;
+    std::pair<bool, double> calculatorAnswer {true, 0.0};
+
+private:
+    VL_MAT::IIroncatUI* m_previous;
+};
+
+// A saver that counts its calls and answers as told.
+class CountingSaver : public IMatLibSaver {
+public:
+    explicit CountingSaver(bool succeeds = true) : succeeds(succeeds) {}
+    bool Save(VL_MAT2::CMatLibBase*) override
+    {
+        ++calls;
+        return succeeds;
+    }
+    bool succeeds;
+    int calls = 0;
+};
+
+// A user material with its kinds (kind, unit) in use and its price unit.
+inline std::unique_ptr<CUnknownMaterial> material(const QString& name, const QString& symbol,
+                                                  std::initializer_list<std::pair<int, QString>> kinds,
+                                                  const QString& priceUnit = {})
+{
+    auto wrapper = std::make_unique<CUnknownMaterial>(name, symbol);
+    auto* priced = dynamic_cast<CPricedCoefMaterial*>(wrapper->Impl());
+    for (const auto& [kind, unit] : kinds) {
+        priced->Material().UnitDefCoef().Defaults().Add(ICoefStorage::ToType(kind), 0.0);
+        priced->Material().UnitDefCoef().SetUnit(kind, unit);
+    }
+    priced->SetPriceUnit(priceUnit);
+    return wrapper;
+}
+
+inline CPricedCoefMaterial* pricedOf(VL_MAT::IStlMatShpType* type)
+{
+    auto* wrapper = dynamic_cast<CUnknownMaterial*>(type);
+    return wrapper ? dynamic_cast<CPricedCoefMaterial*>(wrapper->Impl()) : nullptr;
+}
+
+// Receives the URLs the desktop is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlRecorder(const QString& scheme) : m_scheme(scheme) { QDesktopServices::setUrlHandler(scheme, this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+
+private:
+    QString m_scheme;
+};
+
+} // namespace ironcattest
