@@ -336,3 +336,26 @@ TEST_F(PropView, TheCommentPaneShowsTheCurrentRow)
     EXPECT_FALSE(pane->isVisible());
     EXPECT_FALSE(ctrl.IsCommentPaneEnabled());
 }
+
+TEST_F(PropView, RowsBelowTheFoldScrollIntoViewForEditing)
+{
+    std::vector<CPropInfo> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.emplace_back(QStringLiteral("补充%1").arg(i), double(i), QString(), CPropInfo::number, true);
+    view.ShowRows(std::move(rows));
+    QTest::keyClick(&grid(), Qt::Key_End);
+    ASSERT_EQ(grid().CurrentRow(), 59);
+    EXPECT_TRUE(grid().viewport()->rect().contains(grid().ValueRect(59)));
+
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_TRUE(editor().isVisible());
+    EXPECT_EQ(editor().geometry().center().y(), grid().ValueRect(59).center().y());
+    typeText(&editor(), u"0.25"_s);
+    QTest::keyClick(&editor(), Qt::Key_Enter);
+    ASSERT_EQ(view.changes.size(), 1u);
+    EXPECT_EQ(view.changes[0].GetName(), u"补充59"_s);
+    EXPECT_EQ(view.changes[0].GetValue(), u"0.25"_s);
+
+    QTest::keyClick(&grid(), Qt::Key_Home);
+    EXPECT_EQ(grid().ValueRect(0).top(), 0);
+}
