@@ -1,6 +1,5 @@
 #include "LedgerbookTestSupport.h"
 #include "ledgerbook/model/FormuItem.h"
-#include "ledgerbook/model/PropInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +43,4 @@ TEST_F(FormulaItems, SaveAndLoadKeepTheClassAndTheFormula)
     const FormuItemPtr clone = loaded->Clone();
     EXPECT_EQ(clone->GetFormula(), loaded->GetFormula());
     EXPECT_EQ(clone->GetName(), u"补充质量(kg)"_s);
-}
-
-TEST(PropInfo, RowsKeepTheirTexts)
-{
-    const CPropInfo count(u"个数"_s, 2.5, u"件数"_s, CPropInfo::number, true);
-    EXPECT_EQ(count.GetValue(), u"2.5"_s);
-    EXPECT_EQ(count.GetCallback(), nullptr);
-    CPropInfo copy = count;
-    EXPECT_EQ(copy.GetName(), u"个数"_s);
-    EXPECT_EQ(copy.GetComment(), u"件数"_s);
-    EXPECT_EQ(copy.GetType(), CPropInfo::number);
-    copy = CPropInfo(u"合计"_s, u"1,234"_s, QString(), CPropInfo::text, nullptr, false);
-    EXPECT_EQ(copy.GetValue(), u"1,234"_s);
-    EXPECT_FALSE(copy.IsEditable());
-    EXPECT_EQ(CPropInfo(u"x"_s, 1e7, QString(), CPropInfo::number, true).GetValue(), u"1e+007"_s);
 }

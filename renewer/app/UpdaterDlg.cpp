@@ -46,11 +46,11 @@ CUpdaterDlg::CUpdaterDlg(std::function<void()> job, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("升级程序正在运行..."), this));
     resize(300, 80);
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(programIcon(), this);
-        m_tray->setToolTip(kTitle);
+    // Without a notification area the icon keeps its tip unseen.
+    m_tray = new QSystemTrayIcon(programIcon(), this);
+    m_tray->setToolTip(kTitle);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
         m_tray->show();
-    }
 
     // The worker waits until the window has handled each of these.
     CProgressNotifier& notifier = CProgressNotifier::Singleton();
@@ -84,16 +84,14 @@ void CUpdaterDlg::BringForward()
 
 void CUpdaterDlg::OnProgress(int percent)
 {
-    if (m_tray)
-        m_tray->setToolTip(CProgressNotifier::TrayTip(percent));
+    m_tray->setToolTip(CProgressNotifier::TrayTip(percent));
     WriteUpdateLog(CProgressNotifier::ProgressText(percent));
 }
 
 void CUpdaterDlg::OnDone()
 {
-    if (m_tray)
-        m_tray->showMessage(QString(), QStringLiteral("升级文件下载已经完成\n主程序将在下次启动时完成升级。"),
-                            QSystemTrayIcon::NoIcon, 10 * 1000);
+    m_tray->showMessage(QString(), QStringLiteral("升级文件下载已经完成\n主程序将在下次启动时完成升级。"),
+                        QSystemTrayIcon::NoIcon, 10 * 1000);
     WriteUpdateLog(QStringLiteral("升级文件下载已经完成,主程序将在下次启动时完成升级。"));
 }
 
@@ -122,8 +120,7 @@ void CUpdaterDlg::closeEvent(QCloseEvent* event)
         while (m_worker->isRunning() && (timer.isActive() || m_installing))
             loop.exec();
     }
-    if (m_tray)
-        m_tray->hide();
+    m_tray->hide();
     event->accept();
     if (m_worker->isRunning()) {
         // The worker ends with the process; a cut download leaves its ".part" for a later run.

@@ -1,4 +1,4 @@
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 
 #include "platform/text/NumberText.h"
 

@@ -1,0 +1,3 @@
+#pragma once
+
+#define TRAITBOARD_EXPORT __attribute__((visibility("default")))
