@@ -105,6 +105,7 @@ public:
     CCalItem* FindKind(int kind) const;
     void Clear() { m_items.clear(); }
     void AddDefault();
+    void Append(std::unique_ptr<CCalItem> item) { m_items.push_back(std::move(item)); }
 
     void ResetFromSpec(const flyweight::CCacheSpec& spec);
     void ComputeAll(const flyweight::CCacheSpec* spec, double count);

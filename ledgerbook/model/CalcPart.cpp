@@ -1,5 +1,6 @@
 #include "ledgerbook/model/CalcPart.h"
 
+#include "ironcat/library/MatGrade.h"
 #include "ironcat/model/CacheSpec.h"
 #include "ironcat/model/ICoefStorage.h"
 #include "ledgerbook/model/LedgerbookUI.h"
@@ -95,14 +96,25 @@ void CSpecPart::LoadTwoCoefficients(platform::CArchive& ar)
     m_spec = flyweight::CCacheSpecMng::GetObj().Find(type, spec, value, unit, value2, unit2);
 }
 
-CCalcPart::CCalcPart() : m_count(CFormulateFcty::Empty())
+CCalcPart::CCalcPart() : m_grade(mat_grade::F_MatGrade::Find(QString())), m_count(CFormulateFcty::Empty())
 {
 }
 
-void CCalcPart::SetGrade(const QString& grade)
+CCalcPart::CCalcPart(const mat_grade::F_MatGrade* grade, FormulatePtr count, const CSpecPart& spec,
+                     CCalItemList quantities)
+    : m_grade(grade ? grade : mat_grade::F_MatGrade::Find(QString())),
+      m_count(count ? std::move(count) : CFormulateFcty::Empty()), m_spec(spec), m_quantities(std::move(quantities))
 {
-    // "空" is how the grade list spells no grade.
-    m_grade = grade == u"空"_s ? QString() : grade;
+}
+
+QString CCalcPart::GetGradeName() const
+{
+    return m_grade->GetName();
+}
+
+void CCalcPart::SetGrade(const mat_grade::F_MatGrade* grade)
+{
+    m_grade = grade ? grade : mat_grade::F_MatGrade::Find(QString());
 }
 
 QString CCalcPart::GetCountText() const
@@ -148,7 +160,7 @@ bool CCalcPart::Rebind(const CFormuItem& variables)
 
 void CCalcPart::Store(platform::CArchive& ar) const
 {
-    ar << m_grade;
+    ar << m_grade->GetName();
     // The save text, so a count bound to parameters reads back bound.
     ar << m_count->GetSaveText();
     m_spec.Store(ar);
@@ -163,7 +175,21 @@ void CCalcPart::Load(platform::CArchive& ar)
     spec.Load(ar);
     CCalItemList quantities;
     quantities.Load(ar);
-    SetGrade(grade);
+    m_grade = mat_grade::F_MatGrade::Find(grade);
+    m_count = CFormulateFcty::Singleton().Create(count);
+    m_spec = spec;
+    m_quantities = std::move(quantities);
+}
+
+void CCalcPart::LoadTwoCoefficientLayout(platform::CArchive& ar)
+{
+    const QString grade = ar.ReadString();
+    const QString count = ar.ReadString();
+    CSpecPart spec;
+    spec.LoadTwoCoefficients(ar);
+    CCalItemList quantities;
+    quantities.Load(ar);
+    m_grade = mat_grade::F_MatGrade::Find(grade);
     m_count = CFormulateFcty::Singleton().Create(count);
     m_spec = spec;
     m_quantities = std::move(quantities);
@@ -181,7 +207,7 @@ void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) co
     cells[base + colName] = m_name;
     cells[base + colType] = spec.GetType();
     cells[base + colSpec] = spec.GetSpec();
-    cells[base + colGrade] = m_part.GetGrade();
+    cells[base + colGrade] = m_part.GetGradeName();
     cells[base + colCount] = m_part.GetCount()->GetText();
     cells[base + colMemo] = m_memo;
     if (quantities.Count() > 0) {
@@ -196,7 +222,7 @@ bool CSSResultData::SetCell(int subRow, int col, const QString& text)
         switch (col) {
         case colName: m_name = text; return true;
         case colMemo: m_memo = text; return true;
-        case colGrade: m_part.SetGrade(text); return true;
+        case colGrade: m_part.SetGrade(mat_grade::F_MatGrade::Find(text)); return true;
         case colCount: m_part.SetCount(CFormulateFcty::Singleton().Create(text)); return true;
         case colType: return SetType(text);
         case colSpec: return SetSpecName(text);
@@ -294,6 +320,17 @@ void CSSResultData::Load(platform::CArchive& ar)
     const QString memo = ar.ReadString();
     CCalcPart part;
     part.Load(ar);
+    m_name = name;
+    m_memo = memo;
+    m_part = std::move(part);
+}
+
+void CSSResultData::LoadTwoCoefficientLayout(platform::CArchive& ar)
+{
+    const QString name = ar.ReadString();
+    const QString memo = ar.ReadString();
+    CCalcPart part;
+    part.LoadTwoCoefficientLayout(ar);
     m_name = name;
     m_memo = memo;
     m_part = std::move(part);
