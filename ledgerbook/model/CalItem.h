@@ -116,6 +116,10 @@ public:
     bool Rebind(const CFormuItem& variables);
     double ValueOfKind(const CStatType& kind) const;
     void MakeCurrent(int i) const;
+    // Hands the amount of each listed kind the list holds, times the coefficient, to the item
+    // sink of the running total pass, one record each; with no kind listed, one record
+    // without an amount (the item collector counts items so).
+    void Total(double coefficient, const CStatType& kinds) const;
 
     // Only the first quantity's cells unless the extra rows are shown.
     void FillFormulaCells(QStringList& cells, int columnsPerRow, int firstColumn, bool extraRows) const;

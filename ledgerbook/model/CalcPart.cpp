@@ -5,6 +5,7 @@
 #include "ironcat/model/ICoefStorage.h"
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
+#include "ledgerbook/model/tree/TotalSinks.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
@@ -293,6 +294,18 @@ bool CSSResultData::RefreshSpec()
 bool CSSResultData::Rebind(const CFormuItem& variables)
 {
     return m_part.Rebind(variables);
+}
+
+void CSSResultData::Total(double coefficient, const CStatType& kinds) const
+{
+    if (IsEmpty())
+        return;
+    IItemSink& sink = ELEMENT::CurrentItemSink();
+    const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
+    sink.SetGrade(m_part.GetGradeName());
+    sink.SetType(spec.GetType());
+    sink.SetSpec(spec.GetSpec());
+    m_part.Quantities().Total(coefficient, kinds);
 }
 
 bool CSSResultData::IsDirectEdit(int subRow) const

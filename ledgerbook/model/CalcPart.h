@@ -110,6 +110,9 @@ public:
     // After the library changed: true when the specification's record changed.
     bool RefreshSpec();
     bool Rebind(const CFormuItem& variables);
+    // Adds the item's amounts of the kinds to the running total pass; nothing without a
+    // specification.
+    void Total(double coefficient, const CStatType& kinds) const;
     // After quantity subRow got a formula through the formula dialog.
     void RecomputeAt(int subRow) { m_part.ComputeAt(subRow); }
     bool IsDirectEdit(int subRow) const;

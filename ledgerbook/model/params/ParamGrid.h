@@ -7,7 +7,8 @@
 namespace ELEMENT {
 
 // The part of a result grid that parameter and supplementary items fill; the window side
-// adapts the real grid, so the model stays free of widgets.
+// adapts the real grid, so the model stays free of widgets. The parameter pane's grid
+// implements it beside IParamGridView.
 class LEDGERBOOK_EXPORT IParamGrid {
 public:
     virtual ~IParamGrid();
