@@ -170,24 +170,23 @@ void CCalcPart::Store(platform::CArchive& ar) const
 
 void CCalcPart::Load(platform::CArchive& ar)
 {
-    const QString grade = ar.ReadString();
-    const QString count = ar.ReadString();
-    CSpecPart spec;
-    spec.Load(ar);
-    CCalItemList quantities;
-    quantities.Load(ar);
-    m_grade = mat_grade::F_MatGrade::Find(grade);
-    m_count = CFormulateFcty::Singleton().Create(count);
-    m_spec = spec;
-    m_quantities = std::move(quantities);
+    LoadLayout(ar, false);
 }
 
 void CCalcPart::LoadTwoCoefficientLayout(platform::CArchive& ar)
 {
+    LoadLayout(ar, true);
+}
+
+void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
+{
     const QString grade = ar.ReadString();
     const QString count = ar.ReadString();
     CSpecPart spec;
-    spec.LoadTwoCoefficients(ar);
+    if (twoCoefficients)
+        spec.LoadTwoCoefficients(ar);
+    else
+        spec.Load(ar);
     CCalItemList quantities;
     quantities.Load(ar);
     m_grade = mat_grade::F_MatGrade::Find(grade);
@@ -329,21 +328,23 @@ void CSSResultData::Store(platform::CArchive& ar) const
 
 void CSSResultData::Load(platform::CArchive& ar)
 {
-    const QString name = ar.ReadString();
-    const QString memo = ar.ReadString();
-    CCalcPart part;
-    part.Load(ar);
-    m_name = name;
-    m_memo = memo;
-    m_part = std::move(part);
+    LoadLayout(ar, false);
 }
 
 void CSSResultData::LoadTwoCoefficientLayout(platform::CArchive& ar)
 {
+    LoadLayout(ar, true);
+}
+
+void CSSResultData::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
+{
     const QString name = ar.ReadString();
     const QString memo = ar.ReadString();
     CCalcPart part;
-    part.LoadTwoCoefficientLayout(ar);
+    if (twoCoefficients)
+        part.LoadTwoCoefficientLayout(ar);
+    else
+        part.Load(ar);
     m_name = name;
     m_memo = memo;
     m_part = std::move(part);

@@ -78,6 +78,8 @@ public:
     void LoadTwoCoefficientLayout(platform::CArchive& ar);
 
 private:
+    void LoadLayout(platform::CArchive& ar, bool twoCoefficients);
+
     const mat_grade::F_MatGrade* m_grade;
     FormulatePtr m_count;
     CSpecPart m_spec;
@@ -126,6 +128,7 @@ public:
     void LoadTwoCoefficientLayout(platform::CArchive& ar);
 
 private:
+    void LoadLayout(platform::CArchive& ar, bool twoCoefficients);
     bool SetType(const QString& type);
     bool SetSpecName(const QString& spec);
 

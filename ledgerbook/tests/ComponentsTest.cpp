@@ -218,6 +218,21 @@ TEST_F(ParametricComponents, OlderLayoutsUpgradeWithTheirSupplementaryQuantities
              text(u"12"_s),
          {120, 0, 0.5, 0, 12}},
     };
+    // While it exists, layout 40 shows and takes its two known quantities.
+    {
+        std::unique_ptr<ELEMENT::CEleAndRstBase> node =
+            ELEMENT::CNodeClassRegistry::Singleton().Create(u"CElmntStlStct40"_s);
+        auto& layout40 = static_cast<CElmntStlStct40&>(*node);
+        EXPECT_TRUE(layout40.SetProperty(u"补充面积(m2)"_s, u"2*3"_s));
+        EXPECT_FALSE(layout40.SetProperty(u"补充体积(m3)"_s, u"1"_s));
+        std::vector<CPropInfo> rows;
+        layout40.GetPropertys(rows);
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[rows.size() - 2].GetName(), u"补充质量(kg)"_s);
+        EXPECT_EQ(rows.back().GetValue(), u"6"_s);
+        EXPECT_EQ(rows.back().GetComment(), u"已知表面积直接在这里输入"_s);
+        EXPECT_EQ(static_cast<CElmntStlStct60&>(*layout40.Upgrade()->Upgrade()).GetSupplement(CStatType(1)), 6.0);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<ELEMENT::CEleAndRstBase> probe = ELEMENT::CNodeClassRegistry::Singleton().Create(c.className);

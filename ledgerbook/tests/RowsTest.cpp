@@ -214,3 +214,14 @@ TEST_F(ResultRows, RowsWithoutSpecificationReportNothing)
     EXPECT_TRUE(pass.lines.isEmpty());
     EXPECT_EQ(row.GetColCount(), 9);
 }
+
+TEST_F(ResultRows, TemplateRowsAreTypedCellByCell)
+{
+    const std::unique_ptr<CSSResult60> row =
+        CSSResult60::NewTemplateRow({u"腹板"_s, u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s});
+    QStringList cells;
+    row->GetAllResult(cells);
+    EXPECT_EQ(cells.mid(0, 8), (QStringList {u"0"_s, u"腹板"_s, u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s,
+                                             u"质量:7.85kg/m*6*2=94.20 kg"_s}));
+    EXPECT_DOUBLE_EQ(row->GetValueOfKind(CStatType(1)), 6 * 2 * 0.194);
+}

@@ -4,6 +4,7 @@
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/model/body/ResultStruct.h"
+#include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/tree/EleAndRstBase.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
@@ -106,6 +107,7 @@ protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
+        CElmntStlStct40::InstallUpgradeStep();
         VL_RESULT::ISpecLookup::Install(&library);
         vlSingleton::Singleton().Set(vlSingleton::TYPE_TOTAL_VISITOR, static_cast<IItemSink*>(&pass));
         vlSingleton::Singleton().Set(vlSingleton::TYPE_TOTAL_B, static_cast<ICategorySink*>(&pass));
@@ -118,6 +120,7 @@ protected:
         vlSingleton::Singleton().Set(vlSingleton::TYPE_TOTAL_A, nullptr);
         ELEMENT::CNodeIdRegistry::Singleton().DeleteAll();
         CResultStructCatalogue::Singleton().DeleteAll();
+        CStlStructEle2::SetUpgradeStep(nullptr);
         LedgerFixture::TearDown();
     }
 

@@ -29,15 +29,14 @@ VL_RESULT::FormulatePtr readFormula(platform::CArchive& ar)
     return VL_RESULT::CFormulateFcty::Singleton().Create(ar.ReadString());
 }
 
-// A stored CStlStructEle2 reads on as layout 40.
-const bool upgradeStepInstalled = [] {
+} // namespace
+
+void CElmntStlStct40::InstallUpgradeStep()
+{
     CStlStructEle2::SetUpgradeStep([](const CStlStructEle2& from) -> std::unique_ptr<CEleAndRstBase> {
         return std::make_unique<CElmntStlStct40>(from);
     });
-    return true;
-}();
-
-} // namespace
+}
 
 CElmntStlStct40::CElmntStlStct40()
     : m_knownMass(VL_RESULT::CFormulateFcty::Empty()), m_knownArea(VL_RESULT::CFormulateFcty::Empty())

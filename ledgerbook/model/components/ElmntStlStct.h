@@ -12,6 +12,9 @@ public:
     CElmntStlStct40();
     // The upgrade of a CStlStructEle2: same id, name, coefficient, category and rows.
     explicit CElmntStlStct40(const CStlStructEle2& from);
+    // Makes a CStlStructEle2 read from a file go on to this layout (and so to layout 60).
+    // The document calls it once before it reads projects.
+    static void InstallUpgradeStep();
 
     void Serialize(platform::CArchive& ar) override;
     std::unique_ptr<ELEMENT::CEleAndRstBase> Clone() const override;

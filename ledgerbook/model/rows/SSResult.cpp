@@ -44,11 +44,14 @@ void CLockedItem::Store(platform::CArchive& ar) const
     item.Store(ar);
 }
 
-void CLockedItem::Load(platform::CArchive& ar)
+void CLockedItem::Load(platform::CArchive& ar, bool twoCoefficients)
 {
     const bool lock = readLock(ar);
     VL_RESULT::CSSResultData loaded;
-    loaded.Load(ar);
+    if (twoCoefficients)
+        loaded.LoadTwoCoefficientLayout(ar);
+    else
+        loaded.Load(ar);
     locked = lock;
     item = std::move(loaded);
 }
@@ -60,6 +63,14 @@ CSSResult60::CSSResult60() : m_bindings(CRstPropVarStrSet::EmptySet())
 CSSResult60::CSSResult60(const CElementResult& from, const CLockedItem& content)
     : CElementResult(from), m_content(content), m_bindings(CRstPropVarStrSet::EmptySet())
 {
+}
+
+std::unique_ptr<CSSResult60> CSSResult60::NewTemplateRow(const QStringList& texts)
+{
+    auto row = std::make_unique<CSSResult60>();
+    for (int col = 1; col <= 6 && col <= texts.size(); ++col)
+        row->SetCellText(0, col, texts[col - 1]);
+    return row;
 }
 
 void CSSResult60::SetExtraRowsOption(ExtraRowsOption option)
@@ -182,11 +193,7 @@ void CSSResult50::Serialize(platform::CArchive& ar)
 {
     if (ar.IsStoring())
         refuseStoring("CSSResult50");
-    const bool lock = readLock(ar);
-    VL_RESULT::CSSResultData item;
-    item.LoadTwoCoefficientLayout(ar);
-    m_content.locked = lock;
-    m_content.item = std::move(item);
+    m_content.Load(ar, true);
 }
 
 std::unique_ptr<ELEMENT::CEleAndRstBase> CSSResult50::Clone() const

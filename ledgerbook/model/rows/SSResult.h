@@ -15,7 +15,8 @@ struct LEDGERBOOK_EXPORT CLockedItem {
     VL_RESULT::CSSResultData item;
 
     void Store(platform::CArchive& ar) const;
-    void Load(platform::CArchive& ar);
+    // twoCoefficients: the layout of CSSResult50, whose specification had two coefficients.
+    void Load(platform::CArchive& ar, bool twoCoefficients = false);
 };
 
 // The class of every result row: a calculation item with its lock and the bindings of its
@@ -24,6 +25,9 @@ class LEDGERBOOK_EXPORT CSSResult60 final : public CElementResult {
     PLATFORM_DECLARE_SERIAL(CSSResult60)
 public:
     CSSResult60();
+    // A new row whose cells 1 to 6 of sub-row 0 are typed, in order, with the texts of an
+    // element template's result line (missing texts leave their cells alone).
+    static std::unique_ptr<CSSResult60> NewTemplateRow(const QStringList& texts);
     // The upgrade of a row read in the previous layout: same id, same content, no bindings.
     CSSResult60(const CElementResult& from, const CLockedItem& content);
 
