@@ -254,6 +254,15 @@ TEST_F(ProjectBody, UnreadableRecordsFailAsArchiveErrorsAndLeaveAnEmptyModel)
         }
         expectEmptyModel();
     }
+
+    // A catalogue entry that is a null object: the original rebuilt its name map through it.
+    try {
+        loadBody(word(1) + word(0) + rootRecord({}) + reportSection(1));
+        ADD_FAILURE() << "null catalogue entry read";
+    } catch (const CArchiveException& error) {
+        EXPECT_EQ(error.m_cause, CArchiveException::badClass);
+    }
+    expectEmptyModel();
 }
 
 TEST_F(ProjectBody, DeeplyNestedRecordsAreRefusedNotFollowed)

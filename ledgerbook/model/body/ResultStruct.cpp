@@ -1,5 +1,6 @@
 #include "ledgerbook/model/body/ResultStruct.h"
 
+#include "ledgerbook/model/body/OwnedObjects.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CStringArray.h"
@@ -59,16 +60,7 @@ void CResultStructCatalogue::Serialize(platform::CArchive& ar)
             ar.WriteObject(record.get());
         return;
     }
-    std::vector<std::unique_ptr<CResultStruct>> records;
-    const std::uint64_t count = ar.ReadCount();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        auto record = ar.ReadOwned<CResultStruct>();
-        if (!record)
-            throw platform::CArchiveException(platform::CArchiveException::badClass, ar.m_strFileName,
-                                              QStringLiteral("empty result-structure record"));
-        records.push_back(std::move(record));
-    }
-    m_records = std::move(records);
+    m_records = ELEMENT::ReadOwnedObjects<CResultStruct>(ar);
     // The map is rebuilt from the array; of repeated names the first wins.
     m_byName.clear();
     for (const auto& record : m_records)

@@ -1,6 +1,8 @@
 #include "ledgerbook/model/body/StatPersistObj.h"
 
+#include "ledgerbook/model/body/OwnedObjects.h"
 #include "platform/archive/CArchive.h"
+#include "platform/archive/CByteArray.h"
 #include "platform/archive/CException.h"
 
 PLATFORM_IMPLEMENT_SERIAL(CStatPersistObj, platform::CObject, platform::VERSIONABLE_SCHEMA | 1)
@@ -9,17 +11,14 @@ void CStatPersistObj::Serialize(platform::CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << m_name << static_cast<std::uint8_t>(m_flag ? 1 : 0);
-        ar.WriteCount(static_cast<std::uint64_t>(m_bytes.size()));
-        ar.Write(m_bytes.constData(), static_cast<std::uint64_t>(m_bytes.size()));
-        return;
+    } else {
+        std::uint8_t flag = 0;
+        ar >> m_name >> flag;
+        m_flag = flag != 0;
     }
-    std::uint8_t flag = 0;
-    ar >> m_name >> flag;
-    m_flag = flag != 0;
-    const std::uint64_t count = ar.ReadCount();
-    QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
-    ar.ReadExact(bytes.data(), count);
-    m_bytes = bytes;
+    platform::CByteArray bytes(m_bytes);
+    bytes.Serialize(ar);
+    m_bytes = bytes.bytes();
 }
 
 namespace ELEMENT {
@@ -33,16 +32,7 @@ void WriteStatRecords(platform::CArchive& ar, const std::vector<const CStatPersi
 
 std::vector<std::unique_ptr<CStatPersistObj>> ReadStatRecords(platform::CArchive& ar)
 {
-    std::vector<std::unique_ptr<CStatPersistObj>> records;
-    const std::uint64_t count = ar.ReadCount();
-    for (std::uint64_t i = 0; i < count; ++i) {
-        auto record = ar.ReadOwned<CStatPersistObj>();
-        if (!record)
-            throw platform::CArchiveException(platform::CArchiveException::badClass, ar.m_strFileName,
-                                              QStringLiteral("empty report-state record"));
-        records.push_back(std::move(record));
-    }
-    return records;
+    return ReadOwnedObjects<CStatPersistObj>(ar);
 }
 
 IReportSection::~IReportSection() = default;

@@ -2,6 +2,7 @@
 
 #include "ledgerbook/model/tree/EleAndRstBase.h"
 #include "platform/archive/CArchive.h"
+#include "platform/archive/CByteArray.h"
 #include "platform/archive/CFile.h"
 
 namespace ELEMENT {
@@ -10,15 +11,9 @@ IStoreObj::~IStoreObj() = default;
 
 void CStoreByte::Serialize(platform::CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<std::uint64_t>(m_bytes.size()));
-        ar.Write(m_bytes.constData(), static_cast<std::uint64_t>(m_bytes.size()));
-    } else {
-        const std::uint64_t count = ar.ReadCount();
-        QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
-        ar.ReadExact(bytes.data(), count);
-        m_bytes = bytes;
-    }
+    platform::CByteArray bytes(m_bytes);
+    bytes.Serialize(ar);
+    m_bytes = bytes.bytes();
 }
 
 void CStoreByte::SaveFrom(CEleAndRstBase& node)

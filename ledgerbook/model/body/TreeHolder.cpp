@@ -50,13 +50,16 @@ void CTreeHolder::DeleteContents()
 
 std::unique_ptr<CEleAndRstBase> MakeNodeFromRecord(CArchive& ar)
 {
+    const std::uint64_t offset = ar.GetFile()->GetLength() - ar.GetBytesLeft();
     QString className;
     std::uint32_t nodeType = 0;
     ar >> className >> nodeType;
     std::unique_ptr<CEleAndRstBase> node = CNodeClassRegistry::Singleton().Create(className);
     if (!node)
         throw CArchiveException(CArchiveException::badClass, ar.m_strFileName,
-                                QStringLiteral("unknown node class \"%1\"").arg(className));
+                                QStringLiteral("unknown node class \"%1\" in the record at byte %2")
+                                    .arg(className)
+                                    .arg(offset));
     return node;
 }
 
