@@ -72,6 +72,9 @@ TEST_F(ParametricComponents, AChangedParameterRecomputesEveryItemThatUsesIt)
     const CalcPropAryPtr unchanged = beam.GetParams();
     beam.SetParamVal(7, u"1"_s);
     EXPECT_EQ(beam.GetParams(), unchanged);
+    // New rows are of the current class.
+    const std::unique_ptr<CElementResult> row = beam.NewResultRow();
+    EXPECT_TRUE(dynamic_cast<CSSResult60*>(row.get()));
 }
 
 TEST_F(ParametricComponents, QuantityAndCountCellsKeepTheParametersTheyName)
