@@ -4,6 +4,7 @@
 #include "ironcat/model/ICoefStorage.h"
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/model/CurCalcItem.h"
+#include "ledgerbook/model/tree/TotalSinks.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
@@ -208,6 +209,24 @@ double CCalItemList::ValueOfKind(const CStatType& kind) const
 {
     const CCalItem* item = FindKind(kind.GetCoefStorageVal());
     return item ? item->GetValue() : 0.0;
+}
+
+void CCalItemList::Total(double coefficient, const CStatType& kinds) const
+{
+    if (m_items.empty())
+        return;
+    IItemSink& sink = ELEMENT::CurrentItemSink();
+    if (kinds.GetCount() == 0) {
+        sink.Commit();
+        return;
+    }
+    for (int i = 0; i < kinds.GetCount(); ++i) {
+        const CStatType& kind = kinds.GetAt(i);
+        if (const CCalItem* item = FindKind(kind.GetCoefStorageVal())) {
+            sink.SetAmount(CStatTypeAmount(kind, item->GetValue() * coefficient));
+            sink.Commit();
+        }
+    }
 }
 
 void CCalItemList::MakeCurrent(int i) const

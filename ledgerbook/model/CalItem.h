@@ -105,6 +105,7 @@ public:
     CCalItem* FindKind(int kind) const;
     void Clear() { m_items.clear(); }
     void AddDefault();
+    void Append(std::unique_ptr<CCalItem> item) { m_items.push_back(std::move(item)); }
 
     void ResetFromSpec(const flyweight::CCacheSpec& spec);
     void ComputeAll(const flyweight::CCacheSpec* spec, double count);
@@ -115,6 +116,10 @@ public:
     bool Rebind(const CFormuItem& variables);
     double ValueOfKind(const CStatType& kind) const;
     void MakeCurrent(int i) const;
+    // Hands the amount of each listed kind the list holds, times the coefficient, to the item
+    // sink of the running total pass, one record each; with no kind listed, one record
+    // without an amount (the item collector counts items so).
+    void Total(double coefficient, const CStatType& kinds) const;
 
     // Only the first quantity's cells unless the extra rows are shown.
     void FillFormulaCells(QStringList& cells, int columnsPerRow, int firstColumn, bool extraRows) const;

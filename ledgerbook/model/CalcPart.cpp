@@ -1,9 +1,11 @@
 #include "ledgerbook/model/CalcPart.h"
 
+#include "ironcat/library/MatGrade.h"
 #include "ironcat/model/CacheSpec.h"
 #include "ironcat/model/ICoefStorage.h"
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
+#include "ledgerbook/model/tree/TotalSinks.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
@@ -95,14 +97,25 @@ void CSpecPart::LoadTwoCoefficients(platform::CArchive& ar)
     m_spec = flyweight::CCacheSpecMng::GetObj().Find(type, spec, value, unit, value2, unit2);
 }
 
-CCalcPart::CCalcPart() : m_count(CFormulateFcty::Empty())
+CCalcPart::CCalcPart() : m_grade(mat_grade::F_MatGrade::Find(QString())), m_count(CFormulateFcty::Empty())
 {
 }
 
-void CCalcPart::SetGrade(const QString& grade)
+CCalcPart::CCalcPart(const mat_grade::F_MatGrade* grade, FormulatePtr count, const CSpecPart& spec,
+                     CCalItemList quantities)
+    : m_grade(grade ? grade : mat_grade::F_MatGrade::Find(QString())),
+      m_count(count ? std::move(count) : CFormulateFcty::Empty()), m_spec(spec), m_quantities(std::move(quantities))
 {
-    // "空" is how the grade list spells no grade.
-    m_grade = grade == u"空"_s ? QString() : grade;
+}
+
+QString CCalcPart::GetGradeName() const
+{
+    return m_grade->GetName();
+}
+
+void CCalcPart::SetGrade(const mat_grade::F_MatGrade* grade)
+{
+    m_grade = grade ? grade : mat_grade::F_MatGrade::Find(QString());
 }
 
 QString CCalcPart::GetCountText() const
@@ -148,7 +161,7 @@ bool CCalcPart::Rebind(const CFormuItem& variables)
 
 void CCalcPart::Store(platform::CArchive& ar) const
 {
-    ar << m_grade;
+    ar << m_grade->GetName();
     // The save text, so a count bound to parameters reads back bound.
     ar << m_count->GetSaveText();
     m_spec.Store(ar);
@@ -157,13 +170,26 @@ void CCalcPart::Store(platform::CArchive& ar) const
 
 void CCalcPart::Load(platform::CArchive& ar)
 {
+    LoadLayout(ar, false);
+}
+
+void CCalcPart::LoadTwoCoefficientLayout(platform::CArchive& ar)
+{
+    LoadLayout(ar, true);
+}
+
+void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
+{
     const QString grade = ar.ReadString();
     const QString count = ar.ReadString();
     CSpecPart spec;
-    spec.Load(ar);
+    if (twoCoefficients)
+        spec.LoadTwoCoefficients(ar);
+    else
+        spec.Load(ar);
     CCalItemList quantities;
     quantities.Load(ar);
-    SetGrade(grade);
+    m_grade = mat_grade::F_MatGrade::Find(grade);
     m_count = CFormulateFcty::Singleton().Create(count);
     m_spec = spec;
     m_quantities = std::move(quantities);
@@ -181,7 +207,7 @@ void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) co
     cells[base + colName] = m_name;
     cells[base + colType] = spec.GetType();
     cells[base + colSpec] = spec.GetSpec();
-    cells[base + colGrade] = m_part.GetGrade();
+    cells[base + colGrade] = m_part.GetGradeName();
     cells[base + colCount] = m_part.GetCount()->GetText();
     cells[base + colMemo] = m_memo;
     if (quantities.Count() > 0) {
@@ -196,7 +222,7 @@ bool CSSResultData::SetCell(int subRow, int col, const QString& text)
         switch (col) {
         case colName: m_name = text; return true;
         case colMemo: m_memo = text; return true;
-        case colGrade: m_part.SetGrade(text); return true;
+        case colGrade: m_part.SetGrade(mat_grade::F_MatGrade::Find(text)); return true;
         case colCount: m_part.SetCount(CFormulateFcty::Singleton().Create(text)); return true;
         case colType: return SetType(text);
         case colSpec: return SetSpecName(text);
@@ -269,6 +295,18 @@ bool CSSResultData::Rebind(const CFormuItem& variables)
     return m_part.Rebind(variables);
 }
 
+void CSSResultData::Total(double coefficient, const CStatType& kinds) const
+{
+    if (IsEmpty())
+        return;
+    IItemSink& sink = ELEMENT::CurrentItemSink();
+    const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
+    sink.SetGrade(m_part.GetGradeName());
+    sink.SetType(spec.GetType());
+    sink.SetSpec(spec.GetSpec());
+    m_part.Quantities().Total(coefficient, kinds);
+}
+
 bool CSSResultData::IsDirectEdit(int subRow) const
 {
     const CCalItemList& quantities = m_part.Quantities();
@@ -290,10 +328,23 @@ void CSSResultData::Store(platform::CArchive& ar) const
 
 void CSSResultData::Load(platform::CArchive& ar)
 {
+    LoadLayout(ar, false);
+}
+
+void CSSResultData::LoadTwoCoefficientLayout(platform::CArchive& ar)
+{
+    LoadLayout(ar, true);
+}
+
+void CSSResultData::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
+{
     const QString name = ar.ReadString();
     const QString memo = ar.ReadString();
     CCalcPart part;
-    part.Load(ar);
+    if (twoCoefficients)
+        part.LoadTwoCoefficientLayout(ar);
+    else
+        part.Load(ar);
     m_name = name;
     m_memo = memo;
     m_part = std::move(part);

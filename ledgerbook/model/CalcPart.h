@@ -10,6 +10,10 @@
 class CFormuItem;
 class CStatType;
 
+namespace mat_grade {
+class F_MatGrade;
+}
+
 namespace flyweight {
 class CCacheSpec;
 }
@@ -46,9 +50,13 @@ private:
 class LEDGERBOOK_EXPORT CCalcPart {
 public:
     CCalcPart();
+    // The parts of an item read from an older row layout, values as stored.
+    CCalcPart(const mat_grade::F_MatGrade* grade, FormulatePtr count, const CSpecPart& spec, CCalItemList quantities);
 
-    const QString& GetGrade() const { return m_grade; }
-    void SetGrade(const QString& grade);
+    // Never null: no grade is the grade of the empty name.
+    const mat_grade::F_MatGrade* GetGrade() const { return m_grade; }
+    QString GetGradeName() const;
+    void SetGrade(const mat_grade::F_MatGrade* grade);
     const FormulatePtr& GetCount() const { return m_count; }
     double GetCountValue() const { return m_count->GetValue(); }
     // "0" while no count was typed.
@@ -66,9 +74,13 @@ public:
 
     void Store(platform::CArchive& ar) const;
     void Load(platform::CArchive& ar);
+    // The older layout: the count as its cell text and the specification with two coefficients.
+    void LoadTwoCoefficientLayout(platform::CArchive& ar);
 
 private:
-    QString m_grade;
+    void LoadLayout(platform::CArchive& ar, bool twoCoefficients);
+
+    const mat_grade::F_MatGrade* m_grade;
     FormulatePtr m_count;
     CSpecPart m_spec;
     CCalItemList m_quantities;
@@ -80,6 +92,12 @@ class LEDGERBOOK_EXPORT CSSResultData {
 public:
     enum Column { colLock = 0, colName, colType, colSpec, colGrade, colFormula, colCount, colResult, colMemo };
     static constexpr int ColumnCount = 9;
+
+    CSSResultData() = default;
+    CSSResultData(const QString& name, const QString& memo, CCalcPart part)
+        : m_name(name), m_memo(memo), m_part(std::move(part))
+    {
+    }
 
     const QString& GetName() const { return m_name; }
     const QString& GetMemo() const { return m_memo; }
@@ -94,6 +112,9 @@ public:
     // After the library changed: true when the specification's record changed.
     bool RefreshSpec();
     bool Rebind(const CFormuItem& variables);
+    // Adds the item's amounts of the kinds to the running total pass; nothing without a
+    // specification.
+    void Total(double coefficient, const CStatType& kinds) const;
     // After quantity subRow got a formula through the formula dialog.
     void RecomputeAt(int subRow) { m_part.ComputeAt(subRow); }
     bool IsDirectEdit(int subRow) const;
@@ -103,8 +124,11 @@ public:
 
     void Store(platform::CArchive& ar) const;
     void Load(platform::CArchive& ar);
+    // The layout before the specification carried five coefficients.
+    void LoadTwoCoefficientLayout(platform::CArchive& ar);
 
 private:
+    void LoadLayout(platform::CArchive& ar, bool twoCoefficients);
     bool SetType(const QString& type);
     bool SetSpecName(const QString& spec);
 

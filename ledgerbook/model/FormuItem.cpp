@@ -1,5 +1,7 @@
 #include "ledgerbook/model/FormuItem.h"
 
+#include "ledgerbook/model/params/ParamGrid.h"
+
 #include "platform/archive/CArchive.h"
 
 #include <array>
@@ -47,6 +49,20 @@ FormuItemPtr CFormuItem::Load(platform::CArchive& ar) const
 void CFormuItem::Save(platform::CArchive& ar) const
 {
     ar << m_formula->GetSaveText();
+}
+
+FormuItemPtr CFormuItem::EditByDlg(const ELEMENT::CElmntCalcPropAry&) const
+{
+    return nullptr;
+}
+
+void CFormuItem::FillGridRow(int, ELEMENT::IParamGrid&) const
+{
+}
+
+FormuItemPtr CFormuItem::WithFormula(const QString& text) const
+{
+    return WithFormula(VL_RESULT::CFormulateFcty::Singleton().Create(text));
 }
 
 FormuItemPtr CFormuItem::WithFormula(VL_RESULT::FormulatePtr formula) const

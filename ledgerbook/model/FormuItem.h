@@ -9,6 +9,10 @@
 namespace platform {
 class CArchive;
 }
+namespace ELEMENT {
+class CElmntCalcPropAry;
+class IParamGrid;
+} // namespace ELEMENT
 
 class CFormuItem;
 using FormuItemPtr = std::shared_ptr<const CFormuItem>;
@@ -24,18 +28,24 @@ public:
 
     // A copy of the same class sharing the formula.
     virtual FormuItemPtr Clone() const = 0;
-    virtual void EditByDlg(CFormuItem* collection) {}
+    // A new item edited in its dialog, or null when nothing changed (the dialog was cancelled
+    // or the item has none). The collection is the one the item belongs to.
+    virtual FormuItemPtr EditByDlg(const ELEMENT::CElmntCalcPropAry& collection) const;
     // Reads a stored formula text; a clone of this item holding the formula built from it.
     virtual FormuItemPtr Load(platform::CArchive& ar) const;
     // The text with names of parameters replaced by their values; unchanged here.
     virtual QString ReplaceName(const QString& text) const { return text; }
     virtual void Save(platform::CArchive& ar) const;
+    // Fills the cells of one grid row; nothing here.
+    virtual void FillGridRow(int row, ELEMENT::IParamGrid& grid) const;
     virtual QString GetName() const { return {}; }
     virtual QString GetDescription() const { return {}; }
 
     const VL_RESULT::FormulatePtr& GetFormula() const { return m_formula; }
     // A clone holding `formula`.
     FormuItemPtr WithFormula(VL_RESULT::FormulatePtr formula) const;
+    // A clone holding the formula the factory makes of `text`.
+    FormuItemPtr WithFormula(const QString& text) const;
 
     // Every whole-word `name` in `text` replaced by `value`, written at full precision and in
     // brackets when negative, so "a-L" with L = -3 reads a-(-3).

@@ -22,6 +22,18 @@ ILedgerbookUI*& installed()
 
 ILedgerbookUI::~ILedgerbookUI() = default;
 
+std::optional<ILedgerbookUI::ParamFields> ILedgerbookUI::EditParam(const ELEMENT::CElmntCalcPropAry&,
+                                                                   const ParamFields&)
+{
+    return std::nullopt;
+}
+
+std::shared_ptr<const ELEMENT::CElmntCalcPropAry>
+ILedgerbookUI::EditParamList(std::shared_ptr<const ELEMENT::CElmntCalcPropAry>)
+{
+    return nullptr;
+}
+
 void ILedgerbookUI::Install(ILedgerbookUI* ui)
 {
     installed() = ui;

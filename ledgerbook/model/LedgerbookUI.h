@@ -4,6 +4,12 @@
 
 #include <QString>
 #include <map>
+#include <memory>
+#include <optional>
+
+namespace ELEMENT {
+class CElmntCalcPropAry;
+}
 
 namespace VL_RESULT {
 
@@ -18,6 +24,20 @@ public:
     virtual bool ShowFormuEditDialog(int itemRow, int subRow, const QString& formulaName,
                                      const std::map<QString, QString>& values) = 0;
     virtual void ShowMessage(const QString& text) = 0;
+
+    // The fields of one component parameter as its dialog edits them.
+    struct ParamFields {
+        QString name;
+        QString value;
+        QString description;
+        QString unit;
+    };
+    // The dialog of an existing parameter of `params`; the confirmed fields, or nothing when
+    // cancelled (also without a window side).
+    virtual std::optional<ParamFields> EditParam(const ELEMENT::CElmntCalcPropAry& params, const ParamFields& current);
+    // The parameter list dialog; the confirmed collection, or null when cancelled.
+    virtual std::shared_ptr<const ELEMENT::CElmntCalcPropAry>
+    EditParamList(std::shared_ptr<const ELEMENT::CElmntCalcPropAry> params);
 
     // The installed object (not owned); null uninstalls.
     static void Install(ILedgerbookUI* ui);

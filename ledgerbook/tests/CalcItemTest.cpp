@@ -1,4 +1,5 @@
 #include "LedgerbookTestSupport.h"
+#include "ironcat/library/MatGrade.h"
 #include "ironcat/model/StatType.h"
 #include "ironcat/types/BuiltinSections.h"
 #include "ironcat/types/CoefMaterial.h"
@@ -168,8 +169,10 @@ TEST_F(Items, NameMemoGradeAndReadOnlyCells)
     EXPECT_FALSE(item.SetCell(3, CSSResultData::colFormula, u"5"_s));
     EXPECT_EQ(cells(item), (QStringList {u"0"_s, u"梁1"_s, QString(), QString(), u"Q235"_s, QString(), QString(),
                                          QString(), u"备注"_s}));
+    EXPECT_EQ(item.Part().GetGrade(), mat_grade::F_MatGrade::Find(u"Q235"_s));
     EXPECT_TRUE(item.SetCell(0, CSSResultData::colGrade, u"空"_s));
-    EXPECT_EQ(item.Part().GetGrade(), QString());
+    EXPECT_EQ(item.Part().GetGradeName(), QString());
+    EXPECT_EQ(item.Part().GetGrade(), mat_grade::F_MatGrade::Find(QString()));
 }
 
 TEST_F(Items, ExtraRowsShowEveryQuantity)

@@ -15,6 +15,7 @@ namespace ledgertest {
 
 using ironcattest::dword;
 using ironcattest::loadBytes;
+using ironcattest::newClass;
 using ironcattest::real;
 using ironcattest::storeBytes;
 using ironcattest::text;

@@ -1,0 +1,37 @@
+#include "ledgerbook/model/body/ProjectBody.h"
+
+#include "ledgerbook/model/body/ResultStruct.h"
+#include "ledgerbook/model/body/StatPersistObj.h"
+#include "ledgerbook/model/body/TreeHolder.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
+#include "platform/archive/CArchive.h"
+
+namespace ELEMENT {
+
+void CProjectBody::EmptyModel()
+{
+    CTreeHolder::Singleton().DeleteContents();
+    CNodeIdRegistry::Singleton().DeleteAll();
+    CResultStructCatalogue::Singleton().DeleteAll();
+}
+
+void CProjectBody::Serialize(platform::CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CResultStructCatalogue::Singleton().Serialize(ar);
+        CTreeHolder::Singleton().SerializeRoot(ar);
+        IReportSection::Get().Serialize(ar);
+        return;
+    }
+    EmptyModel();
+    try {
+        CResultStructCatalogue::Singleton().Serialize(ar);
+        CTreeHolder::Singleton().SerializeRoot(ar);
+        IReportSection::Get().Serialize(ar);
+    } catch (...) {
+        EmptyModel();
+        throw;
+    }
+}
+
+} // namespace ELEMENT

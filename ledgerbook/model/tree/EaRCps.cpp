@@ -1,0 +1,319 @@
+#include "ledgerbook/model/tree/EaRCps.h"
+
+#include "corestone/services/TreeNode.h"
+#include "ironcat/model/StatType.h"
+#include "ledgerbook/model/PropInfo.h"
+#include "ledgerbook/model/body/TreeHolder.h"
+#include "ledgerbook/model/tree/ElementResult.h"
+#include "ledgerbook/model/tree/INodeCmdMng.h"
+#include "ledgerbook/model/tree/IParamGridView.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
+#include "ledgerbook/model/tree/TotalSinks.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CException.h"
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::CArchive;
+
+namespace ELEMENT {
+
+PLATFORM_IMPLEMENT_SERIAL(CEaRCps, CEleAndRstBase, platform::VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// Records nest once per folder level; a damaged file must not run the reader out of stack.
+constexpr int kMaxRecordDepth = 1000;
+thread_local int t_recordDepth = 0;
+
+class DepthGuard {
+public:
+    explicit DepthGuard(const CArchive& ar)
+    {
+        if (++t_recordDepth > kMaxRecordDepth) {
+            --t_recordDepth;
+            throw platform::CArchiveException(platform::CArchiveException::genericException, ar.m_strFileName,
+                                              QStringLiteral("node records nested too deeply"));
+        }
+    }
+    ~DepthGuard() { --t_recordDepth; }
+};
+
+} // namespace
+
+CEaRCps::CEaRCps() = default;
+
+CEaRCps::CEaRCps(const QString& name) : m_name(name) {}
+
+void CEaRCps::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_name << m_coef;
+    else
+        ar >> m_name >> m_coef;
+}
+
+void CEaRCps::LoadRecord(CArchive& ar)
+{
+    DepthGuard depth(ar);
+    LoadBlock(ar);
+    std::uint32_t count = 0;
+    ar >> count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<CEleAndRstBase> child = MakeNodeFromRecord(ar);
+        child->LoadRecord(ar);
+        // Older layouts are replaced step by step; each step keeps the id and the rows.
+        while (std::unique_ptr<CEleAndRstBase> newer = child->Upgrade())
+            child = std::move(newer);
+        CEleAndRstBase* node = child.release();
+        CNodeIdRegistry::Singleton().Enter(node);
+        m_children.push_back(node);
+    }
+}
+
+std::unique_ptr<CEleAndRstBase> CEaRCps::Clone() const
+{
+    return std::unique_ptr<CEleAndRstBase>(new CEaRCps(*this));
+}
+
+void CEaRCps::GetTreeNodes(std::uint32_t parentId, std::vector<misc::TreeNode>& nodes) const
+{
+    nodes.emplace_back(GetName(), GetId(), parentId, GetImageIndex());
+    for (const CEleAndRstBase* child : m_children)
+        child->GetTreeNodes(GetId(), nodes);
+}
+
+CEaRCps* CEaRCps::FindParent(const CEleAndRstBase* node)
+{
+    if (std::find(m_children.begin(), m_children.end(), node) != m_children.end())
+        return this;
+    for (CEleAndRstBase* child : m_children)
+        if (CEaRCps* parent = child->FindParent(node))
+            return parent;
+    return nullptr;
+}
+
+CEleAndRstBase* CEaRCps::FindById(std::uint32_t id)
+{
+    if (id == GetId())
+        return this;
+    for (CEleAndRstBase* child : m_children)
+        if (CEleAndRstBase* found = child->FindById(id))
+            return found;
+    return nullptr;
+}
+
+const CEleAndRstBase* CEaRCps::FindById(std::uint32_t id) const
+{
+    return const_cast<CEaRCps*>(this)->FindById(id);
+}
+
+void CEaRCps::SaveRecord(CArchive& ar)
+{
+    CEleAndRstBase::SaveRecord(ar);
+    ar << static_cast<std::uint32_t>(m_children.size());
+    for (CEleAndRstBase* child : m_children)
+        child->SaveRecord(ar);
+}
+
+CStatTypeAmountAry CEaRCps::GetStatAmounts(const CStatTypeArray& kinds) const
+{
+    CStatTypeAmountAry sum;
+    for (const CEleAndRstBase* child : m_children)
+        sum = sum + child->GetStatAmounts(kinds);
+    return sum * m_coef;
+}
+
+bool CEaRCps::IsResult() const { return false; }
+
+void CEaRCps::TotalWalk(double factor, const CStatType& kind)
+{
+    INamePath& path = CurrentNamePath();
+    path.Push(m_name);
+    const double product = factor * m_coef;
+    for (CEleAndRstBase* child : m_children)
+        VisitChild(child, product, kind);
+    AfterChildren(product, kind);
+    path.Pop();
+}
+
+namespace {
+QString extendPath(const QString& path, const QString& name)
+{
+    return path.isEmpty() ? name : path + u'\\' + name;
+}
+} // namespace
+
+void CEaRCps::FolderWalk(IFolderSink& visitor, const QString& path, double factor, const CStatTypeArray& kinds)
+{
+    const QString own = GetNodeType() == nodeRoot ? path : extendPath(path, m_name);
+    for (CEleAndRstBase* child : m_children)
+        child->FolderWalk(visitor, own, factor * m_coef, kinds);
+}
+
+void CEaRCps::SheetWalk(IElementSink& visitor, const QString& path, double factor, const CStatTypeArray& kinds)
+{
+    const QString own = GetNodeType() == nodeRoot ? path : extendPath(path, m_name);
+    for (CEleAndRstBase* child : m_children)
+        child->SheetWalk(visitor, own, factor * m_coef, kinds);
+}
+
+void CEaRCps::DescribeTo(CAmountCell& sink, int quantity)
+{
+    for (CEleAndRstBase* child : m_children)
+        child->DescribeTo(sink, quantity);
+}
+
+QString CEaRCps::GetName() const { return NameWithCoef(); }
+
+QString CEaRCps::NameWithCoef() const { return platform::formatText(u"%s*%g", m_name, m_coef); }
+
+void CEaRCps::RefreshCacheSpec()
+{
+    for (CEleAndRstBase* child : m_children)
+        child->RefreshCacheSpec();
+}
+
+int CEaRCps::GetImageIndex() const { return 0; }
+bool CEaRCps::IsFolder() const { return true; }
+
+void CEaRCps::GetPropertys(std::vector<CPropInfo>& rows) const
+{
+    rows.emplace_back(QStringLiteral("名称"), m_name, GetNameLabel(), CPropInfo::text, nullptr, true);
+    rows.emplace_back(QStringLiteral("个数"), m_coef, GetCountLabel(), CPropInfo::number, true);
+}
+
+bool CEaRCps::SetProperty(const QString& name, const QString& value)
+{
+    if (name == u"名称") {
+        m_name = value;
+        return true;
+    }
+    if (name == u"个数") {
+        // A text that is not a number would silently make every total of the node 0.
+        bool ok = false;
+        const double coef = value.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(coef))
+            return false;
+        m_coef = coef;
+        return true;
+    }
+    return false;
+}
+
+void CEaRCps::SetParamVal(int, const QString&) {}
+
+void CEaRCps::ShowParamProperty(IParamGridView* grid)
+{
+    if (!grid || !grid->HasWindow())
+        return;
+    grid->SetRowCount(1);
+    grid->Repaint();
+}
+
+bool CEaRCps::EditMarcoParam() { return false; }
+std::unique_ptr<CElementResult> CEaRCps::NewResultRow() const { return nullptr; }
+std::unique_ptr<CEleAndRstBase> CEaRCps::EditItemByDlg(int, int) { return nullptr; }
+QString CEaRCps::GetCountLabel() const { return QStringLiteral("构件夹个数"); }
+QString CEaRCps::GetNameLabel() const { return QStringLiteral("构件夹名称"); }
+
+void CEaRCps::VisitChild(CEleAndRstBase* child, double factor, const CStatType& kind)
+{
+    child->TotalWalk(factor, kind);
+}
+
+void CEaRCps::AfterChildren(double, const CStatType&) {}
+
+int CEaRCps::InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds)
+{
+    CNodeIdRegistry::Singleton().Enter(node);
+    if (index < 0 || index > ChildCount()) {
+        m_children.push_back(node);
+        index = ChildCount() - 1;
+    } else {
+        m_children.insert(m_children.begin() + index, node);
+    }
+    if (cmds) {
+        const CEaRCps* parent = GetParent();
+        cmds->RecordAddNode(node, this, parent ? parent->GetId() : 0, index);
+    }
+    return index;
+}
+
+int CEaRCps::RemoveChild(const CEleAndRstBase* node)
+{
+    const int index = IndexOf(node);
+    if (index >= 0)
+        m_children.erase(m_children.begin() + index);
+    return index;
+}
+
+int CEaRCps::ReplaceChild(const CEleAndRstBase* oldNode, CEleAndRstBase* newNode)
+{
+    const int index = IndexOf(oldNode);
+    if (index >= 0)
+        m_children[static_cast<std::size_t>(index)] = newNode;
+    return index;
+}
+
+void CEaRCps::SetChildAt(int index, CEleAndRstBase* node)
+{
+    if (index >= 0 && index < ChildCount())
+        m_children[static_cast<std::size_t>(index)] = node;
+}
+
+CEleAndRstBase* CEaRCps::ChildAt(int index) const
+{
+    return index >= 0 && index < ChildCount() ? m_children[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CEaRCps::IndexOf(const CEleAndRstBase* node) const
+{
+    const auto found = std::find(m_children.begin(), m_children.end(), node);
+    return found == m_children.end() ? -1 : static_cast<int>(found - m_children.begin());
+}
+
+int CEaRCps::IndexOfId(std::uint32_t id) const
+{
+    for (int i = 0; i < ChildCount(); ++i)
+        if (m_children[static_cast<std::size_t>(i)]->GetId() == id)
+            return i;
+    return -1;
+}
+
+bool CEaRCps::MoveChild(int index, bool up)
+{
+    const int to = up ? index - 1 : index + 1;
+    if (index < 0 || index >= ChildCount() || to < 0 || to >= ChildCount())
+        return false;
+    std::swap(m_children[static_cast<std::size_t>(index)], m_children[static_cast<std::size_t>(to)]);
+    return true;
+}
+
+bool CEaRCps::DeleteChildById(INodeCmdMng* cmds, std::uint32_t id)
+{
+    CEaRCps* holder = this;
+    int index = IndexOfId(id);
+    if (index < 0) {
+        holder = GetParent();
+        index = holder ? holder->IndexOfId(id) : -1;
+    }
+    if (index < 0)
+        return false;
+    CEleAndRstBase* node = holder->ChildAt(index);
+    holder->m_children.erase(holder->m_children.begin() + index);
+    if (cmds)
+        cmds->RecordDelNode(node, holder, index);
+    return true;
+}
+
+bool CEaRCps::HasSubFolders() const
+{
+    return std::any_of(m_children.begin(), m_children.end(), [](const CEleAndRstBase* child) {
+        return !child->IsResult() && static_cast<const CEaRCps*>(child)->IsFolder();
+    });
+}
+
+} // namespace ELEMENT

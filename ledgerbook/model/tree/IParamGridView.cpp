@@ -1,0 +1,3 @@
+#include "ledgerbook/model/tree/IParamGridView.h"
+
+IParamGridView::~IParamGridView() = default;

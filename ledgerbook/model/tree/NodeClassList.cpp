@@ -1,0 +1,30 @@
+#include "ledgerbook/model/components/ElmntStlStct.h"
+#include "ledgerbook/model/rows/SSResult.h"
+#include "ledgerbook/model/rows/StlStructResult.h"
+#include "ledgerbook/model/tree/ElementFolder.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
+#include "ledgerbook/model/tree/StlStructEle.h"
+
+namespace ELEMENT {
+
+// Records name these classes; a record of any other class cannot be read. The abstract
+// bases (CEleAndRstBase, CEaRLeaf, CEaRCps, CElement, CElement2, CElementResult) are never
+// stored under their own names.
+void FillNodeClassRegistry(CNodeClassRegistry& registry)
+{
+    registry.Add(&CRootFolder::class_record());
+    registry.Add(&CElementFolder::class_record());
+    registry.Add(&CStlStructEle::class_record());
+    registry.Add(&CStlStructEle2::class_record());
+    registry.Add(&CStlStructResult::class_record());
+    registry.Add(&CStlStructResult2::class_record());
+    registry.Add(&CSSResult35::class_record());
+    registry.Add(&CElmntStlStct40::class_record());
+    registry.Add(&CElmntStlStct50::class_record());
+    registry.Add(&CElmntStlStct60::class_record());
+    registry.Add(&CSSResult50::class_record());
+    registry.Add(&CSSResult55::class_record());
+    registry.Add(&CSSResult60::class_record());
+}
+
+} // namespace ELEMENT
