@@ -148,6 +148,18 @@ TEST_F(ElementTree, ComponentPropertiesShowCategoryAndUncoefficientedTotals)
     EXPECT_EQ(amounts.amounts()[0].GetVal(), 40.0);
     EXPECT_EQ(amounts.amounts()[1].GetVal(), 0.0);
 
+    // The category row opens whatever dialog the window side installed.
+    struct PickColumn : IPropInfoCallback {
+        std::pair<bool, QString> Edit(const QString&) override { return {true, u"钢柱"_s}; }
+    } dialog;
+    CElement2::InstallCategoryDialog(&dialog);
+    rows.clear();
+    b1->GetPropertys(rows);
+    EXPECT_EQ(rows[0].GetCallback()->Edit(u"未指定"_s).second, u"钢柱"_s);
+    CElement2::InstallCategoryDialog(nullptr);
+    rows.clear();
+    b1->GetPropertys(rows);
+    EXPECT_FALSE(rows[0].GetCallback()->Edit(u"未指定"_s).first);
     EXPECT_TRUE(b1->SetProperty(u"类别"_s, u"钢柱"_s));
     EXPECT_EQ(rowsOf(*b1).at(0), u"类别=钢柱"_s);
     EXPECT_FALSE(b1->SetProperty(u"质量(kg)"_s, u"5"_s));
@@ -289,11 +301,10 @@ TEST_F(ElementTree, EditsRecordCommandsOnlyWithAnUndoManager)
     EXPECT_EQ(beams->ChildAt(0), b1);
     EXPECT_FALSE(b1->MoveUpDown(true, &cmds));
 
-    auto copy = b1->Clone();
-    CEleAndRstBase* edited = copy.release();
-    ELEMENT::CNodeIdRegistry::Singleton().Enter(edited);
+    CEleAndRstBase* edited = b1->Clone().release();
     b1->ReplaceSelf(edited, &cmds);
     EXPECT_EQ(beams->ChildAt(0), edited);
+    EXPECT_TRUE(ELEMENT::CNodeIdRegistry::Singleton().Contains(edited));
 
     EXPECT_TRUE(beams->DeleteChildById(&cmds, b2->GetId()));
     edited->DeleteSelf(&cmds);

@@ -5,7 +5,53 @@
 #include "platform/archive/CByteArray.h"
 #include "platform/archive/CFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ELEMENT {
+
+namespace {
+
+// A node's data is small, and a project has a hundred thousand nodes: a full-size archive
+// buffer and a Qt device for each would cost more than the data itself.
+constexpr int kBlockBuffer = 256;
+
+// The bytes of one block, read from or appended to a byte array without a device.
+class BlockFile : public platform::CFile {
+public:
+    explicit BlockFile(QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool IsOpen() const override { return true; }
+    void Close() override {}
+    std::uint64_t Read(void* buffer, std::uint64_t count) override
+    {
+        const std::uint64_t n = std::min<std::uint64_t>(count, GetLength() - m_position);
+        std::memcpy(buffer, m_bytes.constData() + m_position, n);
+        m_position += n;
+        return n;
+    }
+    void Write(const void* buffer, std::uint64_t count) override
+    {
+        m_bytes.append(static_cast<const char*>(buffer), static_cast<qsizetype>(count));
+        m_position = GetLength();
+    }
+    std::uint64_t Seek(std::int64_t offset, SeekPosition from) override
+    {
+        const std::int64_t base = from == begin ? 0 : from == current ? static_cast<std::int64_t>(m_position)
+                                                                       : static_cast<std::int64_t>(GetLength());
+        m_position = static_cast<std::uint64_t>(std::clamp<std::int64_t>(base + offset, 0, m_bytes.size()));
+        return m_position;
+    }
+    std::uint64_t GetPosition() const override { return m_position; }
+    std::uint64_t GetLength() const override { return static_cast<std::uint64_t>(m_bytes.size()); }
+    void Flush() override {}
+
+private:
+    QByteArray& m_bytes;
+    std::uint64_t m_position = 0;
+};
+
+} // namespace
 
 IStoreObj::~IStoreObj() = default;
 
@@ -18,17 +64,19 @@ void CStoreByte::Serialize(platform::CArchive& ar)
 
 void CStoreByte::SaveFrom(CEleAndRstBase& node)
 {
-    platform::CMemFile file;
-    platform::CArchive ar(&file, platform::CArchive::store);
+    QByteArray bytes;
+    BlockFile file(bytes);
+    platform::CArchive ar(&file, platform::CArchive::store, kBlockBuffer);
     node.Serialize(ar);
     ar.Close();
-    m_bytes = file.GetData();
+    m_bytes = bytes;
 }
 
 void CStoreByte::LoadTo(CEleAndRstBase& node) const
 {
-    platform::CMemFile file(m_bytes);
-    platform::CArchive ar(&file, platform::CArchive::load);
+    QByteArray bytes = m_bytes;
+    BlockFile file(bytes);
+    platform::CArchive ar(&file, platform::CArchive::load, kBlockBuffer);
     node.Serialize(ar);
 }
 

@@ -6,6 +6,7 @@
 #include "ledgerbook/model/body/TreeHolder.h"
 #include "ledgerbook/model/tree/EaRCps.h"
 #include "ledgerbook/model/tree/INodeCmdMng.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
@@ -114,6 +115,8 @@ void CEleAndRstBase::ReplaceSelf(CEleAndRstBase* replacement, INodeCmdMng* cmds)
     CEaRCps* parent = GetParent();
     if (!parent || parent->ReplaceChild(this, replacement) < 0)
         return;
+    // A node in the tree always belongs to the registry.
+    CNodeIdRegistry::Singleton().Enter(replacement);
     if (cmds)
         cmds->RecordReplaceNode(replacement, this, parent);
 }

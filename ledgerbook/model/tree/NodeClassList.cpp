@@ -7,9 +7,8 @@
 
 namespace ELEMENT {
 
-// Records name these classes; a record of any other class cannot be read. The abstract
-// bases (CEleAndRstBase, CEaRLeaf, CEaRCps, CElement, CElement2, CElementResult) are never
-// stored under their own names.
+// Records name these classes; a record of any other class cannot be read. The bases
+// (CEleAndRstBase, CEaRLeaf, CEaRCps, CElement, CElement2, CElementResult) are not listed.
 void FillNodeClassRegistry(CNodeClassRegistry& registry)
 {
     registry.Add(&CRootFolder::class_record());
