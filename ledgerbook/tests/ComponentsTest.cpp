@@ -1,5 +1,5 @@
 #include "RowsTestSupport.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/rows/SSResult.h"
 #include "ledgerbook/model/params/ParamGrid.h"

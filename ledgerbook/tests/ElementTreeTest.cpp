@@ -1,6 +1,6 @@
 #include "TreeTestSupport.h"
 #include "corestone/services/TreeNode.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/tree/INodeCmdMng.h"
 
 #include <gtest/gtest.h>

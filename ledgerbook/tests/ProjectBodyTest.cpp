@@ -1,4 +1,5 @@
 #include "TreeTestSupport.h"
+#include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/body/ResultStruct.h"
 #include "ledgerbook/model/body/StatPersistObj.h"
 #include "platform/archive/CException.h"
@@ -78,11 +79,18 @@ void expectEmptyModel()
     EXPECT_EQ(CResultStructCatalogue::Singleton().GetCount(), 0);
 }
 
+// The body alone: a stored CStlStructEle2 stays what it is unless a test installs a step.
 class ProjectBody : public TreeFixture {
 protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        ELEMENT::CNodeClassRegistry::Singleton();
+        CStlStructEle2::SetUpgradeStep(nullptr);
+    }
     void TearDown() override
     {
-        CStlStructEle2::SetUpgradeStep(nullptr);
+        CElmntStlStct40::InstallUpgradeStep();
         TreeFixture::TearDown();
     }
 
@@ -182,6 +190,25 @@ TEST_F(ProjectBody, OldComponentRecordIsUpgradedWithItsIdNameCoefficientAndRows)
                                rootRecord({record(u"CStlStructEle2"_s, 3, block, {massRow(12.5), massRow(1.5)})}) +
                                reportSection(1);
     EXPECT_EQ(saveBody().toHex(' '), resaved.toHex(' '));
+}
+
+// With the program's own classes, the oldest component layout reaches the parametric one.
+class StoredLayouts : public ProjectBody {
+protected:
+    void SetUp() override { TreeFixture::SetUp(); }
+};
+
+TEST_F(StoredLayouts, TheOldestComponentIsReadAsTheCurrentLayout)
+{
+    const QByteArray old = record(u"CStlStructEle"_s, 3, text(u"B1"_s) + real(2.0), {massRow(12.5)});
+    loadBody(word(0) + rootRecord({old}) + reportSection(1));
+
+    auto* b1 = dynamic_cast<ELEMENT::CEaRCps*>(root()->ChildAt(0));
+    ASSERT_NE(b1, nullptr);
+    EXPECT_EQ(b1->GetRuntimeClass(), &CElmntStlStct60::class_record());
+    EXPECT_EQ(b1->GetId(), 2u);
+    EXPECT_EQ(b1->GetName(), u"B1*2"_s);
+    EXPECT_EQ(b1->ChildCount(), 1);
 }
 
 TEST_F(ProjectBody, UpgradeLoopRunsUntilALayoutAnswersNoFurtherStep)

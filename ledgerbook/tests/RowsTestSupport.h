@@ -120,7 +120,6 @@ protected:
         vlSingleton::Singleton().Set(vlSingleton::TYPE_TOTAL_A, nullptr);
         ELEMENT::CNodeIdRegistry::Singleton().DeleteAll();
         CResultStructCatalogue::Singleton().DeleteAll();
-        CStlStructEle2::SetUpgradeStep(nullptr);
         LedgerFixture::TearDown();
     }
 

@@ -2,7 +2,7 @@
 
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/model/LedgerbookUI.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/params/ParamGrid.h"
 #include "ledgerbook/model/tree/INodeCmdMng.h"
 #include "ledgerbook/model/tree/IParamGridView.h"

@@ -2,7 +2,7 @@
 
 #include "corestone/services/TreeNode.h"
 #include "ironcat/model/StatType.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/body/TreeHolder.h"
 #include "ledgerbook/model/tree/ElementResult.h"
 #include "ledgerbook/model/tree/INodeCmdMng.h"

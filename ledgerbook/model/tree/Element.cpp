@@ -3,7 +3,7 @@
 #include "corestone/services/TreeNode.h"
 #include "include/IChangeUIShowFrmDoc.h"
 #include "ironcat/model/StatType.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/tree/ElementResult.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
 #include "platform/archive/CArchive.h"

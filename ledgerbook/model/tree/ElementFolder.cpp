@@ -2,7 +2,7 @@
 
 #include "include/IChangeUIShowFrmDoc.h"
 #include "ironcat/model/StatType.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
 #include "platform/archive/CArchive.h"
 

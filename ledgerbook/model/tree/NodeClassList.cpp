@@ -24,6 +24,8 @@ void FillNodeClassRegistry(CNodeClassRegistry& registry)
     registry.Add(&CSSResult50::class_record());
     registry.Add(&CSSResult55::class_record());
     registry.Add(&CSSResult60::class_record());
+    // A stored CStlStructEle2 goes on to the parametric layouts when read.
+    CElmntStlStct40::InstallUpgradeStep();
 }
 
 } // namespace ELEMENT

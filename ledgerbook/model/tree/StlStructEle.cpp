@@ -1,7 +1,7 @@
 #include "ledgerbook/model/tree/StlStructEle.h"
 
 #include "ironcat/model/StatType.h"
-#include "ledgerbook/model/PropInfo.h"
+#include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/tree/ElementResult.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
