@@ -14,11 +14,6 @@ using UI::grid::CCellID;
 
 namespace {
 
-QByteArray utf16WithMark(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 // "AB" sorts before "ab", and "x:a+b+c" comes before "x:a+b": a search by prefix ignoring
 // case would find the wrong entry in both.
 const QString kLibrary = QString::fromUtf16(

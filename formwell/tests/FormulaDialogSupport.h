@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formwell/model/FormulaMng.h"
+#include "formwell/tests/FormwellTestSupport.h"
 #include "formwell/model/MerovastSysDir.h"
 #include "formwell/model/vlSingleton.h"
 #include "formwell/widgets/DlgFormula.h"

@@ -9,6 +9,12 @@
 
 namespace formwelltest {
 
+// A formula file's bytes: UTF-16LE after a byte-order mark.
+inline QByteArray utf16WithMark(const QString& text)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 // A log writer that keeps its lines, for checks of what was logged.
 class RecordingLog : public mylog::IWriteLog {
 public:

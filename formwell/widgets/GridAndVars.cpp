@@ -28,12 +28,7 @@ CGridAndVars::~CGridAndVars()
 void CGridAndVars::Init(QWidget* dialog, IRefreshPldVarVal* refresh)
 {
     m_grid->setParent(dialog);
-    m_grid->InitByDialog(dialog);
-    m_grid->SetEditable(true);
-    m_grid->EnableDragAndDrop(false);
-    m_grid->EnableTitleTips(false);
-    m_grid->SetListMode(false);
-    m_grid->InitMsgRecive(this);
+    m_grid->InitInDialog(dialog, this);
     m_refresh = refresh;
 }
 

@@ -100,12 +100,7 @@ void CDlgCalclator::OnInitDialog()
     if (m_initialised)
         return;
     m_initialised = true;
-    m_grid->InitByDialog(this);
-    m_grid->SetEditable(true);
-    m_grid->EnableDragAndDrop(false);
-    m_grid->EnableTitleTips(false);
-    m_grid->SetListMode(false);
-    m_grid->InitMsgRecive(this);
+    m_grid->InitInDialog(this, this);
     formu::CTallysheetParamFill fill(*m_grid);
     m_formula.FillGrid(&fill, *remembered());
 

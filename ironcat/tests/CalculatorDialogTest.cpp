@@ -4,8 +4,7 @@
 #include "ironcat/dialogs/IroncatDialogs.h"
 #include "ironcat/types/UnknownMaterial.h"
 
-#include "corestone/tests/ModalTestSupport.h"
-#include "formwell/widgets/ParamGrid.h"
+#include "formwell/tests/FormulaDialogSupport.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QApplication>
@@ -18,42 +17,23 @@
 
 using namespace Qt::StringLiterals;
 using Result = std::pair<bool, double>;
+using formwelltest::gridRows;
 
 namespace {
 
 const QString kSystemFolder = QStringLiteral(MEROVAST_SYS_DIR "/");
 
+// Types a value into the grid row of a variable.
 void typeValue(UI::CParamGrid& grid, const QString& name, const QString& text)
 {
     const int row = grid.FindRow(name);
     ASSERT_GT(row, 0) << name.toStdString();
-    QApplication::setActiveWindow(grid.window());
-    grid.setFocus();
-    grid.SelectCell(row, 2);
-    QTest::keyClicks(&grid, text);
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
-    QTest::keyClick(target, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
-QStringList gridRows(UI::CParamGrid& grid)
-{
-    QStringList rows;
-    for (int row = 1; row < grid.GetRowCount(); ++row)
-        rows << grid.GetItemText(row, 1) + u'=' + grid.GetItemText(row, 2);
-    return rows;
+    formwelltest::typeValue(grid, row, text);
 }
 
 bool hasDrawing(QWidget* drawing)
 {
-    if (!drawing)
-        return false;
-    const QImage image = drawing->grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
-                return true;
-    return false;
+    return formwelltest::hasDrawing(formwelltest::drawingImage(drawing));
 }
 
 class Calculator : public ::testing::Test {
@@ -151,9 +131,7 @@ TEST_F(Calculator, CancelReturnsNothingAndTheNextCalculatorStartsWithTheTypedVal
         typeValue(dialog.Grid(), u"D"_s, u"89"_s);
         typeValue(dialog.Grid(), u"t"_s, u"4"_s);
         EXPECT_EQ(dialog.ResultEdit()->text(), u"8.38"_s);
-        // A run under Xvfb with MEROVAST_SCREENSHOT_DIR set keeps the dialog to look at.
-        if (const QString dir = qEnvironmentVariable("MEROVAST_SCREENSHOT_DIR"); !dir.isEmpty())
-            dialog.grab().save(dir + u"/calculator.png"_s);
+        formwelltest::saveScreenshot(&dialog, u"calculator"_s);
         dialog.reject();
     });
     EXPECT_EQ(cancelled, (Result {false, 0.0}));

@@ -6,7 +6,8 @@
 //
 // A source "<name>.txt" (UTF-8) gives "<name>.pld". Blank lines and lines starting with '#'
 // are skipped; coordinates are window pixels, y downwards; angles in degrees:
-//   pen R G B [width [style]]      pen of the figures that follow (start: white, 1, solid)
+//   pen R G B [width [style]]      pen of the figures that follow (start: white, 1, solid);
+//                                  dimension lines and texts have no pen of their own
 //   line x1 y1 x2 y2
 //   rect x1 y1 x2 y2
 //   circle cx cy r
