@@ -49,6 +49,7 @@ protected:
     {
         vlSingleton::Singleton().Clear();
         CFormulaMng::Reset();
+        removeSettingsFile();
     }
 
     // Runs the dialog of a formula cell, `drive` acting on it while it is up.
@@ -183,6 +184,18 @@ TEST_F(FormulaDialog, OnlyTheGridsRowsArePassed)
                            }));
     EXPECT_EQ(change.calls, QStringList {u"param 4 1 a=1 h=0"_s});
     EXPECT_EQ(change.lastGroup, reinterpret_cast<quintptr>(CFormulaMng::Singleton().FindEntity(u"三角形板"_s)));
+}
+
+TEST_F(FormulaDialog, AValueTypedInTheDrawingForAVariableTheGridLacksStaysBehind)
+{
+    // The triangle's drawing also shows c, a side of the other formula of the group.
+    EXPECT_TRUE(runFormula(u"三角形板,底和高,a*h/2/1000000,"_s, {{u"a"_s, u"6"_s}}, [](CDlgFormula& dialog) {
+        EXPECT_EQ(enterInDrawing(dialog.DrawingWindow(), QPoint(30, 118), u"5"_s), u"0"_s);
+        EXPECT_EQ(dialog.Vars().GetVarVal(u"c"_s), u"5"_s) << "the drawing's value is kept";
+        EXPECT_EQ(gridRows(dialog.Vars().Grid()), (QStringList {u"a=6"_s, u"h=0"_s}));
+        dialog.OkButton()->click();
+    }));
+    EXPECT_EQ(change.calls, QStringList {u"param 4 1 a=6 h=0"_s});
 }
 
 TEST_F(FormulaDialog, ChoosingAFormulaOnADirectCellStoresIt)

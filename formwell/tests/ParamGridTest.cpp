@@ -5,6 +5,7 @@
 #include "formwell/widgets/FormuComboBox.h"
 #include "formwell/widgets/ParamGrid.h"
 #include "formwell/widgets/TallysheetParamFill.h"
+#include "formwell/tests/FormwellTestSupport.h"
 
 #include "corestone/services/IniFile.h"
 #include "corestone/services/VorlinComAppDataDir.h"
@@ -72,9 +73,16 @@ QString settingsFile()
     return myfile::CVorlinComAppDataDir::Singleton().GetDir() + u"/Merovast.ini"_s;
 }
 
+// Every grid destroyed keeps its widths in the settings file; no case leaves one behind.
+class ParamGrid : public ::testing::Test {
+protected:
+    void SetUp() override { formwelltest::removeSettingsFile(); }
+    void TearDown() override { formwelltest::removeSettingsFile(); }
+};
+
 } // namespace
 
-TEST(ParamGrid, ColumnsAnswerAsAValueGrid)
+TEST_F(ParamGrid, ColumnsAnswerAsAValueGrid)
 {
     CParamGrid grid;
     QStringList heads;
@@ -90,7 +98,7 @@ TEST(ParamGrid, ColumnsAnswerAsAValueGrid)
     }
 }
 
-TEST(ParamGrid, ReplaceValWritesTheValueOfTheNamedRowOnly)
+TEST_F(ParamGrid, ReplaceValWritesTheValueOfTheNamedRowOnly)
 {
     struct Case {
         const char16_t* name;
@@ -111,7 +119,7 @@ TEST(ParamGrid, ReplaceValWritesTheValueOfTheNamedRowOnly)
     }
 }
 
-TEST(ParamGrid, DoDelContentKeepsTheHeadRow)
+TEST_F(ParamGrid, DoDelContentKeepsTheHeadRow)
 {
     ShownGrid shown(u"a*b*c"_s);
     ASSERT_EQ(shown.grid->GetRowCount(), 4);
@@ -123,7 +131,7 @@ TEST(ParamGrid, DoDelContentKeepsTheHeadRow)
     EXPECT_EQ(shown.grid->FindRow(u"a"_s), 0);
 }
 
-TEST(ParamGrid, EnterWalksFromValueCellToValueCell)
+TEST_F(ParamGrid, EnterWalksFromValueCellToValueCell)
 {
     ShownGrid shown(u"a+b+c"_s);
     ASSERT_EQ(shown.rows(), (QStringList {u"a=0"_s, u"b=0"_s, u"c=0"_s}));
@@ -147,7 +155,7 @@ TEST(ParamGrid, EnterWalksFromValueCellToValueCell)
     EXPECT_EQ(shown.grid->GetFocusCell(), CCellID(3, 2));
 }
 
-TEST(ParamGrid, NamesRefuseTyping)
+TEST_F(ParamGrid, NamesRefuseTyping)
 {
     ShownGrid shown(u"a+b"_s);
     shown.grid->SelectCell(1, 1);
@@ -157,9 +165,8 @@ TEST(ParamGrid, NamesRefuseTyping)
     EXPECT_TRUE(shown.receiver.changes.isEmpty());
 }
 
-TEST(ParamGrid, WidthsAreKeptInTheSectionCParamGrid)
+TEST_F(ParamGrid, WidthsAreKeptInTheSectionCParamGrid)
 {
-    QFile::remove(settingsFile());
     {
         ShownGrid shown(u"a"_s);
         EXPECT_EQ(shown.grid->GetColumnWidth(0), 20);
@@ -171,7 +178,6 @@ TEST(ParamGrid, WidthsAreKeptInTheSectionCParamGrid)
     EXPECT_EQ(ini.GetKeyValue(u"COL2"_s, u"CParamGrid"_s), u"140"_s);
     ShownGrid again(u"a"_s);
     EXPECT_EQ(again.grid->GetColumnWidth(2), 140);
-    QFile::remove(settingsFile());
 }
 
 TEST(FormuComboBox, KeepsItemDataAndMatchesExactly)

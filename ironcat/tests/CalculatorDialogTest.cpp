@@ -48,6 +48,7 @@ protected:
     {
         VL_MAT::SetIroncatUI(m_previous);
         CDlgCalclator::ResetRememberedValues();
+        formwelltest::removeSettingsFile();
     }
 
     // The calculator of a user material of that name and symbol for a kind, driven by `drive`.
