@@ -96,6 +96,13 @@ double CFormu::GetCalResult(const ValueMap& values) const
     return evaluator.Calculate(withPiDigits(m_expression));
 }
 
+bool CFormu::IsCalculable(const ValueMap& values) const
+{
+    express::F_MyExpress evaluator;
+    evaluator.AddVarVal(values);
+    return evaluator.IsValidNoMsg(withPiDigits(m_expression));
+}
+
 QString CFormu::GetStringByParam(const ValueMap& values) const
 {
     QString text = m_expression;

@@ -57,6 +57,13 @@ public:
     // current. An empty save text leaves nothing current.
     void SetCur(const QString& saveText);
 
+    // The formula dialog for the quantity cell of one sub-row of a result row, which is typed
+    // directly, or holds the formula of `saveText` with `values`; true when closed with OK.
+    // The decision goes to registry slot 6 after the dialog has closed, so an empty slot
+    // throws the registry's exception from here. Built by the window side of the library.
+    bool ShowFormuEditDialog(int itemRow, int subRow);
+    bool ShowFormuEditDialog(int itemRow, int subRow, const QString& saveText, const ValueMap& values);
+
     std::size_t GetEntityCount() const { return m_entities.size(); }
     // The group of that exact name, or null.
     CEntity* FindEntity(const QString& name) const;

@@ -23,13 +23,9 @@ using formu::CEntity;
 using formu::CFormulaMng;
 using formwelltest::RecordingComboBox;
 using formwelltest::RecordingGrid;
+using formwelltest::utf16WithMark;
 
 namespace {
-
-QByteArray utf16WithMark(const QString& text)
-{
-    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
 
 // Lines as the formula editors of the original left them: CRLF line ends, a duplicate, a
 // line without a group, a blank line, extra and missing fields, no line feed at the end.

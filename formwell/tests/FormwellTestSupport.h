@@ -1,13 +1,32 @@
 #pragma once
 
 #include "corestone/mylog/WriteLog.h"
+#include "corestone/services/VorlinComAppDataDir.h"
 #include "formwell/model/FormuTargets.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <utility>
 #include <vector>
 
 namespace formwelltest {
+
+// Removes the settings file in every letter case of its name: the parameter grid keeps its
+// column widths in it, under the name "Merovast.ini".
+inline void removeSettingsFile()
+{
+    const QString dir = myfile::CVorlinComAppDataDir::Singleton().GetDir();
+    for (const QString& name : QDir(dir).entryList(QDir::Files))
+        if (name.compare(QStringLiteral("merovast.ini"), Qt::CaseInsensitive) == 0)
+            QFile::remove(dir + u'/' + name);
+}
+
+// A formula file's bytes: UTF-16LE after a byte-order mark.
+inline QByteArray utf16WithMark(const QString& text)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
 
 // A log writer that keeps its lines, for checks of what was logged.
 class RecordingLog : public mylog::IWriteLog {

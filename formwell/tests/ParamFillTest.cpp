@@ -8,9 +8,9 @@
 namespace {
 
 // The parameter grid's columns: index, variable, value.
-class ParamGrid : public UI::CTallysheetCtrl {
+class FilledGrid : public UI::CTallysheetCtrl {
 public:
-    ParamGrid() : CTallysheetCtrl(false) {}
+    FilledGrid() : CTallysheetCtrl(false) {}
     int GetHeadCount() const override { return 3; }
     void GetHeadNames(QStringList& names) const override { names = {QString(), u"变量"_qs, u"值"_qs}; }
 };
@@ -20,7 +20,7 @@ public:
 TEST(ParamFill, FillsAResultGridWithTheVariables)
 {
     QWidget parent;
-    ParamGrid grid;
+    FilledGrid grid;
     ASSERT_TRUE(grid.InitByView(QRect(0, 0, 300, 200), &parent, 1));
     formu::CTallysheetParamFill fill(grid);
 

@@ -22,14 +22,14 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile::remove(ini().GetPath());
+        formwelltest::removeSettingsFile();
         vlSingleton::Singleton().Clear();
         vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(&log));
     }
     void TearDown() override
     {
         vlSingleton::Singleton().Clear();
-        QFile::remove(ini().GetPath());
+        formwelltest::removeSettingsFile();
     }
     static CMerovastIni& ini() { return CMerovastIni::Singleton(); }
 

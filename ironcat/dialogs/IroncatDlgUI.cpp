@@ -2,6 +2,7 @@
 
 #include "ironcat/dialogs/DialogRunner.h"
 #include "ironcat/dialogs/DlgCalcType.h"
+#include "ironcat/dialogs/DlgCalclator.h"
 #include "ironcat/dialogs/DlgIroncat.h"
 #include "ironcat/dialogs/DlgMatGrade.h"
 #include "ironcat/dialogs/DlgSpec.h"
@@ -29,9 +30,11 @@ bool CIroncatDlgUI::EditMaterialSpec(VL_MAT2::CMatLibBase* library, IStlMatShpTy
     return RunModalDialog(dialog) == QDialog::Accepted;
 }
 
-std::pair<bool, double> CIroncatDlgUI::RunCalculator(const QString&, const QString&)
+std::pair<bool, double> CIroncatDlgUI::RunCalculator(const QString& drawingPath, const QString& formula)
 {
-    return {false, 0.0};
+    CDlgCalclator dialog(drawingPath, formula);
+    RunModalDialog(dialog);
+    return dialog.GetResult();
 }
 
 std::pair<bool, bool> CIroncatDlgUI::EditMatLib(CStlMatTypeLib* library, IMatLibSaver* saver)

@@ -11,7 +11,6 @@ public:
     bool EditStandardSpec(CSpecEditValues& values, QWidget* parent) override;
     bool EditMaterialSpec(VL_MAT2::CMatLibBase* library, IStlMatShpType* type, CMatSpec* spec,
                           QWidget* parent) override;
-    // The calculator dialog is built apart; until it is installed here, it counts as cancelled.
     std::pair<bool, double> RunCalculator(const QString& drawingPath, const QString& formula) override;
     std::pair<bool, bool> EditMatLib(CStlMatTypeLib* library, IMatLibSaver* saver) override;
     bool EditNewType(IStlMatShpType* type, bool* addToLibrary, QWidget* parent) override;

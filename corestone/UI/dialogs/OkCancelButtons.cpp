@@ -16,4 +16,13 @@ QDialogButtonBox* makeOkCancelButtons(QDialog* dialog)
     return buttons;
 }
 
+QPushButton* acceptButton(QDialogButtonBox* buttons)
+{
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return qobject_cast<QPushButton*>(button);
+    }
+    return nullptr;
+}
+
 } // namespace UI
