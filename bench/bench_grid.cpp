@@ -1,7 +1,6 @@
 // Growing a grid one line at a time must stay linear in its size.
 #include "corestone/grid/GridCtrl.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -45,15 +44,3 @@ static void BM_SetColumnCount(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SetColumnCount)->RangeMultiplier(4)->Range(100, 3200)->Complexity();
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

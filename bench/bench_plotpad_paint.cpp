@@ -6,7 +6,6 @@
 #include "plotpad/widgets/GraphCtrl.h"
 #include "plotpad/widgets/GraphTools.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -36,13 +35,3 @@ void BM_PaintWindow(benchmark::State& state)
 BENCHMARK(BM_PaintWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Painting and hit testing of the sketch control grow linearly with its objects.
 #include "corestone/graph/sketch/gdiGraphCtrl.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -68,15 +67,3 @@ static void BM_SketchHitTest(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SketchHitTest)->RangeMultiplier(5)->Range(200, 5000)->Complexity();
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
