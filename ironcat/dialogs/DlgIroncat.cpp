@@ -1,7 +1,7 @@
 #include "ironcat/dialogs/DlgIroncat.h"
 
 #include "corestone/UI/list/ListCtrlEx2.h"
-#include "ironcat/dialogs/DialogRunner.h"
+#include "plotpad/dialogs/DialogRunner.h"
 #include "ironcat/dialogs/DlgCalcType.h"
 #include "ironcat/dialogs/LibEditSelection.h"
 #include "ironcat/dialogs/QtDlgControls.h"
@@ -142,7 +142,7 @@ CDlgIroncat::~CDlgIroncat() = default;
 std::pair<bool, bool> CDlgIroncat::EditDlg(CStlMatTypeLib* library, IMatLibSaver* saver)
 {
     CDlgIroncat dialog(library, saver, nullptr);
-    VL_MAT::RunModalDialog(dialog);
+    plotpad::runDialog(dialog);
     return {dialog.m_changed, dialog.m_discarded};
 }
 
@@ -193,7 +193,7 @@ void CDlgIroncat::OnAddType()
     auto type = std::make_unique<CUnknownMaterial>(QString(), QString());
     for (;;) {
         CDlgCalcType dialog(type.get(), false, nullptr);
-        if (VL_MAT::RunModalDialog(dialog) != QDialog::Accepted)
+        if (plotpad::runDialog(dialog) != QDialog::Accepted)
             return;
         if (!m_library->Find(dialog.GetName()))
             break;
@@ -224,7 +224,7 @@ void CDlgIroncat::OnEditType()
         const VL_MAT::IStlMatShpType* holder = m_library->Find(name);
         return holder && holder != type;
     });
-    if (VL_MAT::RunModalDialog(dialog) != QDialog::Accepted)
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
         return;
     m_typeList->SetItemText(row, 0, type->GetSymbol());
     m_typeList->SetItemText(row, 1, type->GetName());

@@ -1,6 +1,6 @@
 #include "ironcat/dialogs/IroncatDlgUI.h"
 
-#include "ironcat/dialogs/DialogRunner.h"
+#include "plotpad/dialogs/DialogRunner.h"
 #include "ironcat/dialogs/DlgCalcType.h"
 #include "ironcat/dialogs/DlgCalclator.h"
 #include "ironcat/dialogs/DlgIroncat.h"
@@ -16,7 +16,7 @@ namespace VL_MAT {
 bool CIroncatDlgUI::EditStandardSpec(CSpecEditValues& values, QWidget* parent)
 {
     CSpecEditDlg dialog(values.name, values.code, values.value, values.unit, values.areaValue, values.areaUnit, parent);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
         return false;
     values = {dialog.GetName(), dialog.GetCode(), dialog.GetValue(), dialog.GetUnit(), dialog.GetAreaValue(),
               dialog.GetAreaUnit()};
@@ -27,13 +27,13 @@ bool CIroncatDlgUI::EditMaterialSpec(VL_MAT2::CMatLibBase* library, IStlMatShpTy
                                      QWidget* parent)
 {
     CDlgSpec dialog(library, type, spec, parent);
-    return RunModalDialog(dialog) == QDialog::Accepted;
+    return plotpad::runDialog(dialog) == QDialog::Accepted;
 }
 
 std::pair<bool, double> CIroncatDlgUI::RunCalculator(const QString& drawingPath, const QString& formula)
 {
     CDlgCalclator dialog(drawingPath, formula);
-    RunModalDialog(dialog);
+    plotpad::runDialog(dialog);
     return dialog.GetResult();
 }
 
@@ -45,7 +45,7 @@ std::pair<bool, bool> CIroncatDlgUI::EditMatLib(CStlMatTypeLib* library, IMatLib
 bool CIroncatDlgUI::EditNewType(IStlMatShpType* type, bool* addToLibrary, QWidget* parent)
 {
     CDlgCalcType dialog(type, true, parent);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
         return false;
     *addToLibrary = dialog.AddIntoLibrary();
     return true;
@@ -54,7 +54,7 @@ bool CIroncatDlgUI::EditNewType(IStlMatShpType* type, bool* addToLibrary, QWidge
 bool CIroncatDlgUI::EditMatGrade(QString* name, QString* code, QWidget* parent)
 {
     CDlgMatGrade dialog(parent, *name, *code);
-    if (RunModalDialog(dialog) != QDialog::Accepted)
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
         return false;
     *name = dialog.GetName();
     *code = dialog.GetCode();

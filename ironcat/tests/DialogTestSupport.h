@@ -2,7 +2,7 @@
 
 #include "MatLibSupport.h"
 
-#include "ironcat/dialogs/DialogRunner.h"
+#include "plotpad/dialogs/DialogRunner.h"
 #include "ironcat/dialogs/IroncatDlgUI.h"
 #include "ironcat/library/MatLib.h"
 #include "ironcat/types/PricedCoefMaterial.h"
@@ -32,12 +32,12 @@ namespace ironcattest {
 class DialogScript {
 public:
     DialogScript()
-        : m_previous(VL_MAT::SetDialogHook([this](QDialog& dialog) { Run(dialog); }))
+        : m_previous(plotpad::setDialogHook([this](QDialog& dialog) { Run(dialog); }))
     {
     }
     ~DialogScript()
     {
-        VL_MAT::SetDialogHook(std::move(m_previous));
+        plotpad::setDialogHook(std::move(m_previous));
         EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " dialog steps left";
     }
 
@@ -73,7 +73,7 @@ private:
     }
 
     std::deque<std::function<void(QDialog&)>> m_steps;
-    VL_MAT::DialogHook m_previous;
+    plotpad::DialogHook m_previous;
 };
 
 // While alive, message boxes are answered from `answers` (the last repeats; OK without

@@ -17,7 +17,9 @@ int runDialog(QDialog& dialog)
     if (!hook())
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);
-    hook()(dialog);
+    // A copy, so a driver that installs another hook while it runs stays alive.
+    DialogHook drive = hook();
+    drive(dialog);
     return dialog.result();
 }
 
