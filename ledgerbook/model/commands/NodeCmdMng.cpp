@@ -1,0 +1,156 @@
+#include "ledgerbook/model/commands/NodeCmdMng.h"
+
+#include "formwell/model/vlSingleton.h"
+#include "ledgerbook/model/commands/NodeCmd.h"
+#include "ledgerbook/model/tree/EaRCps.h"
+
+CNodeCmdMng& CNodeCmdMng::Singleton()
+{
+    static CNodeCmdMng mng;
+    return mng;
+}
+
+CNodeCmdMng::CNodeCmdMng() : m_proxy(*this)
+{
+    FillSlots();
+}
+
+CNodeCmdMng::~CNodeCmdMng()
+{
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_CMD_MNG, nullptr);
+}
+
+void CNodeCmdMng::FillSlots()
+{
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_CMD_MNG, static_cast<INodeCmdMng*>(this));
+    m_proxy.FillSlots();
+}
+
+void CNodeCmdMng::Record(std::unique_ptr<CNodeCmd> cmd)
+{
+    if (m_running) {
+        m_pending = std::move(cmd);
+        return;
+    }
+    m_undo.push_back(std::move(cmd));
+    m_redo.clear();
+    if (m_undo.size() > MaxUndo)
+        m_undo.erase(m_undo.begin());
+}
+
+void CNodeCmdMng::RecordDelRows(ELEMENT::CEaRCps* component, const std::vector<unsigned>* rows)
+{
+    if (!component || !rows)
+        return;
+    auto cmd = std::make_unique<CDelRowsCmd>(component, *rows);
+    if (!cmd->IsEmpty())
+        Record(std::move(cmd));
+}
+
+void CNodeCmdMng::RecordInsertRows(ELEMENT::CEaRCps* component, const std::vector<ELEMENT::CEleAndRstBase*>& rows,
+                                   int start)
+{
+    if (component && !rows.empty())
+        Record(std::make_unique<CInsertRowsCmd>(component, rows, start));
+}
+
+void CNodeCmdMng::RecordLock(ELEMENT::CEaRCps* component, const std::vector<unsigned>& rows, bool lock)
+{
+    if (component && !rows.empty())
+        Record(std::make_unique<CLockRowsCmd>(component, rows, lock));
+}
+
+void CNodeCmdMng::RecordSelect(ELEMENT::CEleAndRstBase* oldNode, ELEMENT::CEleAndRstBase* newNode)
+{
+    Record(std::make_unique<CSelectCmd>(oldNode, newNode));
+}
+
+void CNodeCmdMng::RecordMoveRows(ELEMENT::CEaRCps* composite, const std::vector<unsigned>& indices, bool up,
+                                 bool isResult)
+{
+    if (composite)
+        Record(std::make_unique<CMoveRowsCmd>(composite, indices, up, isResult));
+}
+
+void CNodeCmdMng::RecordMoveNode(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* target)
+{
+    if (node && target)
+        Record(std::make_unique<CMoveNodeCmd>(node, target));
+}
+
+void CNodeCmdMng::RecordDelNode(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, int index)
+{
+    if (node && parent)
+        Record(std::make_unique<CDelNodeCmd>(node, parent, index));
+}
+
+void CNodeCmdMng::RecordAddNode(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, std::uint32_t, int index)
+{
+    if (node && parent)
+        Record(std::make_unique<CAddNodeCmd>(node, parent, index));
+}
+
+void CNodeCmdMng::RecordReplaceNode(ELEMENT::CEleAndRstBase* newNode, ELEMENT::CEleAndRstBase* oldNode,
+                                    ELEMENT::CEaRCps* parent)
+{
+    if (newNode && oldNode && parent)
+        Record(std::make_unique<CReplaceNodeCmd>(newNode, oldNode, parent));
+}
+
+void CNodeCmdMng::RecordReplaceFormula(VL_RESULT::FormulatePtr newFormula, VL_RESULT::FormulatePtr oldFormula,
+                                       int itemRow, int subRow, ELEMENT::CEaRCps* component)
+{
+    if (component)
+        Record(std::make_unique<CReplaceFormulaCmd>(std::move(newFormula), std::move(oldFormula), itemRow, subRow,
+                                                    component));
+}
+
+void CNodeCmdMng::DoLast()
+{
+    CNodeCmd* cmd = m_running ? m_pending.get() : (m_undo.empty() ? nullptr : m_undo.back().get());
+    if (cmd)
+        cmd->Do(&m_proxy);
+}
+
+void CNodeCmdMng::Undo()
+{
+    if (m_undo.empty())
+        return;
+    m_running = true;
+    std::unique_ptr<CNodeCmd> cmd = std::move(m_undo.back());
+    m_undo.pop_back();
+    try {
+        cmd->Undo(&m_proxy);
+    } catch (...) {
+        m_running = false;
+        m_redo.push_back(std::move(cmd));
+        throw;
+    }
+    m_redo.push_back(std::move(cmd));
+    m_running = false;
+}
+
+void CNodeCmdMng::Redo()
+{
+    if (m_redo.empty())
+        return;
+    m_running = true;
+    std::unique_ptr<CNodeCmd> cmd = std::move(m_redo.back());
+    m_redo.pop_back();
+    try {
+        cmd->Do(&m_proxy);
+    } catch (...) {
+        m_running = false;
+        m_undo.push_back(std::move(cmd));
+        throw;
+    }
+    m_undo.push_back(std::move(cmd));
+    m_running = false;
+}
+
+void CNodeCmdMng::Clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_pending.reset();
+}
