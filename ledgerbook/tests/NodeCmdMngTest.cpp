@@ -316,4 +316,29 @@ TEST_F(NodeCmdMngTest, FormulaChangeWithoutAChosenFormulaChangesNothing)
     EXPECT_TRUE(notes.take().isEmpty());
 }
 
+TEST_F(NodeCmdMngTest, AFavouriteOfAnOldLayoutIsUpgradedWhenAdded)
+{
+    auto* old = add<CStlStructEle>(root(), QStringLiteral("旧"));
+    add<MassRow>(old, 4.0);
+    const QByteArray bytes = ELEMENT::Save2ObjectBytes(*old);
+    proxy().SetCurCps(root()->GetId());
+    notes.take();
+
+    ASSERT_TRUE(proxy().AddFrmEleFav(QStringLiteral("收藏"), bytes));
+    const auto* added = static_cast<const CEaRCps*>(root()->ChildAt(root()->ChildCount() - 1));
+    EXPECT_STRNE(added->GetRuntimeClass()->m_lpszClassName, "CStlStructEle");
+    EXPECT_EQ(added->GetPlainName(), QStringLiteral("收藏"));
+    EXPECT_EQ(masses(added), QList<double>{4.0});
+    const QString rootId = QString::number(root()->GetId());
+    const QString id = QString::number(added->GetId());
+    EXPECT_EQ(notes.take(), (QStringList{QStringLiteral("insert %1 -1 %2 0").arg(rootId, id),
+                                         QStringLiteral("select %1 0").arg(id)}));
+    mng().Undo();
+    EXPECT_EQ(root()->IndexOf(added), -1);
+
+    const QString before = tree();
+    EXPECT_FALSE(proxy().AddFrmEleFav(QStringLiteral("坏"), bytes.left(bytes.size() / 2)));
+    EXPECT_EQ(tree(), before);
+}
+
 } // namespace

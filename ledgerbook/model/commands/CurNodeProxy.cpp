@@ -382,6 +382,9 @@ bool CCurNodeProxy::AddFrmEleFav(const QString& name, const QByteArray& bytes)
         node = ELEMENT::LoadObj(bytes);
     } catch (const platform::CException&) {
         return false;
+    } catch (const std::exception&) {
+        // A node refuses a stored layout it cannot read.
+        return false;
     }
     // A favourite stored by an older program goes on to the current layout like a node read
     // from a project file.

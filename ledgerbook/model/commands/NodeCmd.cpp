@@ -174,39 +174,19 @@ void CMoveNodeCmd::Undo(CCurNodeProxy*)
         m_node->MoveTo(m_oldParent, m_oldIndex);
 }
 
-CDelNodeCmd::CDelNodeCmd(CEleAndRstBase* node, CEaRCps* parent, int index)
+CNodeAtCmd::CNodeAtCmd(CEleAndRstBase* node, CEaRCps* parent, int index)
     : m_node(node), m_parent(parent), m_index(index)
 {
 }
 
-void CDelNodeCmd::Do(CCurNodeProxy*)
-{
-    if (m_parent->RemoveChild(m_node) < 0)
-        return;
-    if (IChangeUIShowFrmDoc* s = sink())
-        s->DelFrmInner(m_index, m_node->GetId(), m_node->IsResult());
-}
-
-void CDelNodeCmd::Undo(CCurNodeProxy*)
+void CNodeAtCmd::Insert()
 {
     const int index = m_parent->InsertChild(m_node, m_index);
     if (IChangeUIShowFrmDoc* s = sink())
         s->InsertFrmInner(m_parent->GetId(), index, m_node->GetId(), m_node->IsResult());
 }
 
-CAddNodeCmd::CAddNodeCmd(CEleAndRstBase* node, CEaRCps* parent, int index)
-    : m_node(node), m_parent(parent), m_index(index)
-{
-}
-
-void CAddNodeCmd::Do(CCurNodeProxy*)
-{
-    const int index = m_parent->InsertChild(m_node, m_index);
-    if (IChangeUIShowFrmDoc* s = sink())
-        s->InsertFrmInner(m_parent->GetId(), index, m_node->GetId(), m_node->IsResult());
-}
-
-void CAddNodeCmd::Undo(CCurNodeProxy*)
+void CNodeAtCmd::Remove()
 {
     const int index = m_parent->RemoveChild(m_node);
     if (index < 0)

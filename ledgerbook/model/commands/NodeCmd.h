@@ -112,11 +112,12 @@ private:
     int m_oldIndex = -1;
 };
 
-class LEDGERBOOK_EXPORT CDelNodeCmd final : public CNodeCmd {
-public:
-    CDelNodeCmd(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, int index);
-    void Undo(CCurNodeProxy* proxy) override;
-    void Do(CCurNodeProxy* proxy) override;
+// A node at an index of its parent, going out of the tree or coming back.
+class LEDGERBOOK_EXPORT CNodeAtCmd : public CNodeCmd {
+protected:
+    CNodeAtCmd(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, int index);
+    void Insert();
+    void Remove();
 
 private:
     ELEMENT::CEleAndRstBase* m_node;
@@ -124,16 +125,18 @@ private:
     int m_index;
 };
 
-class LEDGERBOOK_EXPORT CAddNodeCmd final : public CNodeCmd {
+class LEDGERBOOK_EXPORT CDelNodeCmd final : public CNodeAtCmd {
 public:
-    CAddNodeCmd(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, int index);
-    void Undo(CCurNodeProxy* proxy) override;
-    void Do(CCurNodeProxy* proxy) override;
+    CDelNodeCmd(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, int index) : CNodeAtCmd(node, parent, index) {}
+    void Undo(CCurNodeProxy*) override { Insert(); }
+    void Do(CCurNodeProxy*) override { Remove(); }
+};
 
-private:
-    ELEMENT::CEleAndRstBase* m_node;
-    ELEMENT::CEaRCps* m_parent;
-    int m_index;
+class LEDGERBOOK_EXPORT CAddNodeCmd final : public CNodeAtCmd {
+public:
+    CAddNodeCmd(ELEMENT::CEleAndRstBase* node, ELEMENT::CEaRCps* parent, int index) : CNodeAtCmd(node, parent, index) {}
+    void Undo(CCurNodeProxy*) override { Remove(); }
+    void Do(CCurNodeProxy*) override { Insert(); }
 };
 
 class LEDGERBOOK_EXPORT CReplaceNodeCmd final : public CNodeCmd {

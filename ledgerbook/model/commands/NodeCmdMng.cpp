@@ -112,41 +112,33 @@ void CNodeCmdMng::DoLast()
         cmd->Do(&m_proxy);
 }
 
-void CNodeCmdMng::Undo()
+void CNodeCmdMng::Step(std::vector<std::unique_ptr<CNodeCmd>>& from, std::vector<std::unique_ptr<CNodeCmd>>& to,
+                       bool redo)
 {
-    if (m_undo.empty())
+    if (from.empty())
         return;
+    std::unique_ptr<CNodeCmd> cmd = std::move(from.back());
+    from.pop_back();
     m_running = true;
-    std::unique_ptr<CNodeCmd> cmd = std::move(m_undo.back());
-    m_undo.pop_back();
-    try {
+    // Whatever happens, the command stays on a stack and the flag is cleared.
+    struct Finish {
+        CNodeCmdMng& mng;
+        std::vector<std::unique_ptr<CNodeCmd>>& to;
+        std::unique_ptr<CNodeCmd>& cmd;
+        ~Finish()
+        {
+            mng.m_running = false;
+            to.push_back(std::move(cmd));
+        }
+    } finish{*this, to, cmd};
+    if (redo)
+        cmd->Do(&m_proxy);
+    else
         cmd->Undo(&m_proxy);
-    } catch (...) {
-        m_running = false;
-        m_redo.push_back(std::move(cmd));
-        throw;
-    }
-    m_redo.push_back(std::move(cmd));
-    m_running = false;
 }
 
-void CNodeCmdMng::Redo()
-{
-    if (m_redo.empty())
-        return;
-    m_running = true;
-    std::unique_ptr<CNodeCmd> cmd = std::move(m_redo.back());
-    m_redo.pop_back();
-    try {
-        cmd->Do(&m_proxy);
-    } catch (...) {
-        m_running = false;
-        m_undo.push_back(std::move(cmd));
-        throw;
-    }
-    m_undo.push_back(std::move(cmd));
-    m_running = false;
-}
+void CNodeCmdMng::Undo() { Step(m_undo, m_redo, false); }
+void CNodeCmdMng::Redo() { Step(m_redo, m_undo, true); }
 
 void CNodeCmdMng::Clear()
 {

@@ -54,6 +54,8 @@ public:
 private:
     CNodeCmdMng();
     void Record(std::unique_ptr<CNodeCmd> cmd);
+    // Takes the newest command of `from`, undoes or redoes it and puts it on `to`.
+    void Step(std::vector<std::unique_ptr<CNodeCmd>>& from, std::vector<std::unique_ptr<CNodeCmd>>& to, bool redo);
 
     CCurNodeProxy m_proxy;
     std::vector<std::unique_ptr<CNodeCmd>> m_redo;
