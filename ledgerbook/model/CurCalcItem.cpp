@@ -1,6 +1,7 @@
 #include "ledgerbook/model/CurCalcItem.h"
 
 #include "ledgerbook/model/CalItem.h"
+#include "ledgerbook/model/commands/NodeCmdMng.h"
 
 namespace cur {
 
@@ -37,6 +38,23 @@ void CCurCalcItem::ReplaceFormulate(VL_RESULT::FormulatePtr formula)
 {
     if (m_item)
         m_item->SetFormulate(std::move(formula));
+}
+
+void CCurCalcItem::AddReplaceFormulateCmd(ELEMENT::CEaRCps* component, int itemRow, int subRow,
+                                          VL_RESULT::FormulatePtr formula)
+{
+    if (!m_item)
+        return;
+    CNodeCmdMng::Singleton().RecordReplaceFormula(std::move(formula), m_item->GetFormulate(), itemRow, subRow,
+                                                  component);
+}
+
+bool CCurCalcItem::EditFormuByDialog(int itemRow, int subRow)
+{
+    CNodeCmdMng::Singleton().GetCurNodeProxy().SetCurItem(itemRow, subRow);
+    const VL_RESULT::FormulatePtr formula =
+        m_item && m_item->GetFormulate() ? m_item->GetFormulate() : VL_RESULT::CFormulateFcty::Empty();
+    return formula->EditByDialog(itemRow, subRow);
 }
 
 } // namespace cur

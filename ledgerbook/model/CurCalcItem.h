@@ -8,6 +8,9 @@
 namespace VL_RESULT {
 class CCalItem;
 }
+namespace ELEMENT {
+class CEaRCps;
+}
 
 namespace cur {
 
@@ -27,6 +30,13 @@ public:
     void ChangeFormuToDirect();
     void ChangeFormuToParam();
     void ReplaceFormulate(VL_RESULT::FormulatePtr formula);
+    // Records (does not carry out) the undoable replace of the current quantity's formula by
+    // `formula` in cell (itemRow, subRow) of `component`.
+    void AddReplaceFormulateCmd(ELEMENT::CEaRCps* component, int itemRow, int subRow,
+                                VL_RESULT::FormulatePtr formula);
+    // Makes that quantity current and opens the formula dialog on its formula; true when the
+    // user confirmed.
+    bool EditFormuByDialog(int itemRow, int subRow);
 
 private:
     CCurCalcItem() = default;

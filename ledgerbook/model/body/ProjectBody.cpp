@@ -3,6 +3,7 @@
 #include "ledgerbook/model/body/ResultStruct.h"
 #include "ledgerbook/model/body/StatPersistObj.h"
 #include "ledgerbook/model/body/TreeHolder.h"
+#include "ledgerbook/model/commands/NodeCmdMng.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
 #include "platform/archive/CArchive.h"
 
@@ -10,6 +11,9 @@ namespace ELEMENT {
 
 void CProjectBody::EmptyModel()
 {
+    // Commands point at nodes the registry is about to delete.
+    CNodeCmdMng::Singleton().Clear();
+    CNodeCmdMng::Singleton().GetCurNodeProxy().SetCurCps(nullptr);
     CTreeHolder::Singleton().DeleteContents();
     CNodeIdRegistry::Singleton().DeleteAll();
     CResultStructCatalogue::Singleton().DeleteAll();
