@@ -68,6 +68,12 @@ protected:
         row.GetAllResult(cells);
         return cells.mid(0, 9);
     }
+    // The bindings of an edited row; null when it is no result row.
+    static VarStrSetPtr bindingsOf(const ELEMENT::CEleAndRstBase* node)
+    {
+        const auto* row = dynamic_cast<const CSSResult60*>(node);
+        return row ? row->GetBindings() : nullptr;
+    }
     // A plate row whose specification is bound to t and shows 10.
     static std::unique_ptr<CSSResult60> boundPlate()
     {
@@ -182,10 +188,9 @@ TEST_F(VarStrBindings, TheCellDialogGivesANewRowAndLeavesTheOldOneAlone)
     cellUi.answer = QString();
     const std::unique_ptr<ELEMENT::CEleAndRstBase> direct = row->EditBindingByDialog(3);
     ASSERT_TRUE(direct);
-    const auto* directRow = dynamic_cast<const CSSResult60*>(direct.get());
-    ASSERT_TRUE(directRow);
+    ASSERT_TRUE(bindingsOf(direct.get()));
     EXPECT_EQ(cellUi.openedWith, QStringList {u"t"_s});
-    EXPECT_EQ(directRow->GetBindings()->GetSize(), 0);
+    EXPECT_EQ(bindingsOf(direct.get())->GetSize(), 0);
     EXPECT_EQ(direct->GetId(), row->GetId());
     EXPECT_EQ(cellsOf(*direct)[3], u"10"_s);
     EXPECT_EQ(row->GetBindings(), bindings);
@@ -195,21 +200,19 @@ TEST_F(VarStrBindings, TheCellDialogGivesANewRowAndLeavesTheOldOneAlone)
     // A formula binds the grade; the cell changes at the next refresh.
     cellUi.answer = u"t"_s;
     const auto grade = row->EditBindingByDialog(4);
-    ASSERT_TRUE(grade);
-    const auto* gradeRow = dynamic_cast<const CSSResult60*>(grade.get());
-    ASSERT_TRUE(gradeRow);
-    EXPECT_EQ(gradeRow->GetBindings()->GetFormula(3), u"t"_s);
-    EXPECT_EQ(gradeRow->GetBindings()->GetFormula(2), u"t"_s);
+    const VarStrSetPtr gradeSet = bindingsOf(grade.get());
+    ASSERT_TRUE(gradeSet);
+    EXPECT_EQ(gradeSet->GetFormula(3), u"t"_s);
+    EXPECT_EQ(gradeSet->GetFormula(2), u"t"_s);
     EXPECT_EQ(cellsOf(*grade)[4], u"Q235"_s);
 
     // The name column keeps a binding that nothing applies.
     cellUi.answer = u"n"_s;
     const auto name = row->EditBindingByDialog(1);
-    ASSERT_TRUE(name);
-    const auto* nameRow = dynamic_cast<const CSSResult60*>(name.get());
-    ASSERT_TRUE(nameRow);
-    EXPECT_EQ(nameRow->GetBindings()->GetFormula(0), u"n"_s);
-    EXPECT_EQ(nameRow->GetBindings()->GetAt(1).GetKind(), 0);
+    const VarStrSetPtr nameSet = bindingsOf(name.get());
+    ASSERT_TRUE(nameSet);
+    EXPECT_EQ(nameSet->GetFormula(0), u"n"_s);
+    EXPECT_EQ(nameSet->GetAt(1).GetKind(), 0);
 
     // Unchanged, cancelled, or a column without bindings: no new row.
     cellUi.openedWith.clear();
