@@ -197,22 +197,25 @@ TEST_F(VarStrBindings, TheCellDialogGivesANewRowAndLeavesTheOldOneAlone)
     direct->BindParams(thickness(u"12"_s).get());
     EXPECT_EQ(cellsOf(*direct)[3], u"10"_s);
 
-    // A formula binds the grade; the cell changes at the next refresh.
-    cellUi.answer = u"t"_s;
-    const auto grade = row->EditBindingByDialog(4);
-    const VarStrSetPtr gradeSet = bindingsOf(grade.get());
-    ASSERT_TRUE(gradeSet);
-    EXPECT_EQ(gradeSet->GetFormula(3), u"t"_s);
-    EXPECT_EQ(gradeSet->GetFormula(2), u"t"_s);
-    EXPECT_EQ(cellsOf(*grade)[4], u"Q235"_s);
-
-    // The name column keeps a binding that nothing applies.
-    cellUi.answer = u"n"_s;
-    const auto name = row->EditBindingByDialog(1);
-    const VarStrSetPtr nameSet = bindingsOf(name.get());
-    ASSERT_TRUE(nameSet);
-    EXPECT_EQ(nameSet->GetFormula(0), u"n"_s);
-    EXPECT_EQ(nameSet->GetAt(1).GetKind(), 0);
+    // A formula binds the grade, appended after the specification's binding; the cells
+    // change at the next refresh. The name column keeps a binding that nothing applies.
+    const struct {
+        int col;
+        QString formula;
+        int kind;
+    } added[] = {{4, u"g"_s, 3}, {1, u"n"_s, 0}};
+    for (const auto& a : added) {
+        SCOPED_TRACE(a.col);
+        cellUi.answer = a.formula;
+        const std::unique_ptr<ELEMENT::CEleAndRstBase> edited = row->EditBindingByDialog(a.col);
+        const VarStrSetPtr set = bindingsOf(edited.get());
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->GetSize(), 2);
+        EXPECT_EQ(set->GetFormula(2), u"t"_s);
+        EXPECT_EQ(set->GetAt(1).GetKind(), a.kind);
+        EXPECT_EQ(set->GetFormula(a.kind), a.formula);
+        EXPECT_EQ(cellsOf(*edited), cellsOf(*row));
+    }
 
     // Unchanged, cancelled, or a column without bindings: no new row.
     cellUi.openedWith.clear();
