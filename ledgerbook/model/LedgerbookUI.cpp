@@ -34,6 +34,21 @@ ILedgerbookUI::EditParamList(std::shared_ptr<const ELEMENT::CElmntCalcPropAry>)
     return nullptr;
 }
 
+std::optional<QString> ILedgerbookUI::EditCellProp(const QString&)
+{
+    return std::nullopt;
+}
+
+QString ILedgerbookUI::ChooseElementTemplate(const QStringList&)
+{
+    return QString();
+}
+
+QString ILedgerbookUI::ChoosePriceFile(const QString&, bool)
+{
+    return QString();
+}
+
 void ILedgerbookUI::Install(ILedgerbookUI* ui)
 {
     installed() = ui;

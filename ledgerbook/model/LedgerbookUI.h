@@ -3,6 +3,7 @@
 #include "ledgerbook/LedgerbookExport.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,15 @@ public:
     // The parameter list dialog; the confirmed collection, or null when cancelled.
     virtual std::shared_ptr<const ELEMENT::CElmntCalcPropAry>
     EditParamList(std::shared_ptr<const ELEMENT::CElmntCalcPropAry> params);
+    // The cell dialog of a result row's bound cell, opened on its current formula: the
+    // confirmed formula (empty for direct typing), or nothing when cancelled.
+    virtual std::optional<QString> EditCellProp(const QString& formula);
+    // The element template choice over the names: the chosen name, or an empty text when
+    // cancelled.
+    virtual QString ChooseElementTemplate(const QStringList& names);
+    // The price file dialog ("信息价文件(*.csv)"), opening an existing file or naming one to
+    // save, the current file preset: the chosen path, or an empty text when cancelled.
+    virtual QString ChoosePriceFile(const QString& current, bool forSaving);
 
     // The installed object (not owned); null uninstalls.
     static void Install(ILedgerbookUI* ui);

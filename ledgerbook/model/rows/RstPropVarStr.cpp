@@ -1,5 +1,6 @@
 #include "ledgerbook/model/rows/RstPropVarStr.h"
 
+#include "ledgerbook/model/LedgerbookUI.h"
 #include "platform/archive/CArchive.h"
 
 PLATFORM_IMPLEMENT_SERIAL(CRstPropVarStr, platform::CObject, platform::VERSIONABLE_SCHEMA | 1)
@@ -72,6 +73,14 @@ VarStrSetPtr CRstPropVarStrSet::With(int kind, const QString& formula) const
     if (!formula.isEmpty())
         changed->m_items.push_back(CreateVarStr(kind, formula));
     return changed;
+}
+
+VarStrSetPtr CRstPropVarStrSet::EditByDialog(int kind) const
+{
+    const std::optional<QString> formula = VL_RESULT::ILedgerbookUI::Get().EditCellProp(GetFormula(kind));
+    if (!formula)
+        return nullptr;
+    return With(kind, *formula);
 }
 
 VarStrSetPtr CRstPropVarStrSet::Load(platform::CArchive& ar)

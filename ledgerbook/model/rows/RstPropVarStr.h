@@ -71,6 +71,9 @@ public:
     // The set with the kind bound to the formula (unbound for an empty one); null when
     // that is what the set already holds.
     VarStrSetPtr With(int kind, const QString& formula) const;
+    // The kind's binding as the user edits it in the cell dialog; null when cancelled or
+    // unchanged.
+    VarStrSetPtr EditByDialog(int kind) const;
 
     // An object array of the bindings; a set read empty is the shared empty set.
     static VarStrSetPtr Load(platform::CArchive& ar);

@@ -30,6 +30,30 @@ bool readLock(platform::CArchive& ar)
     return lock != 0;
 }
 
+// The binding kind of a typed cell: type, specification and grade are bindable.
+int bindingKind(int col)
+{
+    switch (col) {
+    case VL_RESULT::CSSResultData::colType: return 1;
+    case VL_RESULT::CSSResultData::colSpec: return 2;
+    case VL_RESULT::CSSResultData::colGrade: return 3;
+    default: return -1;
+    }
+}
+
+// The formula and value of a binding text as templates write it. Only that exact form
+// counts, so a typed specification holding "$" is never taken for a binding.
+bool splitBindingText(const QString& text, QString* formula, QString* value)
+{
+    static const QString prefix = u"CRstPropVarStr$"_s;
+    if (!text.startsWith(prefix) || text.count(u'$') != 2)
+        return false;
+    const qsizetype second = text.indexOf(u'$', prefix.size());
+    *formula = text.mid(prefix.size(), second - prefix.size());
+    *value = text.mid(second + 1);
+    return true;
+}
+
 CSSResult60::ExtraRowsOption& extraRowsOption()
 {
     static CSSResult60::ExtraRowsOption option = nullptr;
@@ -114,7 +138,28 @@ bool CSSResult60::SetCellText(int subRow, int col, const QString& text)
         VL_RESULT::ILedgerbookUI::Get().ShowMessage(u"该项被锁定，不能操作"_s);
         return false;
     }
-    return m_content.item.SetCell(subRow, col, text);
+    const int kind = bindingKind(col);
+    QString formula;
+    QString value;
+    if (kind < 0 || !splitBindingText(text, &formula, &value))
+        return m_content.item.SetCell(subRow, col, text);
+    const bool typed = m_content.item.SetCell(subRow, col, value);
+    if (VarStrSetPtr changed = m_bindings->With(kind, formula))
+        m_bindings = std::move(changed);
+    return typed;
+}
+
+std::unique_ptr<ELEMENT::CEleAndRstBase> CSSResult60::EditBindingByDialog(int col)
+{
+    const int kind = col == VL_RESULT::CSSResultData::colName ? 0 : bindingKind(col);
+    if (kind < 0)
+        return nullptr;
+    VarStrSetPtr changed = m_bindings->EditByDialog(kind);
+    if (!changed)
+        return nullptr;
+    std::unique_ptr<CSSResult60> row(new CSSResult60(*this));
+    row->m_bindings = std::move(changed);
+    return std::unique_ptr<ELEMENT::CEleAndRstBase>(row.release());
 }
 
 void CSSResult60::TotalWalk(double factor, const CStatType& kind)
@@ -139,7 +184,23 @@ void CSSResult60::RefreshCacheSpec()
 
 bool CSSResult60::BindParams(const ELEMENT::CElmntCalcPropAry* params)
 {
-    return m_content.item.Rebind(params ? *params : *ELEMENT::CElmntCalcPropAry::Empty());
+    const ELEMENT::CElmntCalcPropAry& variables = params ? *params : *ELEMENT::CElmntCalcPropAry::Empty();
+    if (m_bindings->GetSize() > 0) {
+        QStringList cells;
+        m_content.item.GetTexts(cells, m_content.locked, false);
+        for (const int col : {VL_RESULT::CSSResultData::colType, VL_RESULT::CSSResultData::colSpec,
+                              VL_RESULT::CSSResultData::colGrade}) {
+            const QString formula = m_bindings->GetFormula(bindingKind(col));
+            if (formula.isEmpty())
+                continue;
+            const QString value =
+                VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(formula, variables)->GetValueText();
+            // Typed as the user would, so a locked row refuses with its message.
+            if (value != cells[col])
+                SetCellText(0, col, value);
+        }
+    }
+    return m_content.item.Rebind(variables);
 }
 
 bool CSSResult60::IsDirectEditFormula(int subRow) const

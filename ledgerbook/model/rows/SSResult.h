@@ -35,14 +35,20 @@ public:
     std::unique_ptr<ELEMENT::CEleAndRstBase> Clone() const override;
     std::uint32_t GetNodeType() const override;
     void GetAllResult(QStringList& cells) const override;
-    // A locked row shows "该项被锁定，不能操作" and changes nothing.
+    // A locked row shows "该项被锁定，不能操作" and changes nothing. In the type,
+    // specification and grade cells, "CRstPropVarStr$formula$value" types the value and binds
+    // the cell to the formula.
     bool SetCellText(int subRow, int col, const QString& text) override;
     void TotalWalk(double factor, const CStatType& kind) override;
     bool IsEmpty() const override;
     void SetLock(bool lock) override;
     void RefreshCacheSpec() override;
-    // Rebinds the formulas to the parameters; true when a formula changed.
+    // Types the values of the bound cells that changed, then rebinds the formulas to the
+    // parameters; true when a formula changed.
     bool BindParams(const ELEMENT::CElmntCalcPropAry* params) override;
+    // A copy of this row with the column's binding as edited in the cell dialog, for the
+    // caller to put in place of this row; null when cancelled, unchanged or not bindable.
+    std::unique_ptr<ELEMENT::CEleAndRstBase> EditBindingByDialog(int col) override;
     bool IsDirectEditFormula(int subRow) const override;
     double GetValueOfKind(const CStatType& kind) const override;
     void MakeCurrentItem(int subRow) override;

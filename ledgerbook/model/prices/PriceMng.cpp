@@ -1,0 +1,97 @@
+#include "ledgerbook/model/prices/PriceMng.h"
+
+#include "formwell/model/vlSingleton.h"
+#include "ledgerbook/model/LedgerbookUI.h"
+#include "ledgerbook/model/prices/PriceFile.h"
+#include "platform/folders/AppFolders.h"
+#include "platform/text/NumberText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace prices {
+
+CPriceMng& CPriceMng::Singleton()
+{
+    static CPriceMng manager;
+    return manager;
+}
+
+CPriceMng::CPriceMng()
+{
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_PRICE_MNG, this);
+}
+
+QString CPriceMng::GetFileName() const
+{
+    if (!m_fileName.isEmpty())
+        return m_fileName;
+    return platform::programDir() + u"/信息价/默认.csv"_s;
+}
+
+QString CPriceMng::GetFileBoxText() const
+{
+    const QString name = GetFileName();
+    QString text = u' ' + QDir::toNativeSeparators(name);
+    if (!QFileInfo::exists(platform::resolveFileName(name)))
+        text += u"(未找到！)"_s;
+    return text;
+}
+
+bool CPriceMng::SetPriceFileName(const QString& path)
+{
+    std::optional<std::vector<PriceEntry>> entries = CPriceFile::Read(platform::resolveFileName(path));
+    if (!entries)
+        return false;
+    m_infoPrices.Assign(std::move(*entries));
+    m_fileName = path;
+    return true;
+}
+
+QString CPriceMng::ShowChangePriceFileDlg() const
+{
+    return VL_RESULT::ILedgerbookUI::Get().ChoosePriceFile(GetFileName(), false);
+}
+
+void CPriceMng::SaveAs() const
+{
+    const QString path = VL_RESULT::ILedgerbookUI::Get().ChoosePriceFile(GetFileName(), true);
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+bool CPriceMng::SaveTo(const QString& path) const
+{
+    CInfoPriceTable saved = m_infoPrices;
+    saved.MergeFrom(m_userPrices);
+    QString error;
+    VL_RESULT::ILedgerbookUI& ui = VL_RESULT::ILedgerbookUI::Get();
+    if (!CPriceFile::Write(path, saved, &error)) {
+        ui.ShowMessage(platform::formatText(u"打开文件 %s 失败.", path) + u'\n' + error);
+        return false;
+    }
+    ui.ShowMessage(platform::formatText(u"保存文件 %s 成功.", path));
+    return true;
+}
+
+QString CPriceMng::ChangeUserPrice(const QString& name, const QString& text)
+{
+    if (name.isEmpty())
+        return QString();
+    if (text.isEmpty())
+        m_userPrices.Remove(name);
+    else
+        m_userPrices.Set({name, platform::wtof(text)});
+    return m_userPrices.GetPriceText(name);
+}
+
+void CPriceMng::Reset()
+{
+    m_fileName.clear();
+    m_userPrices = CUserPriceTable();
+    m_infoPrices = CInfoPriceTable();
+}
+
+} // namespace prices
