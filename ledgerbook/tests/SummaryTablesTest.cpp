@@ -234,3 +234,39 @@ TEST_F(SummaryTables, TheSummaryPaneShowsTheCurrentComponentsItemsForTheChosenKi
     CStlSTotalTbl::Singleton().ShowTotalPage(nullptr);
     report::SetCurrentNodeSource(nullptr);
 }
+
+TEST_F(SummaryTables, TotalsAgreeAcrossAllSixTablesOfTheCatalogue)
+{
+    buildSample();
+    const std::vector<IStatObj*>& tables = CReportCatalogue::Singleton().GetTables();
+    ASSERT_EQ(tables.size(), 6u);
+    EXPECT_EQ(tables[0], &CStlSTotalTbl::Singleton());
+    EXPECT_EQ(tables[2], &CTypeTotalTbl::Singleton());
+    EXPECT_EQ(tables[4], &CTotalTblByGrade::Singleton());
+
+    // Sums of the mass and area columns (the last two) over the given rows.
+    const auto columnSums = [](const std::vector<QStringList>& rows, auto&& counted) {
+        std::pair<double, double> sum {0, 0};
+        for (const QStringList& row : rows)
+            if (counted(row)) {
+                sum.first += row[row.size() - 2].toDouble();
+                sum.second += row[row.size() - 1].toDouble();
+            }
+        return sum;
+    };
+    const auto all = [](const QStringList&) { return true; };
+    const std::pair<double, double> expected {330, 6.8};
+    const std::vector<QStringList> summary = allRows(*tables[0]);
+    EXPECT_EQ(columnSums({summary.back()}, all), expected);
+    const auto near = [&](std::pair<double, double> sum, const char* table) {
+        EXPECT_NEAR(sum.first, expected.first, 1e-9) << table;
+        EXPECT_NEAR(sum.second, expected.second, 1e-9) << table;
+    };
+    near(columnSums({summary.begin(), summary.end() - 1}, all), "summary rows");
+    near(columnSums(allRows(*tables[2]), [](const QStringList& row) { return row[0] != u" "; }), "by category");
+    near(columnSums(allRows(*tables[2]), [](const QStringList& row) { return row[0] == u" "; }), "category items");
+    near(columnSums(allRows(*tables[4]), all), "by grade");
+    const int components = tables[3]->GetRowCount();
+    near(columnSums({printRows(*tables[3], 0, components).totals}, all), "component subtotal");
+    near(columnSums(allRows(*tables[5]), all), "folders");
+}
