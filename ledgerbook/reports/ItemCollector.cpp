@@ -24,14 +24,10 @@ struct CollectorRegistrar {
 } const collectorRegistrar;
 
 // Collects the name paths of the components that report one item.
-class CElementFinder final : public IItemSink {
+class CElementFinder final : public CItemRecordSink {
 public:
     explicit CElementFinder(QStringList keys) : m_keys(std::move(keys)) {}
 
-    void SetType(const QString& type) override { m_type = type; }
-    void SetSpec(const QString& spec) override { m_spec = spec; }
-    void SetGrade(const QString& grade) override { m_grade = grade; }
-    void SetAmount(const CStatTypeAmount&) override {}
     void Commit() override
     {
         if (m_type == m_keys[0] && m_spec == m_keys[1] && GroupKey(m_grade) == m_keys[2])
@@ -52,7 +48,6 @@ public:
 
 private:
     QStringList m_keys;
-    QString m_type, m_spec, m_grade;
     report::CNamePathStack m_path;
     std::set<QString> m_found;
 };

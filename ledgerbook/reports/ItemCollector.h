@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ironcat/model/DlgControls.h"
-#include "ledgerbook/model/tree/TotalSinks.h"
 #include "ledgerbook/reports/GroupTree.h"
+#include "ledgerbook/reports/ItemRecordSink.h"
 
 #include <QStringList>
 
@@ -40,7 +40,7 @@ public:
     virtual ~IItemCollector();
 };
 
-class LEDGERBOOK_EXPORT CItemCollector final : public IItemCollector, private IItemSink {
+class LEDGERBOOK_EXPORT CItemCollector final : public IItemCollector, private CItemRecordSink {
 public:
     static CItemCollector& Singleton();
 
@@ -57,13 +57,7 @@ public:
 private:
     CItemCollector() = default;
 
-    void SetType(const QString& type) override { m_type = type; }
-    void SetSpec(const QString& spec) override { m_spec = spec; }
-    void SetGrade(const QString& grade) override { m_grade = grade; }
-    void SetAmount(const CStatTypeAmount& amount) override { m_amount = amount; }
     void Commit() override;
 
     CGroupTree m_items {3};
-    QString m_type, m_spec, m_grade;
-    CStatTypeAmount m_amount;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ledgerbook/model/tree/TotalSinks.h"
 #include "ledgerbook/reports/GroupTree.h"
-#include "ledgerbook/reports/StatTblBase.h"
+#include "ledgerbook/reports/ItemRecordSink.h"
 
 #include <memory>
 #include <vector>
@@ -23,19 +22,17 @@ public:
 } // namespace report
 
 // The summary table "汇总表": the items by type, specification and grade, and the grand total.
-class LEDGERBOOK_EXPORT CStlSTotalTbl final : public CStatTblBase, private IItemSink {
+class LEDGERBOOK_EXPORT CStlSTotalTbl final : public CGroupTotalTbl {
 public:
     static CStlSTotalTbl& Singleton();
 
     QString GetTitle() override;
     void GetCols(report::CReportTblCols* cols) override;
-    int GetTotalRowCount() override { return 0; }
     void GetRows(int first, int last, std::vector<QString>* rows, std::vector<QString>* totals) override;
     // Rebuilds the table; the last row is the grand total.
     int GetRowCount() override;
     int GetColCount() override;
     QString GetClassName() override;
-    int GetImage() const override { return 4; }
 
     // Fills the summary pane with the items of the current node for the selected kind.
     // Without a view nothing happens; for a folder, or without a kind, the list is emptied.
@@ -46,10 +43,6 @@ private:
 
     void Reset();
 
-    void SetType(const QString& type) override { m_type = type; }
-    void SetSpec(const QString& spec) override { m_spec = spec; }
-    void SetGrade(const QString& grade) override { m_grade = grade; }
-    void SetAmount(const CStatTypeAmount& amount) override { m_amount = amount; }
     void Commit() override;
 
     struct Row {
@@ -58,8 +51,6 @@ private:
         CStatTypeAmountAry amounts;
     };
 
-    QString m_type, m_spec, m_grade;
-    CStatTypeAmount m_amount;
     std::unique_ptr<CAmountSum> m_grandTotal;
     CGroupTree m_groups {3};
     // The rows and grand total of the last GetRowCount, which GetRows prints.

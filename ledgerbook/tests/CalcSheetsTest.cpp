@@ -1,5 +1,4 @@
 #include "ReportTablesTestSupport.h"
-#include "corestone/report/ReportTblCols.h"
 #include "ledgerbook/reports/CalcSheets.h"
 
 using namespace Qt::StringLiterals;
@@ -7,21 +6,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using reporttest::allRows;
+using reporttest::columnHeads;
 using reporttest::printRows;
 
 class CalcSheets : public reporttest::ReportFixture {};
-
-QStringList sheetHeads(IStatObj& table, std::vector<double>& shares)
-{
-    report::CReportTblCols cols;
-    table.GetCols(&cols);
-    QStringList heads;
-    for (const report::TblCol& col : cols.m_cols) {
-        heads << col.caption + u'/' + QString::number(col.alignment);
-        shares.push_back(col.width);
-    }
-    return heads;
-}
 
 } // namespace
 
@@ -31,7 +19,7 @@ TEST_F(CalcSheets, TitlesAndColumns)
     CStlSDetailTbl& detail = CStlSDetailTbl::Singleton();
     EXPECT_EQ(detail.GetTitle(), u"详细计算书"_s);
     EXPECT_EQ(detail.GetClassName(), u"CStlSDetailTbl"_s);
-    EXPECT_EQ(sheetHeads(detail, shares),
+    EXPECT_EQ(columnHeads(detail, &shares),
               (QStringList {u"序号/2"_s, u"名称/0"_s, u"类型规格牌号/0"_s, u"工程量计算公式/0"_s, u"个数/6"_s,
                             u"计算系数/2"_s, u"构件数/6"_s, u"计算结果/2"_s, u"注释/6"_s}));
     EXPECT_NEAR(shares[2], 24.0 / 108, 1e-12);
@@ -42,7 +30,7 @@ TEST_F(CalcSheets, TitlesAndColumns)
     CElementTbl& components = CElementTbl::Singleton();
     EXPECT_EQ(components.GetTitle(), u"构件计算书"_s);
     EXPECT_EQ(components.GetClassName(), u"CElementTbl"_s);
-    EXPECT_EQ(sheetHeads(components, shares), (QStringList {u"序号/2"_s, u"名称/6"_s, u"质量(kg)/6"_s, u"面积(m2)/6"_s}));
+    EXPECT_EQ(columnHeads(components, &shares), (QStringList {u"序号/2"_s, u"名称/6"_s, u"质量(kg)/6"_s, u"面积(m2)/6"_s}));
     EXPECT_NEAR(shares[0], 0.06 / 0.61, 1e-12);
     EXPECT_EQ(components.GetColCount(), 4);
     EXPECT_EQ(components.GetTotalRowCount(), 1);
@@ -51,7 +39,7 @@ TEST_F(CalcSheets, TitlesAndColumns)
     CFolderStatObj& folders = CFolderStatObj::Singleton();
     EXPECT_EQ(folders.GetTitle(), u"构件夹计算书"_s);
     EXPECT_EQ(folders.GetClassName(), u"CFolderStatObj"_s);
-    EXPECT_EQ(sheetHeads(folders, shares), (QStringList {u"序号/6"_s, u"名称/6"_s, u"质量(kg)/6"_s, u"面积(m2)/6"_s}));
+    EXPECT_EQ(columnHeads(folders, &shares), (QStringList {u"序号/6"_s, u"名称/6"_s, u"质量(kg)/6"_s, u"面积(m2)/6"_s}));
     EXPECT_NEAR(shares[1], 0.29 / 0.61, 1e-12);
     EXPECT_EQ(folders.GetTotalRowCount(), 0);
 }

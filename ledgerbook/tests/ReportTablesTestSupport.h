@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TreeTestSupport.h"
+#include "corestone/report/ReportTblCols.h"
 #include "ledgerbook/model/rows/SSResult.h"
 #include "ledgerbook/reports/ReportCatalogue.h"
 #include "ledgerbook/reports/ReportTblOpt.h"
@@ -55,6 +56,24 @@ inline std::vector<QStringList> allRows(IStatObj& table)
 {
     const int count = table.GetRowCount();
     return printRows(table, 0, count).rows;
+}
+
+// Heads and alignments of a table's columns; the shares must add up to 1.
+inline QStringList columnHeads(IStatObj& table, std::vector<double>* shares = nullptr)
+{
+    report::CReportTblCols cols;
+    table.GetCols(&cols);
+    QStringList heads;
+    double sum = 0;
+    for (const report::TblCol& col : cols.m_cols) {
+        heads << col.caption + u'/' + QString::number(col.alignment);
+        sum += col.width;
+        if (shares)
+            shares->push_back(col.width);
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-9) << table.GetTitle().toStdString();
+    EXPECT_EQ(static_cast<int>(cols.m_cols.size()), table.GetColCount());
+    return heads;
 }
 
 // A small project with hand-computed totals (kinds mass and area chosen):

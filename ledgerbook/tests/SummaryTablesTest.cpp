@@ -1,5 +1,4 @@
 #include "ReportTablesTestSupport.h"
-#include "corestone/report/ReportTblCols.h"
 #include "ledgerbook/reports/GroupTree.h"
 #include "ledgerbook/reports/StlSTotalTbl.h"
 #include "ledgerbook/reports/TotalTblByGrade.h"
@@ -10,27 +9,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using reporttest::allRows;
+using reporttest::columnHeads;
 using reporttest::printRows;
 
 class SummaryTables : public reporttest::ReportFixture {};
-
-// Heads and alignments of a table's columns; the shares must add up to 1.
-QStringList columnHeads(IStatObj& table, std::vector<double>* shares = nullptr)
-{
-    report::CReportTblCols cols;
-    table.GetCols(&cols);
-    QStringList heads;
-    double sum = 0;
-    for (const report::TblCol& col : cols.m_cols) {
-        heads << col.caption + u'/' + QString::number(col.alignment);
-        sum += col.width;
-        if (shares)
-            shares->push_back(col.width);
-    }
-    EXPECT_NEAR(sum, 1.0, 1e-9) << table.GetTitle().toStdString();
-    EXPECT_EQ(static_cast<int>(cols.m_cols.size()), table.GetColCount());
-    return heads;
-}
 
 // Records what the summary pane is shown.
 class RecordingTotalPage : public report::ITotalPageView {
