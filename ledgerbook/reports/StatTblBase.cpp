@@ -46,42 +46,33 @@ std::vector<double> CStatTblBase::WidthShares(const std::vector<double>& weights
 
 namespace {
 
-// Where a pass over the report options starts, and with which path and factor.
-struct PassStart {
-    ELEMENT::CEleAndRstBase* node;
-    QString path;
-    double factor;
-};
-
-PassStart passStart(bool whole)
+// Runs `walk` (node, path, factor, kinds) from where the report options start a pass.
+template<class Walk>
+void walkFromOptions(Walk walk)
 {
-    ELEMENT::CEleAndRstBase* node = whole ? nullptr : report::CurrentNode();
+    const CReportTblOpt& opt = CReportTblOpt::Singleton();
+    ELEMENT::CEleAndRstBase* node = opt.m_selectAll ? nullptr : report::CurrentNode();
     if (!node)
-        return {ELEMENT::CTreeHolder::Singleton().GetRoot(), QString(), 1.0};
-    // The walk adds the node's own name to the path it is given.
-    return {node, node->GetParentPath(), node->GetAncestorCoef()};
+        walk(*ELEMENT::CTreeHolder::Singleton().GetRoot(), QString(), 1.0, opt.m_statTypes);
+    else // the walk adds the node's own name to the path it is given
+        walk(*node, node->GetParentPath(), node->GetAncestorCoef(), opt.m_statTypes);
 }
 
 } // namespace
 
 void CStatTblBase::TotalSheets(IElementSink* sink)
 {
-    if (!sink)
-        return;
-    const CReportTblOpt& opt = CReportTblOpt::Singleton();
-    const PassStart start = passStart(opt.m_selectAll);
-    start.node->SheetWalk(*sink, start.path, start.factor, opt.m_statTypes);
+    if (sink)
+        walkFromOptions([sink](ELEMENT::CEleAndRstBase& node, const QString& path, double factor,
+                               const CStatTypeArray& kinds) { node.SheetWalk(*sink, path, factor, kinds); });
 }
 
 void CStatTblBase::TotalFolders(IFolderSink* sink)
 {
-    if (!sink)
-        return;
-    const CReportTblOpt& opt = CReportTblOpt::Singleton();
-    const PassStart start = passStart(opt.m_selectAll);
-    start.node->FolderWalk(*sink, start.path, start.factor, opt.m_statTypes);
+    if (sink)
+        walkFromOptions([sink](ELEMENT::CEleAndRstBase& node, const QString& path, double factor,
+                               const CStatTypeArray& kinds) { node.FolderWalk(*sink, path, factor, kinds); });
 }
-
 
 void CStatTblBase::RunItemPass(IItemSink& items, ICategorySink* category)
 {

@@ -89,7 +89,17 @@ public:
     int GetColCount() override { return 0; }
     QString GetClassName() override { return u"PassTable"_s; }
     using CStatTblBase::RunItemPass;
+    using CStatTblBase::TotalFolders;
     using CStatTblBase::TotalSheets;
+};
+
+class FolderCollector : public IFolderSink {
+public:
+    void AddRow(ELEMENT::CEaRCps*, const QString& name, const CStatTypeAmountAry& amounts, bool hasSubFolders) override
+    {
+        rows << QStringLiteral("%1|%2|%3").arg(name, amounts.GetMemo()).arg(hasSubFolders);
+    }
+    QStringList rows;
 };
 
 ELEMENT::CEleAndRstBase*& currentNode()
@@ -275,6 +285,9 @@ TEST_F(ReportFramework, PassesStartAtTheRootOrAtTheCurrentNodeAndInstallTheirSin
     table.TotalSheets(&whole);
     EXPECT_EQ(whole.names, (QStringList {u"F1\\B1"_s, u"B2"_s}));
     EXPECT_EQ(whole.coefs, (std::vector<double> {6.0, 1.0}));
+    FolderCollector folders;
+    table.TotalFolders(&folders);
+    EXPECT_EQ(folders.rows, (QStringList {u"|质量:581kg,面积:14.36m2|1"_s, u"F1|质量:565kg,面积:13.97m2|0"_s}));
 
     CReportTblOpt::Singleton().SetSelectAll(false);
     currentNode() = b1;
@@ -283,6 +296,11 @@ TEST_F(ReportFramework, PassesStartAtTheRootOrAtTheCurrentNodeAndInstallTheirSin
     // The walk adds each name to the current node's parent path, which starts at the root folder.
     EXPECT_EQ(part.names, QStringList {u"工程目录\\F1\\B1"_s});
     EXPECT_EQ(part.coefs, std::vector<double> {6.0});
+    currentNode() = f1;
+    FolderCollector partFolders;
+    table.TotalFolders(&partFolders);
+    EXPECT_EQ(partFolders.rows, QStringList {u"工程目录\\F1|质量:565kg,面积:13.97m2|0"_s});
+    currentNode() = b1;
 
     // The item pass over the current node: the row's amounts times 2 x 3.
     PassRecorder items;
