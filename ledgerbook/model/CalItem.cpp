@@ -5,6 +5,7 @@
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/model/CurCalcItem.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
+#include "ledgerbook/reports/SheetRows.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
@@ -227,6 +228,18 @@ void CCalItemList::Total(double coefficient, const CStatType& kinds) const
             sink.Commit();
         }
     }
+}
+
+void CCalItemList::DescribeTo(CAmountCell& sink, int i) const
+{
+    if (i < 0 || i >= Count())
+        return;
+    const CCalItem* item = At(i);
+    QString text = item->GetShowText();
+    if (text.isEmpty())
+        text = At(0)->GetShowText();
+    sink.SetFormula(text);
+    sink.SetResult(item->GetValue(), item->GetDecimals());
 }
 
 void CCalItemList::MakeCurrent(int i) const

@@ -10,6 +10,7 @@
 
 class CFormuItem;
 class CStatType;
+class CAmountCell;
 
 namespace flyweight {
 class CCacheSpec;
@@ -120,6 +121,9 @@ public:
     // sink of the running total pass, one record each; with no kind listed, one record
     // without an amount (the item collector counts items so).
     void Total(double coefficient, const CStatType& kinds) const;
+    // Quantity i's formula (the first quantity's when its own shows nothing) and value, as a
+    // line of the detailed calculation sheet.
+    void DescribeTo(CAmountCell& sink, int i) const;
 
     // Only the first quantity's cells unless the extra rows are shown.
     void FillFormulaCells(QStringList& cells, int columnsPerRow, int firstColumn, bool extraRows) const;

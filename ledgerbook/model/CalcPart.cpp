@@ -6,6 +6,7 @@
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
+#include "ledgerbook/reports/SheetRows.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
@@ -305,6 +306,34 @@ void CSSResultData::Total(double coefficient, const CStatType& kinds) const
     sink.SetType(spec.GetType());
     sink.SetSpec(spec.GetSpec());
     m_part.Quantities().Total(coefficient, kinds);
+}
+
+void CSSResultData::DescribeTo(CAmountCell& sink, int i) const
+{
+    const CCalItemList& quantities = m_part.Quantities();
+    if (i < 0 || i >= quantities.Count())
+        return;
+    const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
+    const int kind = quantities.KindAt(i);
+    sink.SetName(m_name);
+    sink.SetMemo(m_memo);
+    const QString grade = m_part.GetGradeName();
+    if (!grade.isEmpty())
+        sink.SetGrade(grade);
+    sink.SetCount(m_part.GetCount()->GetText());
+    sink.SetTypeSpec(spec.GetType() + spec.GetSpec());
+    sink.SetCoefText(spec.GetProportionAt(kind));
+    sink.SetCoefUnit(spec.GetProportionUnitAt(kind));
+    quantities.DescribeTo(sink, i);
+}
+
+void CSSResultData::AddDetailRecords(ELEMENT::CEaRCps* component, int row, double factor, const CStatTypeArray& kinds,
+                                     CSheetRowList& records) const
+{
+    const CCalItemList& quantities = m_part.Quantities();
+    for (int i = 0; i < quantities.Count(); ++i)
+        if (kinds.Find(quantities.KindAt(i)) >= 0)
+            records.AddItemRow(component, row, factor, i);
 }
 
 bool CSSResultData::IsDirectEdit(int subRow) const

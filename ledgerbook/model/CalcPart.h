@@ -7,8 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+class CAmountCell;
 class CFormuItem;
+class CSheetRowList;
 class CStatType;
+class CStatTypeArray;
+
+namespace ELEMENT {
+class CEaRCps;
+}
 
 namespace mat_grade {
 class F_MatGrade;
@@ -115,6 +122,11 @@ public:
     // Adds the item's amounts of the kinds to the running total pass; nothing without a
     // specification.
     void Total(double coefficient, const CStatType& kinds) const;
+    // The texts of quantity line i for the detailed calculation sheet.
+    void DescribeTo(CAmountCell& sink, int i) const;
+    // One item row of the detailed sheet per quantity of a chosen kind.
+    void AddDetailRecords(ELEMENT::CEaRCps* component, int row, double factor, const CStatTypeArray& kinds,
+                          CSheetRowList& records) const;
     // After quantity subRow got a formula through the formula dialog.
     void RecomputeAt(int subRow) { m_part.ComputeAt(subRow); }
     bool IsDirectEdit(int subRow) const;

@@ -167,6 +167,17 @@ void CSSResult60::TotalWalk(double factor, const CStatType& kind)
     m_content.item.Total(factor, kind);
 }
 
+void CSSResult60::DescribeTo(CAmountCell& sink, int quantity)
+{
+    m_content.item.DescribeTo(sink, quantity);
+}
+
+void CSSResult60::AddDetailRecords(ELEMENT::CEaRCps* component, int row, double factor, const CStatTypeArray& kinds,
+                                   CSheetRowList& records)
+{
+    m_content.item.AddDetailRecords(component, row, factor, kinds, records);
+}
+
 bool CSSResult60::IsEmpty() const
 {
     return m_content.item.IsEmpty();

@@ -40,6 +40,9 @@ public:
     // the cell to the formula.
     bool SetCellText(int subRow, int col, const QString& text) override;
     void TotalWalk(double factor, const CStatType& kind) override;
+    void DescribeTo(CAmountCell& sink, int quantity) override;
+    void AddDetailRecords(ELEMENT::CEaRCps* component, int row, double factor, const CStatTypeArray& kinds,
+                          CSheetRowList& records) override;
     bool IsEmpty() const override;
     void SetLock(bool lock) override;
     void RefreshCacheSpec() override;

@@ -13,14 +13,14 @@ IFolderSink::~IFolderSink() = default;
 
 namespace {
 
-class SilentNamePath : public INamePath {
+class SilentNamePath final : public INamePath {
 public:
     void Push(const QString&) override {}
     void Pop() override {}
     QString GetPath(wchar_t) const override { return {}; }
 };
 
-class SilentCategorySink : public ICategorySink {
+class SilentCategorySink final : public ICategorySink {
 public:
     void SetCategory(const QString&) override {}
 };
@@ -48,18 +48,28 @@ void* slotOrNull(vlSingleton::TYPE type)
 
 namespace ELEMENT {
 
+INamePath& SilentNamePath()
+{
+    static ::SilentNamePath silent;
+    return silent;
+}
+
+ICategorySink& SilentCategorySink()
+{
+    static ::SilentCategorySink silent;
+    return silent;
+}
+
 INamePath& CurrentNamePath()
 {
-    static SilentNamePath silent;
     void* path = slotOrNull(vlSingleton::TYPE_TOTAL_A);
-    return path ? *static_cast<INamePath*>(path) : silent;
+    return path ? *static_cast<INamePath*>(path) : SilentNamePath();
 }
 
 ICategorySink& CurrentCategorySink()
 {
-    static SilentCategorySink silent;
     void* sink = slotOrNull(vlSingleton::TYPE_TOTAL_B);
-    return sink ? *static_cast<ICategorySink*>(sink) : silent;
+    return sink ? *static_cast<ICategorySink*>(sink) : SilentCategorySink();
 }
 
 IItemSink& CurrentItemSink()

@@ -61,6 +61,10 @@ public:
 
 namespace ELEMENT {
 
+// The silent defaults a pass installs in slots 8 and 7 when it has nothing to hear there.
+LEDGERBOOK_EXPORT INamePath& SilentNamePath();
+LEDGERBOOK_EXPORT ICategorySink& SilentCategorySink();
+
 // What registry slots 8, 7 and 12 hold, or silent objects while they are empty.
 LEDGERBOOK_EXPORT INamePath& CurrentNamePath();
 LEDGERBOOK_EXPORT ICategorySink& CurrentCategorySink();
