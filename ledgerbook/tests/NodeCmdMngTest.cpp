@@ -272,6 +272,14 @@ TEST_F(NodeCmdMngTest, SelectionIsACommandAndAnUnknownOrSameIdChangesNothing)
     EXPECT_FALSE(mng().IsUndoCmdValid());
 }
 
+TEST_F(NodeCmdMngTest, ReportsOfTheCurrentNodeStartAtTheSelectedNode)
+{
+    CStlStructEle2* beam = componentWithRows({});
+    EXPECT_EQ(report::CurrentNode(), beam);
+    proxy().SetCurCps(root()->GetId());
+    EXPECT_EQ(report::CurrentNode(), root());
+}
+
 TEST_F(NodeCmdMngTest, TreeCommandsNotifyInOrder)
 {
     CElementFolder* a = folder(root(), QStringLiteral("A"));
