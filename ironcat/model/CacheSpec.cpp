@@ -30,6 +30,9 @@ int compareEntries(const CCacheSpec::Entry& a, const CCacheSpec::Entry& b)
 {
     if (const int byValue = compareValues(a.value, b.value))
         return byValue;
+    // Units are interned: one unit is one pointer.
+    if (a.unit == b.unit)
+        return 0;
     return QString::compare(a.unit->GetString(), b.unit->GetString(), Qt::CaseSensitive);
 }
 

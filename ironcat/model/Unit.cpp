@@ -24,11 +24,6 @@ const CUnit* CUnit::Load(platform::CArchive& ar)
     return CUnitFactory::GetObj().GetPtrStoredUnit(ar.ReadString());
 }
 
-QString CCompoundUnit::GetString() const
-{
-    return m_numerator->GetString() + u'/' + m_denominator->GetString();
-}
-
 CUnitFactory& CUnitFactory::GetObj()
 {
     static CUnitFactory factory;

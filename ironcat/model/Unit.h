@@ -40,12 +40,15 @@ private:
 
 class IRONCAT_EXPORT CCompoundUnit : public CUnit {
 public:
-    CCompoundUnit(const CUnit* numerator, const CUnit* denominator) : m_numerator(numerator), m_denominator(denominator) {}
-    QString GetString() const override;
+    // Its parts are interned and never change, so the text is made once.
+    CCompoundUnit(const CUnit* numerator, const CUnit* denominator)
+        : m_text(numerator->GetString() + u'/' + denominator->GetString())
+    {
+    }
+    QString GetString() const override { return m_text; }
 
 private:
-    const CUnit* m_numerator;
-    const CUnit* m_denominator;
+    QString m_text;
 };
 
 // The unit table: every known unit under its text.

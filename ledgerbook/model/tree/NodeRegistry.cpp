@@ -15,8 +15,11 @@ CNodeIdRegistry::~CNodeIdRegistry() = default;
 
 void CNodeIdRegistry::Enter(CEleAndRstBase* node)
 {
-    if (node && !Contains(node))
-        m_nodes.emplace(node, std::unique_ptr<CEleAndRstBase>(node));
+    if (!node)
+        return;
+    const auto [place, isNew] = m_nodes.try_emplace(node);
+    if (isNew)
+        place->second.reset(node);
 }
 
 std::unique_ptr<CEleAndRstBase> CNodeIdRegistry::Release(CEleAndRstBase* node)
