@@ -37,6 +37,8 @@ void CNodeIdRegistry::DeleteAll()
     // Taken out first, so that nothing the destructors do can see half-deleted entries.
     auto nodes = std::move(m_nodes);
     m_nodes.clear();
+    // A model emptied is usually refilled to a like size (opening a file): keep the buckets.
+    m_nodes.reserve(nodes.size());
     nodes.clear();
 }
 
