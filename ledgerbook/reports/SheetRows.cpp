@@ -188,7 +188,7 @@ void CElementRow::WriteSheetRow(CRowCursor& cursor, CPageSubtotal& subtotal, con
     subtotal.Add(amounts);
     for (int i = 0; i < texts.size(); ++i)
         cursor.SetAmount(i, texts[i]);
-    cursor.SetNo(platform::formatText(u"%i", static_cast<long long>(m_index) + 1));
+    cursor.SetNo(QString::number(static_cast<long long>(m_index) + 1));
     cursor.SetName(m_name);
 }
 
@@ -197,8 +197,8 @@ void CElementRow::WriteDetailRow(IDetailRowWriter& writer, CPageSubtotal& subtot
     const CStatTypeAmountAry amounts = m_cell.GetAmounts(kinds);
     const QString memo = amounts.GetMemo();
     subtotal.Add(amounts);
-    writer.SetNo(platform::formatText(u"%i", static_cast<long long>(m_index) + 1));
-    writer.SetName(platform::formatText(u"%s (%s)", m_name, memo));
+    writer.SetNo(QString::number(static_cast<long long>(m_index) + 1));
+    writer.SetName(m_name + QStringLiteral(" (") + memo + QLatin1Char(')'));
     writer.SetResult(QString());
 }
 
