@@ -11,6 +11,8 @@
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace VL_RESULT {
@@ -22,6 +24,8 @@ QStringList readTexts(platform::CArchive& ar)
 {
     const std::uint64_t count = ar.ReadCount();
     QStringList texts;
+    // Bounded: the count comes from the file and may be damaged.
+    texts.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(count, 64)));
     for (std::uint64_t i = 0; i < count; ++i)
         texts.append(ar.ReadString());
     return texts;
