@@ -45,6 +45,8 @@ protected:
     void TearDown() override
     {
         doc.reset();
+        // Tables start stale; other tests write report sections that show the flags.
+        CReportCatalogue::Singleton().SetAllStale(true);
         CLedgerbookClipFormat::SetClipboard(nullptr);
         shm_unlink(wordName.constData());
         CNodeCmdMng::Singleton().Clear();
