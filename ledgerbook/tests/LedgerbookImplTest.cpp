@@ -1,6 +1,5 @@
 #include "TreeTestSupport.h"
 
-#include "ledgerbook/model/clipboard/ClipboardAccess.h"
 #include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
 #include "ledgerbook/model/commands/NodeCmdMng.h"
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
@@ -15,19 +14,6 @@
 using namespace ledgertest;
 
 namespace {
-
-class DocClipboard : public IClipboardAccess {
-public:
-    bool HasFormat(const QString& mimeType) const override { return type == mimeType; }
-    QByteArray Data(const QString& mimeType) const override { return type == mimeType ? bytes : QByteArray(); }
-    void SetData(const QString& mimeType, const QByteArray& data) override
-    {
-        type = mimeType;
-        bytes = data;
-    }
-    QString type;
-    QByteArray bytes;
-};
 
 class LedgerbookImplTest : public TreeFixture {
 protected:
@@ -80,7 +66,7 @@ protected:
     }
 
     QByteArray wordName;
-    DocClipboard clipboard;
+    MemoryClipboard clipboard;
     RecordingNotify notify;
     std::unique_ptr<CLedgerbookImpl> doc;
 };
