@@ -15,20 +15,6 @@ using ELEMENT::CEleAndRstBase;
 
 namespace {
 
-// A clipboard in memory, as the system's would hold the block.
-class MemoryClipboard : public IClipboardAccess {
-public:
-    bool HasFormat(const QString& mimeType) const override { return type == mimeType; }
-    QByteArray Data(const QString& mimeType) const override { return type == mimeType ? bytes : QByteArray(); }
-    void SetData(const QString& mimeType, const QByteArray& data) override
-    {
-        type = mimeType;
-        bytes = data;
-    }
-    QString type;
-    QByteArray bytes;
-};
-
 // The kind word as another running instance sees it: its own mapping of the same name.
 class OtherInstanceWord {
 public:

@@ -4,6 +4,7 @@
 #include "formwell/model/vlSingleton.h"
 #include "include/IChangeUIShowFrmDoc.h"
 #include "ironcat/model/StatType.h"
+#include "ledgerbook/model/clipboard/ClipboardAccess.h"
 #include "ledgerbook/model/body/ProjectBody.h"
 #include "ledgerbook/model/body/TreeHolder.h"
 #include "ledgerbook/model/tree/ElementFolder.h"
@@ -55,6 +56,20 @@ public:
 
 protected:
     MassRow(const MassRow&) = default;
+};
+
+// A clipboard in memory, as the system's would hold the block.
+class MemoryClipboard : public IClipboardAccess {
+public:
+    bool HasFormat(const QString& mimeType) const override { return type == mimeType; }
+    QByteArray Data(const QString& mimeType) const override { return type == mimeType ? bytes : QByteArray(); }
+    void SetData(const QString& mimeType, const QByteArray& data) override
+    {
+        type = mimeType;
+        bytes = data;
+    }
+    QString type;
+    QByteArray bytes;
 };
 
 // Notices of the document model, one text each.

@@ -1,0 +1,177 @@
+#include "TreeTestSupport.h"
+
+#include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
+#include "ledgerbook/model/commands/NodeCmdMng.h"
+#include "ledgerbook/model/doc/LedgerbookImpl.h"
+#include "ledgerbook/reports/ReportCatalogue.h"
+#include "traitboard/model/PropInfo.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <exception>
+
+using namespace ledgertest;
+
+namespace {
+
+class LedgerbookImplTest : public TreeFixture {
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        wordName = "/merovast-doc-kind-" + QByteArray::number(getpid());
+        CLedgerbookClipFormat::UseKindWordName(wordName);
+        CLedgerbookClipFormat::SetClipboard(&clipboard);
+        CNodeCmdMng::Singleton().FillSlots();
+        doc = CLedgerbookImpl::CreateObj(QStringLiteral("CLedgerbookFormatVer2"));
+        doc->SetChangeNotify(&notify);
+        doc->OnNewProject();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        // Tables start stale; other tests write report sections that show the flags.
+        CReportCatalogue::Singleton().SetAllStale(true);
+        CLedgerbookClipFormat::SetClipboard(nullptr);
+        shm_unlink(wordName.constData());
+        CNodeCmdMng::Singleton().Clear();
+        TreeFixture::TearDown();
+    }
+    // Whether all six report tables are stale; clears the flags for the next step.
+    static bool takeStale()
+    {
+        CReportCatalogue& catalogue = CReportCatalogue::Singleton();
+        int stale = 0;
+        for (IStatObj* table : catalogue.GetTables())
+            if (auto* base = dynamic_cast<CStatTblBase*>(table); base && base->IsStale())
+                ++stale;
+        catalogue.SetAllStale(false);
+        EXPECT_TRUE(stale == 0 || stale == CReportCatalogue::TableCount) << stale;
+        return stale == CReportCatalogue::TableCount;
+    }
+    // Every tree text below the root, in tree order.
+    QStringList treeTexts()
+    {
+        std::vector<misc::TreeNode> nodes;
+        doc->GetTreeNodes(root()->GetId(), 0, nodes);
+        QStringList texts;
+        for (const misc::TreeNode& node : nodes)
+            texts << node.text;
+        return texts;
+    }
+    QByteArray saveDoc()
+    {
+        return storeBytes([this](platform::CArchive& ar) { doc->Serialize(ar, false); });
+    }
+
+    QByteArray wordName;
+    MemoryClipboard clipboard;
+    RecordingNotify notify;
+    std::unique_ptr<CLedgerbookImpl> doc;
+};
+
+} // namespace
+
+TEST_F(LedgerbookImplTest, TheFactoryKnowsTwoFormatNamesExactly)
+{
+    EXPECT_EQ(CLedgerbookImpl::CreateObj(QStringLiteral("CLedgerbookFormatVer1"))->GetFormatName(),
+              QStringLiteral("CLedgerbookFormatVer1"));
+    EXPECT_EQ(CLedgerbookImpl::CreateObj(QStringLiteral("CLedgerbookFormatVer2"))->GetFormatName(),
+              QStringLiteral("CLedgerbookFormatVer2"));
+    for (const QString& name : {QString(), QStringLiteral("cledgerbookformatver2"), QStringLiteral("CLedgerbookFormatVer3")})
+        EXPECT_THROW(CLedgerbookImpl::CreateObj(name), std::exception) << qPrintable(name);
+    EXPECT_EQ(doc->GetResultClassName(), QStringLiteral("CStlStructResult3"));
+    EXPECT_EQ(doc->GetClipboardFormat(), CLedgerbookClipFormat::MimeType());
+}
+
+TEST_F(LedgerbookImplTest, AProjectIsBuiltEditedUndoneCopiedSavedAndLoadedThroughTheDocument)
+{
+    ASSERT_EQ(CReportCatalogue::Singleton().GetTables().size(), std::size_t(CReportCatalogue::TableCount));
+    takeStale();
+    const std::uint32_t rootId = doc->GetCurID();
+    ASSERT_EQ(rootId, root()->GetId());
+
+    const misc::TreeNode folder = doc->NewFolder();
+    EXPECT_EQ(folder.text, QStringLiteral("新构件夹*1"));
+    EXPECT_EQ(folder.parentId, rootId);
+    EXPECT_EQ(folder.image, 0);
+    EXPECT_TRUE(takeStale());
+
+    doc->SetCurCps(folder.id);
+    EXPECT_EQ(doc->GetCurID(), folder.id);
+    EXPECT_TRUE(doc->IsFolder());
+    EXPECT_FALSE(takeStale());
+
+    const misc::TreeNode beam = doc->NewElement(QStringLiteral("梁"));
+    EXPECT_EQ(beam.text, doc->GetNodeName(beam.id));
+    EXPECT_TRUE(beam.text.startsWith(QStringLiteral("梁")));
+    EXPECT_EQ(beam.parentId, folder.id);
+    EXPECT_EQ(beam.image, 1);
+    EXPECT_TRUE(takeStale());
+
+    doc->SetCurCps(beam.id);
+    EXPECT_FALSE(doc->IsFolder());
+    EXPECT_EQ(doc->InsResultToCurElement(-1), 0);
+    EXPECT_EQ(doc->InsResultToCurElement(-1), 1);
+    EXPECT_TRUE(takeStale());
+    EXPECT_EQ(root()->FindById(beam.id) ? static_cast<ELEMENT::CEaRCps*>(root()->FindById(beam.id))->Children().size()
+                                        : 0u,
+              2u);
+
+    doc->LockItem({0}, true);
+    EXPECT_FALSE(takeStale());
+
+    doc->SetNodeProperty(beam.id, CPropInfo(QStringLiteral("名称"), QStringLiteral("主梁"), {}, CPropInfo::text,
+                                            nullptr, true));
+    EXPECT_TRUE(doc->GetNodeName(beam.id).startsWith(QStringLiteral("主梁")));
+    EXPECT_TRUE(takeStale());
+
+    ASSERT_TRUE(doc->IsUndoCmdValid());
+    doc->Undo();
+    EXPECT_TRUE(doc->GetNodeName(beam.id).startsWith(QStringLiteral("梁")));
+    EXPECT_TRUE(takeStale());
+    ASSERT_TRUE(doc->IsRedoCmdValid());
+    doc->Redo();
+    EXPECT_TRUE(doc->GetNodeName(beam.id).startsWith(QStringLiteral("主梁")));
+    EXPECT_TRUE(takeStale());
+
+    // Another interface object works on the same model.
+    EXPECT_EQ(CLedgerbookImpl::CreateObj(QStringLiteral("CLedgerbookFormatVer1"))->GetCurID(), beam.id);
+
+    doc->SetCurCps(beam.id);
+    doc->Copy2Clipboard(nullptr);
+    doc->SetCurCps(folder.id);
+    EXPECT_TRUE(doc->IsCanPaste());
+    takeStale();
+    doc->PasteFrmClipboard(-1);
+    EXPECT_TRUE(takeStale());
+    const QStringList built = treeTexts();
+    ASSERT_EQ(built.size(), 4) << qPrintable(built.join(u'|'));
+    EXPECT_EQ(built[2], built[3]);
+
+    const QByteArray saved = saveDoc();
+    EXPECT_FALSE(takeStale());
+    doc->DeleteContents();
+    EXPECT_FALSE(doc->IsUndoCmdValid());
+    loadBytes(saved, [this](platform::CArchive& ar) { doc->Serialize(ar, false); });
+    EXPECT_EQ(treeTexts(), built);
+    EXPECT_EQ(doc->GetCurID(), root()->GetId());
+    // A loaded report section has its tables stale; the flags are part of the section.
+    takeStale();
+    EXPECT_EQ(saveDoc(), saved);
+}
+
+TEST_F(LedgerbookImplTest, MovingUpOrDownTakesTheCurrentNodeWhateverIdsArePassed)
+{
+    const misc::TreeNode first = doc->NewFolder();
+    const misc::TreeNode second = doc->NewElement(QStringLiteral("柱"));
+    doc->SetCurCps(second.id);
+    takeStale();
+    doc->MoveNode(9999, 12345, true);
+    EXPECT_TRUE(takeStale());
+    const QStringList order = treeTexts();
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_EQ(order[1], second.text);
+    EXPECT_EQ(order[2], first.text);
+}
