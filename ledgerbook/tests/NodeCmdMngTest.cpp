@@ -350,3 +350,19 @@ TEST_F(NodeCmdMngTest, AFavouriteOfAnOldLayoutIsUpgradedWhenAdded)
 }
 
 } // namespace
+
+// The node is moved first and the move recorded after it; undo and redo still move it.
+TEST_F(NodeCmdMngTest, MovingTheCurrentNodeAmongItsSiblingsIsUndone)
+{
+    CElementFolder* a = folder(root(), QStringLiteral("A"));
+    CElementFolder* b = folder(root(), QStringLiteral("B"));
+    proxy().SetCurCps(b->GetId());
+    mng().Clear();
+    proxy().MoveNode(0, 0, true);
+    EXPECT_EQ(root()->IndexOf(b), 0);
+    mng().Undo();
+    EXPECT_EQ(root()->IndexOf(b), 1);
+    EXPECT_EQ(root()->IndexOf(a), 0);
+    mng().Redo();
+    EXPECT_EQ(root()->IndexOf(b), 0);
+}

@@ -96,7 +96,8 @@ private:
     std::vector<unsigned> m_indices;
     bool m_up;
     bool m_isResult;
-    bool m_moved = false;
+    // A command recorded after its move was made stands for a move done; Do decides afresh.
+    bool m_moved = true;
 };
 
 class LEDGERBOOK_EXPORT CMoveNodeCmd final : public CNodeCmd {
