@@ -30,7 +30,7 @@ class CArchive;
 
 namespace VL_RESULT {
 
-// The section size (规格) a calculation item uses: an interned record of the spec cache, never
+// The section size (规格) a calculation item uses: an interned record of the section-size cache, never
 // missing (the empty record when none was chosen); items share records.
 class LEDGERBOOK_EXPORT CSpecPart {
 public:
