@@ -5,6 +5,7 @@
 #include "ironcat/types/UnknownMaterial.h"
 
 #include "formwell/tests/FormulaDialogSupport.h"
+#include "IroncatTestSupport.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@ using formwelltest::gridRows;
 
 namespace {
 
-const QString kSystemFolder = QStringLiteral(MEROVAST_SYS_DIR "/");
 
 // Types a value into the grid row of a variable.
 void typeValue(UI::CParamGrid& grid, const QString& name, const QString& text)
@@ -62,7 +62,7 @@ protected:
             driven = true;
             drive(*dialog);
         });
-        const Result result = CUnknownMaterial(name, symbol).Calculator(kind, m_user, kSystemFolder);
+        const Result result = CUnknownMaterial(name, symbol).Calculator(kind, m_user, ironcattest::kSystemFolder);
         EXPECT_TRUE(driven) << "no calculator was shown";
         return result;
     }
@@ -116,7 +116,7 @@ TEST_F(Calculator, EachFormulaTypeGivesTheHandWorkedValue)
         EXPECT_TRUE(result.first);
         EXPECT_NEAR(result.second, c.expected, 5e-4);
         EXPECT_EQ(shown, QString::fromUtf16(c.shown));
-        EXPECT_EQ(drawingPath, kSystemFolder + u"图形/"_s + name + u".pld"_s);
+        EXPECT_EQ(drawingPath, ironcattest::kSystemFolder + u"图形/"_s + name + u".pld"_s);
         EXPECT_TRUE(drawn);
     }
 }
@@ -229,7 +229,7 @@ TEST_F(Calculator, AFormulaTheEvaluatorRejectsIsShownSoAndGivesNothing)
 TEST_F(Calculator, ADrawingInTheUserFolderWins)
 {
     QDir().mkpath(m_user + u"图形"_s);
-    ASSERT_TRUE(QFile::copy(kSystemFolder + u"图形/钢板.pld"_s, m_user + u"图形/钢管.pld"_s));
+    ASSERT_TRUE(QFile::copy(ironcattest::kSystemFolder + u"图形/钢板.pld"_s, m_user + u"图形/钢管.pld"_s));
     QString path;
     bool drawn = false;
     run(u"钢管"_s, u"5"_s, 1, [&](CDlgCalclator& dialog) {

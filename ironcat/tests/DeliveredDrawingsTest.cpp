@@ -1,5 +1,6 @@
 // The delivered drawings: one per group of the delivered formula file and per formula type,
 // each read by the run-time control, with a variable text for every variable of its formulas.
+#include "IroncatTestSupport.h"
 #include "ironcat/types/FormulaTypes.h"
 
 #include "formwell/model/FormuTargets.h"
@@ -19,7 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDeliveredFolder = QStringLiteral(MEROVAST_SYS_DIR "/");
 
 // Collects the variable names a formula puts into a parameter grid.
 struct NameCollector : formu::IFormuParamGrid {
@@ -57,7 +57,7 @@ std::map<QString, std::set<QString>> expectedDrawings()
     const QString sys = CMerovastSysDir::Singleton().GetDir();
     QDir().mkpath(sys);
     QFile::remove(sys + u"常用公式.txt"_s);
-    EXPECT_TRUE(QFile::copy(kDeliveredFolder + u"常用公式.txt"_s, sys + u"常用公式.txt"_s));
+    EXPECT_TRUE(QFile::copy(ironcattest::kSystemFolder + u"常用公式.txt"_s, sys + u"常用公式.txt"_s));
     formu::CFormulaMng::Reset();
     const auto& library = formu::CFormulaMng::Singleton();
     for (const QString& group : library.GetEntityNames()) {
@@ -91,7 +91,7 @@ TEST(DeliveredDrawings, EveryGroupAndFormulaTypeHasADrawingWithItsVariables)
     ASSERT_GE(expected.size(), 22u);
 
     std::set<QString> delivered;
-    for (const QString& file : QDir(kDeliveredFolder + u"图形"_s).entryList({u"*.pld"_s}, QDir::Files))
+    for (const QString& file : QDir(ironcattest::kSystemFolder + u"图形"_s).entryList({u"*.pld"_s}, QDir::Files))
         delivered.insert(file.chopped(4));
     std::set<QString> wanted;
     for (const auto& entry : expected)
@@ -104,7 +104,7 @@ TEST(DeliveredDrawings, EveryGroupAndFormulaTypeHasADrawingWithItsVariables)
         ASSERT_FALSE(variables.empty()) << "every delivered formula has variables";
         CRtPldCtrl control;
         ASSERT_TRUE(control.Create(&host, 1, QRect(0, 0, 242, 279)));
-        control.Load(kDeliveredFolder + u"图形/"_s + name + u".pld"_s);
+        control.Load(ironcattest::kSystemFolder + u"图形/"_s + name + u".pld"_s);
         AskedNames map;
         control.Init(&map);
         for (const QString& variable : variables)

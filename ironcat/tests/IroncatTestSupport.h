@@ -15,6 +15,9 @@
 
 namespace ironcattest {
 
+// The program folder's "Merovast Sys" the build wrote, with its delivered data.
+inline const QString kSystemFolder = QStringLiteral(MEROVAST_SYS_DIR "/");
+
 inline QByteArray storeBytes(const std::function<void(platform::CArchive&)>& write)
 {
     platform::CMemFile file;
