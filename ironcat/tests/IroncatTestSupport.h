@@ -15,8 +15,11 @@
 
 namespace ironcattest {
 
-// The program folder's "Merovast Sys" the build wrote, with its delivered data.
+#ifdef MEROVAST_SYS_DIR
+// The program folder's "Merovast Sys" the build wrote, with its delivered data (known to the
+// test programs that run against it).
 inline const QString kSystemFolder = QStringLiteral(MEROVAST_SYS_DIR "/");
+#endif
 
 inline QByteArray storeBytes(const std::function<void(platform::CArchive&)>& write)
 {
