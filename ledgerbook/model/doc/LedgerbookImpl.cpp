@@ -33,7 +33,7 @@ public:
         proxy().AddFrmEleFav(name, bytes);
         markStale();
     }
-    void Copy2Clipboard(const std::vector<unsigned>* rows) override { proxy().Copy2Clipboard(rows); }
+    bool Copy2Clipboard(const std::vector<unsigned>* rows) override { return proxy().Copy2Clipboard(rows); }
     void DelCurCps() override
     {
         proxy().DelCurCps();

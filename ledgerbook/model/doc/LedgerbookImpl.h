@@ -34,7 +34,8 @@ public:
     virtual void SetChangeNotify(IChangeUIShowFrmDoc* sink) = 0;
     virtual void AddToEleFav() = 0;
     virtual void AddFrmEleFav(const QString& name, const QByteArray& bytes) = 0;
-    virtual void Copy2Clipboard(const std::vector<unsigned>* rows) = 0;
+    // False when nothing went to the clipboard (no current node, nothing to copy).
+    virtual bool Copy2Clipboard(const std::vector<unsigned>* rows) = 0;
     virtual void DelCurCps() = 0;
     virtual void DelCps(std::uint32_t id) = 0;
     virtual void DeleteContents() = 0;

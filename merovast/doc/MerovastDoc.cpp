@@ -1,0 +1,221 @@
+#include "merovast/doc/MerovastDoc.h"
+
+#include "corestone/services/BackupFileCount.h"
+#include "formwell/model/vlSingleton.h"
+#include "ledgerbook/model/doc/LedgerbookImpl.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CException.h"
+#include "platform/archive/CFile.h"
+#include "platform/msgbox/MessageBox.h"
+#include "stagehand/control/ControlMV.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+namespace {
+
+const QString kCurrentFormat = QStringLiteral("CLedgerbookFormatVer2");
+const QString kCaption = QStringLiteral("Merovast 提示");
+
+// Thrown out of a load when the user refuses to convert an older file.
+class ConversionRefused : public platform::CArchiveException {
+public:
+    ConversionRefused() : CArchiveException(endOfFile) {}
+};
+
+bool askToConvert()
+{
+    return platform::messageBox(
+               QStringLiteral("这是旧版本创建的文件，软件将转化为新格式。\n"
+                              "一旦转化后，该文件将不能在创建该文件的旧版本中打开，您确认转化吗？"),
+               kCaption, platform::MB_OKCANCEL)
+           == platform::IDOK;
+}
+
+void reportFailure(const QString& what, const QString& path, const QString& reason)
+{
+    platform::messageBox(what + QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”。\n") + reason,
+        kCaption, platform::MB_OK | platform::MB_ICONERROR);
+}
+
+QString reasonOf(const std::exception& error)
+{
+    if (const auto* platformError = dynamic_cast<const platform::CException*>(&error))
+        return platformError->GetErrorMessage();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+CMerovastDoc::CMerovastDoc()
+{
+    m_model = CLedgerbookImpl::CreateObj(kCurrentFormat);
+    CControlMV::Singleton().InitDocPtr(m_model.get());
+    m_formatName = m_model->GetFormatName();
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_DOC, this);
+}
+
+CMerovastDoc::~CMerovastDoc()
+{
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_DOC, nullptr);
+    CControlMV& hub = CControlMV::Singleton();
+    hub.InitDocPtr(nullptr);
+    // The model's nodes outlive no document: the next one starts empty.
+    m_model->SetChangeNotify(nullptr);
+    m_model->DeleteContents();
+}
+
+bool CMerovastDoc::OnNewDocument()
+{
+    DeleteContents();
+    m_modified = false;
+    m_path.clear();
+    m_model->OnNewProject();
+    return true;
+}
+
+void CMerovastDoc::DeleteContents() { m_model->DeleteContents(); }
+
+void CMerovastDoc::SetPathName(const QString& path) { m_path = QFileInfo(path).absoluteFilePath(); }
+
+QString CMerovastDoc::GetTitle() const
+{
+    return m_path.isEmpty() ? QStringLiteral("无标题") : QFileInfo(m_path).fileName();
+}
+
+void CMerovastDoc::GetTreeNodes(std::uint32_t id, std::uint32_t flag, std::vector<misc::TreeNode>& nodes)
+{
+    m_model->GetTreeNodes(id, flag, nodes);
+}
+
+void CMerovastDoc::Serialize(platform::CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteString(m_formatName);
+        m_model->Serialize(ar, false);
+        return;
+    }
+    m_converted = false;
+    const QString format = ar.ReadString();
+    if (format == m_formatName) {
+        m_model->Serialize(ar, false);
+        return;
+    }
+    if (!askToConvert())
+        throw ConversionRefused();
+    m_model->Serialize(ar, true);
+    m_converted = true;
+}
+
+bool CMerovastDoc::OnOpenDocument(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFailure(QStringLiteral("无法打开文件"), path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFailure(QStringLiteral("无法打开文件"), path, file.errorString());
+        return false;
+    }
+    file.close();
+
+    // The model lives in process-wide objects, so a load cannot go into a fresh one: keep the
+    // open project's bytes and read them back when the new file fails or is refused.
+    std::optional<QByteArray> previous;
+    if (m_model->GetCurID() != 0) {
+        platform::CMemFile snapshot;
+        platform::CArchive ar(&snapshot, platform::CArchive::store);
+        m_model->Serialize(ar, false);
+        ar.Close();
+        previous = snapshot.GetData();
+    }
+
+    try {
+        platform::CMemFile source(bytes);
+        platform::CArchive ar(&source, platform::CArchive::load);
+        ar.m_strFileName = path;
+        Serialize(ar);
+    } catch (const std::exception& error) {
+        // A refusal comes before the model is touched: the open project is still there.
+        if (dynamic_cast<const ConversionRefused*>(&error)) {
+            m_converted = false;
+            return false;
+        }
+        restore(previous);
+        reportFailure(QStringLiteral("无法打开文件"), path, reasonOf(error));
+        return false;
+    }
+    SetPathName(path);
+    m_modified = m_converted;
+    m_converted = false;
+    return true;
+}
+
+void CMerovastDoc::restore(const std::optional<QByteArray>& previous)
+{
+    m_converted = false;
+    if (!previous) {
+        m_model->DeleteContents();
+        return;
+    }
+    platform::CMemFile snapshot(*previous);
+    platform::CArchive ar(&snapshot, platform::CArchive::load);
+    m_model->Serialize(ar, false);
+}
+
+bool CMerovastDoc::OnSaveDocument(const QString& path)
+{
+    try {
+        platform::CMemFile buffer;
+        platform::CArchive ar(&buffer, platform::CArchive::store);
+        Serialize(ar);
+        ar.Close();
+        const QByteArray bytes = buffer.GetData();
+
+        platform::CAtomicFile file;
+        platform::CFileException error;
+        if (!file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &error))
+            throw error;
+        file.Write(bytes.constData(), static_cast<std::uint64_t>(bytes.size()));
+        if (!file.Commit(&error))
+            throw error;
+    } catch (const std::exception& error) {
+        reportFailure(QStringLiteral("无法保存文件"), path, reasonOf(error));
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+bool CMerovastDoc::DoSave(const QString& path, bool replace)
+{
+    QString target = path;
+    std::optional<misc::CBackupFileCount> keeper;
+    if (target.isEmpty()) {
+        if (m_saveAsPrompt)
+            target = m_saveAsPrompt(m_path);
+        if (target.isEmpty())
+            return false;
+    } else {
+        keeper.emplace(target, 3);
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    if (replace)
+        SetPathName(target);
+    if (keeper)
+        keeper->Run(m_path);
+    return true;
+}
+
+bool CMerovastDoc::DoFileSave()
+{
+    const QFileInfo info(m_path);
+    if (m_path.isEmpty() || (info.exists() && !info.isWritable()))
+        return DoSave(QString());
+    return DoSave(m_path);
+}

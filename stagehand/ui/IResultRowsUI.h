@@ -1,0 +1,22 @@
+#pragma once
+
+#include "stagehand/StagehandExport.h"
+
+#include <QStringList>
+
+// The result grid of the main window as the controllers drive it. Rows are addressed by item
+// number (the zero-based calculation item of the current component); the texts of one item
+// are the flat cell texts of the model's GetResultAt.
+class STAGEHAND_EXPORT IResultRowsUI {
+public:
+    virtual ~IResultRowsUI();
+    virtual void DeleteRow(int item) = 0;
+    // The first and last selected column.
+    virtual void GetSelectedCols(int cols[2]) = 0;
+    virtual void InsertRow(int item, const QStringList& texts) = 0;
+    // All items of the component, one after another (the model's GetAllResult).
+    virtual void FillText(const QStringList& texts) = 0;
+    virtual void SetRow(int item, const QStringList& texts) = 0;
+    virtual void SelectItem(int first, int last) = 0;
+    virtual void SetSelectedRange(const int cols[2]) = 0;
+};
