@@ -1,10 +1,12 @@
 // The element dialogs as the model reaches them: the parameter and parameter list dialogs,
 // the cell dialog, the category and template choices.
 #include "LedgerbookTestSupport.h"
+#include "formwell/model/MerovastIni.h"
 #include "ironcat/library/ElementTypeLib.h"
 #include "ironcat/tests/DialogTestSupport.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/params/CalcPropAry.h"
+#include "ledgerbook/model/tree/Element.h"
 #include "ledgerbook/window/DlgCellProp.h"
 #include "ledgerbook/window/DlgParamEdit.h"
 #include "ledgerbook/window/DlgParamList.h"
@@ -12,6 +14,7 @@
 #include "ledgerbook/window/DlgSelElementType.h"
 #include "ledgerbook/window/DlgSelParamElement.h"
 #include "ledgerbook/window/LedgerbookDlgUI.h"
+#include "platform/folders/AppFolders.h"
 #include "platform/profile/PrivateProfile.h"
 
 #include <QApplication>
@@ -211,6 +214,37 @@ TEST_F(ElementDialogs, EachEditInTheListReplacesTheCollectionAndLeavesTheOldOne)
     EXPECT_EQ(grid->GetRowCount(), 3);
 }
 
+TEST_F(ElementDialogs, TheListGridTypesValuesOnlyAndKeepsItsWidths)
+{
+    // Widths live in the settings file; no other case sees those of this one.
+    const auto removeSettings = [] {
+        QFile::remove(platform::resolveFileName(singleton::CMerovastIni::Singleton().GetPath()));
+    };
+    removeSettings();
+    {
+        CDlgParamList dialog(paramsNamed({u"L"_s}));
+        CDlgParamViewGrid* grid = dialog.grid();
+        EXPECT_EQ(grid->GetFixedColumnCount(), 2);
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE(col);
+            EXPECT_EQ(grid->GetItemText(0, col), (QStringList {u" "_s, u"名称"_s, u"值"_s}).at(col));
+            EXPECT_EQ(grid->GetColDock(1, col), col == 2);
+            EXPECT_EQ(grid->GetColumnWidth(col), (QList<int> {10, 240, 110}).at(col));
+            if (col > 0) {
+                EXPECT_EQ(grid->GetItemBkColour(1, col), col == 2 ? 0xFFFFFFu : 0xFFC480u);
+                EXPECT_EQ(grid->GetItemFgColour(1, col), 0u);
+                EXPECT_EQ((grid->GetItemState(1, col) & UI::grid::GVIS_READONLY) != 0, col != 2);
+            }
+        }
+        grid->SetColumnWidth(1, 300);
+    }
+    {
+        CDlgParamList again(CElmntCalcPropAry::Empty());
+        EXPECT_EQ(again.grid()->GetColumnWidth(1), 300);
+    }
+    removeSettings();
+}
+
 TEST_F(ElementDialogs, TheListAsksForARowBeforeEditingOrDeleting)
 {
     CDlgParamList dialog(CElmntCalcPropAry::Empty());
@@ -347,6 +381,24 @@ TEST_F(ElementDialogs, TheCategoryChoiceStartsOnTheCurrentCategory)
     EXPECT_EQ(choice.Edit(u"未指定"_s), std::make_pair(false, u"未指定"_s));
 
     CElementTypeLib::Singleton().Reload();
+}
+
+TEST(LedgerbookDialogs, OneCallPutsTheDialogsBehindTheModelAndTheCategoryRow)
+{
+    const auto categoryCallback = [] {
+        std::vector<CPropInfo> rows;
+        CElement2(u"柱"_s).GetPropertys(rows);
+        for (const CPropInfo& row : rows)
+            if (row.GetName() == u"类别")
+                return row.GetCallback();
+        return static_cast<IPropInfoCallback*>(nullptr);
+    };
+    EXPECT_EQ(dynamic_cast<VL_RESULT::CCategoryChoice*>(categoryCallback()), nullptr);
+    VL_RESULT::InstallLedgerbookDialogs();
+    EXPECT_NE(dynamic_cast<VL_RESULT::CLedgerbookDlgUI*>(&VL_RESULT::ILedgerbookUI::Get()), nullptr);
+    EXPECT_NE(dynamic_cast<VL_RESULT::CCategoryChoice*>(categoryCallback()), nullptr);
+    VL_RESULT::ILedgerbookUI::Install(nullptr);
+    CElement2::InstallCategoryDialog(nullptr);
 }
 
 TEST_F(ElementDialogs, TheTemplateChoiceNeedsASelectedName)
