@@ -1,3 +1,4 @@
+#include "RowsTestSupport.h"
 #include "TreeTestSupport.h"
 
 #include "ironcat/tests/MatLibSupport.h"
@@ -181,31 +182,10 @@ TEST_F(LedgerbookImplTest, MovingUpOrDownTakesTheCurrentNodeWhateverIdsArePassed
     EXPECT_EQ(order[2], first.text);
 }
 
-namespace {
-
-// Plates of any thickness "N": 7.85 N kg per square metre.
-class TemplatePlates : public VL_RESULT::ISpecLookup {
-public:
-    bool HasType(const QString& type) const override { return type == u"钢板"; }
-    bool GetAllProportions(const QString& type, const QString& spec, VL_RESULT::SpecPairs* pairs) const override
-    {
-        if (type != u"钢板")
-            return false;
-        *pairs = {{{7.85 * spec.toDouble(), QStringLiteral("kg/m2")},
-                   {2.0, QStringLiteral("m2/m2")},
-                   {0, QString()},
-                   {0, QString()},
-                   {0, QString()}}};
-        return true;
-    }
-};
-
-} // namespace
-
 TEST_F(LedgerbookImplTest, AComponentFromATemplateKeepsItsParametersAndBindingsThroughTheProjectFile)
 {
     ironcattest::ProgramFolder program;
-    TemplatePlates plates;
+    rowtest::PlateLibrary plates;
     VL_RESULT::ISpecLookup::Install(&plates);
     writeTemplate(QStringLiteral("底板"), QStringLiteral("[参数]\nC1=t,厚度,10,mm\nC2=L,边长,500,mm\n"
                                                          "[结果]\nJ1=\"底板\",\"钢板\",t,\"Q235\",L*L/1000000,,2\n"));
