@@ -1,11 +1,12 @@
 // The element dialogs as the model reaches them: the parameter and parameter list dialogs,
 // the cell dialog, the category and template choices.
-#include "LedgerbookTestSupport.h"
+#include "RowsTestSupport.h"
 #include "formwell/model/MerovastIni.h"
 #include "ironcat/library/ElementTypeLib.h"
 #include "ironcat/tests/DialogTestSupport.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/params/CalcPropAry.h"
+#include "ledgerbook/model/rows/SSResult.h"
 #include "ledgerbook/model/tree/Element.h"
 #include "ledgerbook/window/DlgCellProp.h"
 #include "ledgerbook/window/DlgParamEdit.h"
@@ -344,6 +345,45 @@ TEST_F(ElementDialogs, TheCellDialogTypesDirectlyOrFollowsItsFormula)
         });
         EXPECT_EQ(dialogs.EditCellProp(c.start), c.result);
     }
+}
+
+TEST_F(ElementDialogs, TheCellDialogRebindsAComponentsCellOrLeavesItTyped)
+{
+    rowtest::PlateLibrary plates;
+    VL_RESULT::ISpecLookup::Install(&plates);
+    auto component = std::make_unique<CElmntStlStct60>(u"底板"_s);
+    component->SetParams(CElmntCalcPropAry::FromTemplate({u"t"_s}, {u"10"_s}, {u"厚度"_s}, {u"mm"_s}));
+    component->InsertChild(
+        CSSResult60::NewTemplateRow({u"底板"_s, u"钢板"_s, u"CRstPropVarStr$t$10"_s, u"Q235"_s, u"2"_s, u"1"_s})
+            .release(),
+        -1);
+    const auto specOf = [](const ELEMENT::CEleAndRstBase& row) {
+        QStringList cells;
+        row.GetAllResult(cells);
+        return cells.value(3);
+    };
+
+    DialogScript script;
+    script.then<CDlgCellProp>([](CDlgCellProp& dialog) {
+        EXPECT_EQ(dialog.GetMode(), CDlgCellProp::Formula);
+        EXPECT_EQ(dialog.formulaEdit()->text(), u"t"_s);
+        dialog.formulaEdit()->setText(u"t*2"_s);
+        dialog.accept();
+    });
+    std::unique_ptr<ELEMENT::CEleAndRstBase> doubled = component->EditItemByDlg(0, 3);
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(specOf(*doubled), u"20"_s);
+    EXPECT_EQ(specOf(*component->ResultAt(0)), u"10"_s);
+
+    script.then<CDlgCellProp>([](CDlgCellProp& dialog) {
+        dialog.directButton()->click();
+        dialog.accept();
+    });
+    std::unique_ptr<ELEMENT::CEleAndRstBase> typed = component->EditItemByDlg(0, 3);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(dynamic_cast<CSSResult60&>(*typed).GetBindings()->GetSize(), 0);
+    EXPECT_EQ(specOf(*typed), u"10"_s);
+    VL_RESULT::ISpecLookup::Install(nullptr);
 }
 
 TEST_F(ElementDialogs, TheCategoryChoiceStartsOnTheCurrentCategory)
