@@ -41,16 +41,6 @@ protected:
         RowFixture::TearDown();
     }
 
-    // A template file as the program reads it: UTF-16LE with a byte-order mark, CR LF.
-    void writeTemplate(const QString& name, const QString& text) const
-    {
-        QString crlf = text;
-        crlf.replace(u"\n"_s, u"\r\n"_s);
-        QByteArray bytes("\xFF\xFE", 2);
-        bytes.append(reinterpret_cast<const char*>(crlf.utf16()), crlf.size() * 2);
-        ASSERT_TRUE(QDir().mkpath(kxElementTemplate::Singleton().GetTemplateFolder()));
-        ASSERT_TRUE(testsupport::writeFile(kxElementTemplate::Singleton().GetIniFileName(name), bytes));
-    }
     static QStringList rowCells(const CElmntStlStct60& component, int row)
     {
         QStringList cells;

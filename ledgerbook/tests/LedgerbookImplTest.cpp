@@ -1,6 +1,12 @@
+#include "RowsTestSupport.h"
 #include "TreeTestSupport.h"
 
+#include "ironcat/tests/MatLibSupport.h"
 #include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
+#include "ledgerbook/model/components/ElmntStlStct.h"
+#include "ledgerbook/model/params/CalcPropAry.h"
+#include "ledgerbook/model/rows/RstPropVarStr.h"
+#include "ledgerbook/model/rows/SSResult.h"
 #include "ledgerbook/model/commands/NodeCmdMng.h"
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
 #include "ledgerbook/reports/ReportCatalogue.h"
@@ -174,4 +180,56 @@ TEST_F(LedgerbookImplTest, MovingUpOrDownTakesTheCurrentNodeWhateverIdsArePassed
     ASSERT_EQ(order.size(), 3);
     EXPECT_EQ(order[1], second.text);
     EXPECT_EQ(order[2], first.text);
+}
+
+TEST_F(LedgerbookImplTest, AComponentFromATemplateKeepsItsParametersAndBindingsThroughTheProjectFile)
+{
+    ironcattest::ProgramFolder program;
+    rowtest::PlateLibrary plates;
+    VL_RESULT::ISpecLookup::Install(&plates);
+    writeTemplate(QStringLiteral("底板"), QStringLiteral("[参数]\nC1=t,厚度,10,mm\nC2=L,边长,500,mm\n"
+                                                         "[结果]\nJ1=\"底板\",\"钢板\",t,\"Q235\",L*L/1000000,,2\n"));
+    const misc::TreeNode made = doc->NewParamElement(QStringLiteral("底板"));
+    // The mass of one row of the only component below the root, and the component.
+    const auto component = [] {
+        EXPECT_EQ(root()->Children().size(), 1u);
+        return root()->Children().empty() ? nullptr : dynamic_cast<CElmntStlStct60*>(root()->Children()[0]);
+    };
+    ASSERT_TRUE(component());
+    EXPECT_EQ(component()->GetId(), made.id);
+    const QByteArray saved = saveDoc();
+
+    doc->DeleteContents();
+    loadBytes(saved, [this](platform::CArchive& ar) { doc->Serialize(ar, false); });
+    CElmntStlStct60* loaded = component();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetPlainName(), QStringLiteral("底板"));
+    const ELEMENT::CElmntCalcPropAry& params = *loaded->GetParams();
+    ASSERT_EQ(params.GetCount(), 2);
+    EXPECT_EQ(params.At(0)->GetName(), QStringLiteral("t"));
+    EXPECT_EQ(params.At(1)->GetFormula()->GetText(), QStringLiteral("500"));
+    EXPECT_EQ(dynamic_cast<const ELEMENT::CElmntCalcProp&>(*params.At(0)).GetUnitText(), QStringLiteral("mm"));
+    ASSERT_EQ(loaded->ChildCount(), 1);
+    auto* row = dynamic_cast<CSSResult60*>(loaded->ResultAt(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetBindings()->GetFormula(2), QStringLiteral("t"));
+    QStringList cells;
+    row->GetAllResult(cells);
+    EXPECT_EQ(cells.mid(1, 4), (QStringList {QStringLiteral("底板"), QStringLiteral("钢板"), QStringLiteral("10"),
+                                             QStringLiteral("Q235")}));
+    EXPECT_NEAR(row->GetValueOfKind(CStatType(0)), 7.85 * 10 * 0.25 * 2, 1e-9);
+    EXPECT_EQ(saveDoc(), saved);
+
+    // A parameter changed after loading re-sizes the rows.
+    doc->SetCurCps(loaded->GetId());
+    doc->SetParamVal(0, QStringLiteral("12"));
+    doc->SetParamVal(1, QStringLiteral("1000"));
+    auto* resized = dynamic_cast<CElmntStlStct60*>(root()->FindById(loaded->GetId()));
+    ASSERT_TRUE(resized);
+    ASSERT_EQ(resized->ChildCount(), 1);
+    cells.clear();
+    resized->ResultAt(0)->GetAllResult(cells);
+    EXPECT_EQ(cells.value(3), QStringLiteral("12"));
+    EXPECT_NEAR(resized->ResultAt(0)->GetValueOfKind(CStatType(0)), 7.85 * 12 * 1.0 * 2, 1e-9);
+    VL_RESULT::ISpecLookup::Install(nullptr);
 }

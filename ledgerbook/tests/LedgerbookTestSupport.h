@@ -5,6 +5,10 @@
 #include "ledgerbook/model/FormuItem.h"
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
+#include "ledgerbook/model/templates/ElementTemplate.h"
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QDir>
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -44,6 +48,19 @@ public:
     QStringList messages;
     bool confirm = true;
 };
+
+// A template file of the template folder as the program reads it: UTF-16LE with a
+// byte-order mark, CR LF.
+inline void writeTemplate(const QString& name, const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(crlf.utf16()), crlf.size() * 2);
+    const ELEMENT::kxElementTemplate& templates = ELEMENT::kxElementTemplate::Singleton();
+    ASSERT_TRUE(QDir().mkpath(templates.GetTemplateFolder()));
+    ASSERT_TRUE(testsupport::writeFile(templates.GetIniFileName(name), bytes));
+}
 
 // Component parameters by name, put in as the parametric components do.
 class Params : public CFormuItem {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LedgerbookTestSupport.h"
+#include "corestone/services/SplitStr.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/model/body/ResultStruct.h"
@@ -79,6 +80,26 @@ public:
         return true;
     }
     double massPerMetre = 7.85;
+};
+
+// Plates of any thickness: the mass per square metre follows the specification's number.
+class PlateLibrary : public VL_RESULT::ISpecLookup {
+public:
+    bool HasType(const QString& type) const override { return type == u"钢板"; }
+    bool GetAllProportions(const QString& type, const QString& spec, VL_RESULT::SpecPairs* pairs) const override
+    {
+        if (type != u"钢板")
+            return false;
+        lookups << spec;
+        const std::vector<double> numbers = misc::CSplitStr::GetVal(spec);
+        *pairs = {{{7.85 * (numbers.empty() ? 1.0 : numbers.front()), QStringLiteral("kg/m2")},
+                   {2.0, QStringLiteral("m2/m2")},
+                   {0, QString()},
+                   {0, QString()},
+                   {0, QString()}}};
+        return true;
+    }
+    mutable QStringList lookups;
 };
 
 // Everything a total pass hands on, one line per call.

@@ -1,5 +1,4 @@
 #include "RowsTestSupport.h"
-#include "corestone/services/SplitStr.h"
 #include "ledgerbook/model/params/CalcPropAry.h"
 #include "ledgerbook/model/rows/RstPropVarStr.h"
 #include "ledgerbook/model/rows/SSResult.h"
@@ -11,26 +10,6 @@ using namespace Qt::StringLiterals;
 namespace varstrtest {
 
 using namespace rowtest;
-
-// Plates of any thickness: the mass per square metre follows the specification's number.
-class PlateLibrary : public VL_RESULT::ISpecLookup {
-public:
-    bool HasType(const QString& type) const override { return type == u"钢板"; }
-    bool GetAllProportions(const QString& type, const QString& spec, VL_RESULT::SpecPairs* pairs) const override
-    {
-        if (type != u"钢板")
-            return false;
-        lookups << spec;
-        const std::vector<double> numbers = misc::CSplitStr::GetVal(spec);
-        *pairs = {{{7.85 * (numbers.empty() ? 1.0 : numbers.front()), QStringLiteral("kg/m2")},
-                   {2.0, QStringLiteral("m2/m2")},
-                   {0, QString()},
-                   {0, QString()},
-                   {0, QString()}}};
-        return true;
-    }
-    mutable QStringList lookups;
-};
 
 // Answers the cell dialog as scripted and keeps the formula it was opened with.
 class CellDialogUI : public RecordingUI {

@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace prices {
 
+IPriceFileBox::~IPriceFileBox() = default;
+
 CPriceMng& CPriceMng::Singleton()
 {
     static CPriceMng manager;
@@ -22,6 +24,33 @@ CPriceMng& CPriceMng::Singleton()
 CPriceMng::CPriceMng()
 {
     vlSingleton::Singleton().Set(vlSingleton::TYPE_PRICE_MNG, this);
+}
+
+void CPriceMng::Init(IPriceFileBox* fileBox, IPriceGrid* grid)
+{
+    fileBox->SetWindowText(GetFileBoxText());
+    auto* collector = static_cast<IItemCollector*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_ITEM_NAMES));
+    collector->Collect();
+    collector->FillItemGrid(grid);
+    m_receiver.m_grid = grid;
+    grid->SetMsgReceiver(&m_receiver);
+    for (int row = 1; row < grid->GetRowCount(); ++row) {
+        const QString name = grid->GetItemText(row, 1);
+        grid->SetItemText(row, 2, m_userPrices.GetPriceText(name));
+        grid->SetItemText(row, 4, m_infoPrices.GetPriceText(name));
+    }
+    grid->AutoSizeRows();
+}
+
+void CPriceMng::CGridReceiver::CellChange(UI::CTallysheetCtrl*, int row, int col, int, int, const QString& text)
+{
+    if (col != 2 || !m_grid)
+        return;
+    const QString name = m_grid->GetItemText(row, 1);
+    if (name.isEmpty())
+        return;
+    m_grid->SetItemText(row, 2, m_manager.ChangeUserPrice(name, text));
+    m_grid->RedrawCell(row, 2);
 }
 
 QString CPriceMng::GetFileName() const
@@ -92,6 +121,7 @@ void CPriceMng::Reset()
     m_fileName.clear();
     m_userPrices = CUserPriceTable();
     m_infoPrices = CInfoPriceTable();
+    m_receiver.m_grid = nullptr;
 }
 
 } // namespace prices
