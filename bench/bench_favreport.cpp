@@ -102,3 +102,5 @@ void BM_FavStoreLoad(benchmark::State& state)
 BENCHMARK(BM_FavStoreLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

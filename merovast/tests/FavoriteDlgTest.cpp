@@ -6,7 +6,9 @@
 #include "merovast/favorites/dialogs/DlgFavorite.h"
 #include "merovast/favorites/store/EleFavorite.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -35,6 +37,25 @@ protected:
 UI::HTREEITEM itemOf(UI::CTreeCtrl* tree, std::uint32_t id)
 {
     return db::FindTreeItem(*tree, tree->GetRootItem(), id);
+}
+
+void sendMouseTo(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Drags the item of `dragged` with the left button and drops it on the item of `target`.
+void dragItem(UI::CTreeCtrl* tree, std::uint32_t dragged, std::uint32_t target)
+{
+    const QPoint from = tree->visualItemRect(itemOf(tree, dragged)).center();
+    const QPoint to = tree->visualItemRect(itemOf(tree, target)).center();
+    QWidget* viewport = tree->viewport();
+    sendMouseTo(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouseTo(viewport, QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 1), Qt::NoButton,
+                Qt::LeftButton);
+    sendMouseTo(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouseTo(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 // The user store holds 构件夹 (2) with 甲 (3) and 乙 (4); the system store 系统件 (2).
@@ -210,6 +231,28 @@ TEST_F(FavoriteDlgTest, NewFolderGoesUnderTheSelectionAndAFailedSaveIsShown)
     EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("elementfav.efv"))) << boxes.texts()[0].toStdString();
     EXPECT_TRUE(favorites->UserStore().IsModified());
     favorites->UserStore().SetModified(false);
+}
+
+TEST_F(FavoriteDlgTest, DraggingAnItemOntoAFolderMovesItInTheStore)
+{
+    AnsweredDlgFavorite dlg(*favorites);
+    dlg.resize(500, 500);
+    dlg.show();
+    QApplication::processEvents();
+    UI::CTreeCtrl* tree = dlg.UserTree();
+
+    dragItem(tree, folderId, second);
+    EXPECT_FALSE(favorites->UserStore().IsModified()) << "a folder into its own item: nothing moves";
+
+    dragItem(tree, second, 1);
+    EXPECT_TRUE(favorites->UserStore().IsModified());
+    EXPECT_EQ(favorites->UserStore().Tree().VerifyParId(second), 1u);
+    EXPECT_EQ(tree->GetParentItem(itemOf(tree, second)), tree->GetRootItem());
+    EXPECT_EQ(tree->GetItemData(tree->GetSelectedItem()), second);
+    dlg.OnClose();
+    CEleFavStore reread;
+    ASSERT_EQ(reread.Load(userFile()), CEleFavStore::LoadResult::loaded);
+    EXPECT_EQ(reread.Tree().GetAt(1)->GetId(), second);
 }
 
 TEST_F(FavoriteDlgTest, TheFolderChooserShowsFoldersOnly)

@@ -53,13 +53,13 @@ public:
     }
 
 protected:
-    bool AskPrinter(QPrinter& printer) override
+    bool AskPrinter(QPrinter&) override { return choose; }
+    QPrinter& Printer() override
     {
-        if (!choose)
-            return false;
+        QPrinter& printer = CReportPrintJob::Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        return true;
+        return printer;
     }
     int RunPreview(report::IPrintTblContent*) override { return QDialog::Rejected; }
 
@@ -223,6 +223,34 @@ TEST_F(ReportOutputTest, EachPrintOrPreviewBringsTheChooserBackInItsMode)
     QCoreApplication::processEvents();
     EXPECT_EQ(closed.jobs, 0);
     EXPECT_EQ(closed.shows.size(), 1);
+}
+
+TEST_F(ReportOutputTest, ADirectPrintPrintsWithoutTheDialogWhenItsJobEnds)
+{
+    buildSample();
+    AnsweredOutput output;
+    output.pdf = dir + QStringLiteral("/direct.pdf");
+    output.choosePrinter = false; // a print dialog would cancel
+    output.choices = {3};
+    output.OnDirectPrint();
+    EXPECT_EQ(output.shows, QStringList{QStringLiteral("开始预览")});
+    EXPECT_EQ(CReportExportType::Singleton().GetKind(), unsigned(CReportExportType::directPrint));
+    EXPECT_EQ(output.jobs, 0);
+
+    output.choices = {0};
+    output.OnPrintJobEnded();
+    EXPECT_EQ(output.jobs, 1);
+    EXPECT_TRUE(QFileInfo::exists(output.pdf)) << "printed without asking";
+    EXPECT_EQ(CReportExportType::Singleton().GetKind(), unsigned(CReportExportType::preview));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output.shows, (QStringList{QStringLiteral("开始预览"), QStringLiteral("开始预览")}));
+
+    // After a workbook there is no job to come back from.
+    CReportExportType::Singleton().SetExcelType();
+    output.OnPrintJobEnded();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output.shows.size(), 2);
+    EXPECT_EQ(output.jobs, 1);
 }
 
 TEST_F(ReportOutputTest, APrintToPdfHoldsTheTitleTheRowsAndThePages)

@@ -16,6 +16,8 @@
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <iterator>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,22 +26,35 @@
 
 namespace favreport {
 
-// An angle weighed per metre and a plate weighed per square metre.
+// The sections of the sample projects, by type and specification: an angle weighed per
+// metre and a plate weighed per square metre.
 class TwoSections : public VL_RESULT::ISpecLookup {
 public:
-    bool HasType(const QString& type) const override { return type == u"角钢" || type == u"钢板"; }
+    bool HasType(const QString& type) const override
+    {
+        return std::any_of(std::begin(kSections), std::end(kSections), [&](const Section& s) { return type == s.type; });
+    }
     bool GetAllProportions(const QString& type, const QString& spec, VL_RESULT::SpecPairs* pairs) const override
     {
-        if (type == u"角钢" && spec == u"L50×5") {
-            *pairs = {{{10.0, QStringLiteral("kg/m")}, {0.2, QStringLiteral("m2/m")}, {0, {}}, {0, {}}, {0, {}}}};
-            return true;
-        }
-        if (type == u"钢板" && spec == u"-10") {
-            *pairs = {{{80.0, QStringLiteral("kg/m2")}, {2.0, QStringLiteral("m2/m2")}, {0, {}}, {0, {}}, {0, {}}}};
-            return true;
-        }
+        for (const Section& s : kSections)
+            if (type == s.type && spec == s.spec) {
+                *pairs = {{{s.mass, QString::fromUtf16(s.massUnit)}, {s.area, QString::fromUtf16(s.areaUnit)}, {0, {}}, {0, {}}, {0, {}}}};
+                return true;
+            }
         return false;
     }
+
+private:
+    struct Section {
+        const char16_t* type;
+        const char16_t* spec;
+        double mass;
+        const char16_t* massUnit;
+        double area;
+        const char16_t* areaUnit;
+    };
+    static constexpr Section kSections[] = {{u"角钢", u"L50×5", 10.0, u"kg/m", 0.2, u"m2/m"},
+                                            {u"钢板", u"-10", 80.0, u"kg/m2", 2.0, u"m2/m2"}};
 };
 
 // A project document on an empty model, with the report catalogue in registry slots 10 and

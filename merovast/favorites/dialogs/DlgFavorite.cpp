@@ -1,5 +1,6 @@
 #include "merovast/favorites/dialogs/DlgFavorite.h"
 
+#include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "corestone/UI/tree/NodeTreeCtrl.h"
 #include "corestone/UI/tree/vlDragTreeView.h"
 #include "corestone/storage/nodetree/CRootTreeNode.h"
@@ -300,11 +301,7 @@ CDlgEleFavFolder::CDlgEleFavFolder(CEleFavorite& favorites, QWidget* parent)
 {
     setWindowTitle(u"构件收藏夹"_s);
     m_tree->setHeaderHidden(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = UI::makeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tree, 1);
     layout->addWidget(buttons);

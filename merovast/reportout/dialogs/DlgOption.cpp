@@ -1,10 +1,10 @@
 #include "merovast/reportout/dialogs/DlgOption.h"
 
+#include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "ledgerbook/reports/ShowOtherRow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -14,11 +14,7 @@ CDlgOption::CDlgOption(QWidget* parent)
     , m_showOtherRow(new QCheckBox(u"计算项同时显示除第一行以外的其他行"_s, this))
 {
     setWindowTitle(u"选项"_s);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = UI::makeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_showOtherRow);
     layout->addWidget(buttons);

@@ -20,10 +20,11 @@ using namespace Qt::StringLiterals;
 
 namespace merovast {
 
-CReportPrintJob::CReportPrintJob(QWidget* parent, QString projectPath, std::function<void()> ended)
+CReportPrintJob::CReportPrintJob(QWidget* parent, QString projectPath, std::function<void()> ended, QPrinter* printer)
     : m_parent(parent)
     , m_projectPath(std::move(projectPath))
     , m_ended(std::move(ended))
+    , m_printer(printer)
 {
 }
 
@@ -40,8 +41,10 @@ report::IPrintTblContent* CReportPrintJob::Content()
 
 QPrinter& CReportPrintJob::Printer()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printer) {
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = m_ownPrinter.get();
+    }
     return *m_printer;
 }
 
@@ -88,12 +91,17 @@ ReportOutput::ReportOutput(QWidget* frame, std::function<QString()> projectPath)
 {
 }
 
-ReportOutput::~ReportOutput() = default;
+ReportOutput::~ReportOutput()
+{
+    // Without a frame nobody else deletes the chooser.
+    if (!m_frame)
+        delete m_dialog.data();
+}
 
 CDlgSelReport& ReportOutput::SelReport()
 {
     if (!m_dialog)
-        m_dialog = std::make_unique<CDlgSelReport>(m_frame);
+        m_dialog = new CDlgSelReport(m_frame);
     return *m_dialog;
 }
 
@@ -104,8 +112,10 @@ int ReportOutput::ShowSelReport()
 
 std::unique_ptr<CReportPrintJob> ReportOutput::MakeJob()
 {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return std::make_unique<CReportPrintJob>(m_frame, m_projectPath ? m_projectPath() : QString(),
-                                             [this] { PostPrintJobEnded(); });
+                                             [this] { PostPrintJobEnded(); }, m_printer.get());
 }
 
 void ReportOutput::PostPrintJobEnded()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -21,7 +22,9 @@ namespace merovast {
 // dialog that is cancelled, tells `ended`.
 class CReportPrintJob {
 public:
-    CReportPrintJob(QWidget* parent, QString projectPath, std::function<void()> ended);
+    // `printer` (not owned) keeps the user's printer settings from job to job; without one
+    // the job has its own.
+    CReportPrintJob(QWidget* parent, QString projectPath, std::function<void()> ended, QPrinter* printer = nullptr);
     virtual ~CReportPrintJob();
 
     // With `askPrinter` the print dialog comes first; false when nothing was printed.
@@ -46,13 +49,15 @@ protected:
 private:
     QString m_projectPath;
     std::function<void()> m_ended;
-    std::unique_ptr<QPrinter> m_printer;
+    QPrinter* m_printer;
+    std::unique_ptr<QPrinter> m_ownPrinter;
     int m_pages = 0;
 };
 
 // The report commands of the main frame. The frame calls the command functions; the end of
 // every print or preview job comes back as a queued call (message 0x4B4), which shows the
-// chooser again until the user closes it.
+// chooser again until the user closes it. The frame owns this object; the chooser is a child
+// of the frame.
 //
 //   32793 打印                OnPrint           32794 打印预览           OnPreview
 //   32859 打印指定节点         OnPrintCurrent    32860 打印预览指定节点   OnPreviewCurrent
@@ -98,7 +103,8 @@ private:
 
     QWidget* m_frame;
     std::function<QString()> m_projectPath;
-    std::unique_ptr<CDlgSelReport> m_dialog;
+    QPointer<CDlgSelReport> m_dialog;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace merovast
