@@ -53,7 +53,7 @@ void BM_WorkbookOutput(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WorkbookOutput)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookOutput)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // `count` favourites of 200 bytes, in folders of 100.
 void fill(CEleFavStore& store, int count)
