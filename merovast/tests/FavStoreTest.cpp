@@ -188,8 +188,10 @@ TEST_F(FavStoreTest, AFailedSaveKeepsTheStoreModifiedAndSaysWhy)
     ASSERT_TRUE(writeFile(blocked, "x"));
     CEleFavorite favorites(sysDir, blocked);
     favorites.UserStore().AddItem(1, QStringLiteral("件"), kBlockA);
+    favreport::LogRecorder log;
     QString error;
     EXPECT_FALSE(favorites.SaveUserStore(0, &error));
+    EXPECT_EQ(log.lines, QStringList{error});
     EXPECT_TRUE(favorites.UserStore().IsModified());
     EXPECT_TRUE(error.contains(QStringLiteral("elementfav.efv"))) << error.toStdString();
     EXPECT_EQ(readFile(blocked), QByteArray("x"));

@@ -421,10 +421,13 @@ TEST_F(ReportOutputTest, AFailedOutputLeavesTheOldWorkbookAsItWas)
     vlSingleton::Singleton().Set(vlSingleton::TYPE_REPORT, static_cast<report::IPrintTblContent*>(&overlong));
     AnsweredOutput output;
     testsupport::MessageBoxRecorder boxes;
+    favreport::LogRecorder log;
     const bool written = output.WriteWorkbook(path);
     vlSingleton::Singleton().Set(vlSingleton::TYPE_REPORT, proxySlot);
     EXPECT_FALSE(written);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("输出失败！")});
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains(QStringLiteral("old.xlsx")) && log.lines[0].contains(QStringLiteral("32"))) << log.lines[0].toStdString();
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("old.xlsx")});
 

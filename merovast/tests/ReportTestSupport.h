@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corestone/mylog/WriteLog.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/model/CacheSpec.h"
 #include "ledgerbook/model/SpecLookup.h"
@@ -151,6 +152,21 @@ protected:
     CStlStructEle2* b1 = nullptr;
     CStlStructEle2* b2 = nullptr;
     CStlStructEle2* c1 = nullptr;
+};
+
+// A log writer in registry slot 13 while it lives, keeping its lines.
+class LogRecorder : public mylog::IWriteLog {
+public:
+    LogRecorder() { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(this)); }
+    ~LogRecorder() override { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr); }
+    void EnableTimeStamp(bool) override {}
+    void Output(const QString& text) override { lines << text; }
+    void RefreshWnd(QObject*) const override {}
+
+    QStringList lines;
+
+protected:
+    void OutputAnsi(const QByteArray& text) override { lines << QString::fromLocal8Bit(text); }
 };
 
 // Runs a program to its end; its standard output, or nothing when it cannot run.
