@@ -1,5 +1,7 @@
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
 
+#include "formwell/model/vlSingleton.h"
+#include "include/IEleFavorite.h"
 #include "ledgerbook/model/body/ProjectBody.h"
 #include "ledgerbook/model/body/TreeHolder.h"
 #include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
@@ -14,6 +16,7 @@
 #include "platform/archive/CArchive.h"
 
 #include <exception>
+#include <stdexcept>
 
 CLedgerbookImpl::~CLedgerbookImpl() = default;
 
@@ -26,8 +29,20 @@ void markStale() { CReportCatalogue::Singleton().SetAllStale(true); }
 class CLedgerbookDoc : public CLedgerbookImpl {
 public:
     void SetChangeNotify(IChangeUIShowFrmDoc* sink) override { proxy().SetChangeNotify(sink); }
-    // The favourites manager is not part of the program yet: nothing to hand the node to.
-    void AddToEleFav() override {}
+    void AddToEleFav() override
+    {
+        ELEMENT::CEaRCps* node = proxy().GetCurCps();
+        // Only a component can be inserted back from the favourites.
+        if (!node || proxy().IsFolder())
+            return;
+        IEleFavorite* favorites = nullptr;
+        try {
+            favorites = static_cast<IEleFavorite*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_ELE_FAVORITE));
+        } catch (const std::overflow_error&) {
+            return; // no favourites manager in this process
+        }
+        favorites->AddToFavorite(ELEMENT::Save2ObjectBytes(*node), node->GetPlainName());
+    }
     void AddFrmEleFav(const QString& name, const QByteArray& bytes) override
     {
         proxy().AddFrmEleFav(name, bytes);

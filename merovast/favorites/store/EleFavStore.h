@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace db {
+class CRootTreeNode;
+class CIdAndObjs;
+}
+
+// One favourites store: folders and items under the root "目录", and the component bytes of
+// every item by its id. Its file "elementfav.efv" holds the tree's archive followed by the
+// byte store's, in one archive.
+class CEleFavStore {
+public:
+    enum class LoadResult { loaded, missing, damaged };
+    static constexpr std::int32_t folderType = 0;
+    static constexpr std::int32_t itemType = 1;
+
+    CEleFavStore();
+    ~CEleFavStore();
+    CEleFavStore(const CEleFavStore&) = delete;
+    CEleFavStore& operator=(const CEleFavStore&) = delete;
+
+    static QString FileName() { return QStringLiteral("elementfav.efv"); }
+
+    db::CRootTreeNode& Tree() { return *m_tree; }
+    const db::CRootTreeNode& Tree() const { return *m_tree; }
+    db::CIdAndObjs& Data() { return *m_data; }
+    const db::CIdAndObjs& Data() const { return *m_data; }
+
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified = true) { m_modified = modified; }
+
+    // Back to the root alone, unmodified.
+    void Reset();
+
+    // The store as its file holds it, `selectionId` remembered as the one to select.
+    QByteArray ToBytes(std::uint32_t selectionId);
+    // Takes the store from file bytes; on damage (`error` says where) the store is unchanged.
+    bool FromBytes(const QByteArray& bytes, QString* error);
+
+    // Reads the file. A missing file gives `missing`, a damaged one `damaged` (with `error`);
+    // both leave the root alone. The modified flag is cleared.
+    LoadResult Load(const QString& path, QString* error = nullptr);
+    // Writes the file through a temporary file; on failure the old file stays, the store stays
+    // modified and `error` says why. Success clears the modified flag.
+    bool Save(const QString& path, std::uint32_t selectionId, QString* error = nullptr);
+
+    // A new item with the bytes in the folder `folderId`; its id, or 0 (nothing stored) when
+    // that is not a folder of the store.
+    std::uint32_t AddItem(std::uint32_t folderId, const QString& name, const QByteArray& bytes);
+    // A copy of an item's bytes; nothing for a folder or a missing id.
+    std::optional<QByteArray> GetFavorite(std::uint32_t id) const;
+    // Forgets the bytes of every item of the subtree of `id` (before the subtree goes).
+    void RemoveDataOf(std::uint32_t id);
+
+private:
+    std::unique_ptr<db::CRootTreeNode> m_tree;
+    std::unique_ptr<db::CIdAndObjs> m_data;
+    bool m_modified = false;
+};
+
+// An export file ".elf": one component's bytes as one byte array.
+namespace elf {
+// False with `error` when the file cannot be written whole; an old file then stays.
+bool Write(const QString& path, const QByteArray& bytes, QString* error);
+// Nothing, with `error`, when the file cannot be read or is not exactly one byte array.
+std::optional<QByteArray> Read(const QString& path, QString* error);
+} // namespace elf

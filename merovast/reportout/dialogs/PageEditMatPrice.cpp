@@ -1,0 +1,143 @@
+#include "merovast/reportout/dialogs/PageEditMatPrice.h"
+
+#include "formwell/model/vlSingleton.h"
+#include "ledgerbook/model/prices/PriceMng.h"
+#include "ledgerbook/reports/ItemCollector.h"
+#include "merovast/reportout/dialogs/MatPriceGrid.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+CPageEditMatPrice::CPageEditMatPrice(QWidget* parent)
+    : QWidget(parent)
+    , m_fileBox(new QLineEdit(this))
+    , m_grid(new CMatPriceGrid(this))
+{
+    m_fileBox->setReadOnly(true);
+    auto* reload = new QPushButton(u"重新导入"_s, this);
+    auto* other = new QPushButton(u"导入其他..."_s, this);
+    auto* saveAs = new QPushButton(u"另存为信息价文件..."_s, this);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(u"当前已导入的信息价文件名:"_s, this));
+    fileRow->addWidget(m_fileBox, 1);
+    fileRow->addWidget(reload);
+    fileRow->addWidget(other);
+    fileRow->addWidget(saveAs);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addWidget(m_grid, 1);
+    connect(reload, &QPushButton::clicked, this, &CPageEditMatPrice::OnReload);
+    connect(other, &QPushButton::clicked, this, &CPageEditMatPrice::OnImportOther);
+    connect(saveAs, &QPushButton::clicked, this, &CPageEditMatPrice::OnSaveAs);
+
+    m_grid->InitByDialog(this);
+    m_grid->SetEditable(true);
+    m_grid->EnableDragAndDrop(false);
+    m_grid->EnableTitleTips(false);
+    m_grid->SetListMode(false);
+    InitPrices();
+    if (m_grid->GetRowCount() > 1)
+        m_grid->SelectCell(1, CMatPriceGrid::colUnit);
+    m_grid->ApplyColumnStyles();
+    m_grid->setFocus();
+}
+
+CPageEditMatPrice::~CPageEditMatPrice() = default;
+
+void CPageEditMatPrice::InitPrices()
+{
+    prices::CPriceMng& prices = prices::CPriceMng::Singleton();
+    m_fileBox->setText(prices.GetFileBoxText());
+    auto* collector = static_cast<IItemCollector*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_ITEM_NAMES));
+    collector->Collect();
+    collector->FillItemGrid(m_grid);
+    m_grid->InitMsgRecive(this);
+    for (int row = 1; row < m_grid->GetRowCount(); ++row) {
+        const QString name = m_grid->GetItemText(row, CMatPriceGrid::colName);
+        m_grid->SetItemText(row, CMatPriceGrid::colPrice, prices.GetUserPrices().GetPriceText(name));
+        m_grid->SetItemText(row, CMatPriceGrid::colInfoPrice, prices.GetInfoPrices().GetPriceText(name));
+    }
+    m_grid->AutoSizeRows();
+}
+
+void CPageEditMatPrice::OnReload()
+{
+    InitPrices();
+    m_grid->ApplyColumnStyles();
+    m_grid->viewport()->update();
+}
+
+void CPageEditMatPrice::OnImportOther()
+{
+    prices::CPriceMng& prices = prices::CPriceMng::Singleton();
+    const QString name = prices.ShowChangePriceFileDlg();
+    if (name.isEmpty() || !prices.SetPriceFileName(name))
+        return;
+    OnReload();
+}
+
+void CPageEditMatPrice::OnSaveAs()
+{
+    prices::CPriceMng::Singleton().SaveAs();
+}
+
+void CPageEditMatPrice::OnLeave()
+{
+    m_grid->setFocus();
+    m_grid->EndEditing();
+}
+
+void CPageEditMatPrice::CellChange(UI::CTallysheetCtrl*, int row, int col, int, int, const QString& text)
+{
+    if (col != CMatPriceGrid::colPrice)
+        return;
+    const QString name = m_grid->GetItemText(row, CMatPriceGrid::colName);
+    if (name.isEmpty())
+        return;
+    m_grid->SetItemText(row, col, prices::CPriceMng::Singleton().ChangeUserPrice(name, text));
+    m_grid->RedrawCell(row, col);
+}
+
+CMyReturnSheet::CMyReturnSheet(QWidget* parent)
+    : QDialog(parent)
+    , m_page(new CPageEditMatPrice)
+{
+    const QString title = QGuiApplication::applicationDisplayName();
+    setWindowTitle(title.isEmpty() ? u"Merovast"_s : title);
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(m_page, u"工程中人材机价格"_s);
+    auto* back = new QPushButton(u"返回"_s, this);
+    connect(back, &QPushButton::clicked, this, &CMyReturnSheet::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(back);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    resize(980, 560);
+}
+
+CMyReturnSheet::~CMyReturnSheet() = default;
+
+void CMyReturnSheet::reject()
+{
+    m_page->OnLeave();
+    QDialog::reject();
+}
+
+namespace merovast {
+
+int ShowPriceSheet(QWidget* parent)
+{
+    CMyReturnSheet sheet(parent);
+    return sheet.exec();
+}
+
+} // namespace merovast

@@ -1,0 +1,90 @@
+#include "ReportTestSupport.h"
+
+#include "corestone/grid/GridDefs.h"
+#include "ledgerbook/model/prices/PriceMng.h"
+#include "merovast/reportout/dialogs/MatPriceGrid.h"
+#include "merovast/reportout/dialogs/PageEditMatPrice.h"
+#include "platform/codepage/AnsiCodePage.h"
+
+#include <QLineEdit>
+
+namespace pricesheettest {
+
+class PriceSheetTest : public favreport::ProjectFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        prices::CPriceMng::Singleton().Reset();
+        buildSample();
+    }
+    void TearDown() override
+    {
+        prices::CPriceMng::Singleton().Reset();
+        ProjectFixture::TearDown();
+    }
+    // The grid row of an item's text; 0 when none.
+    static int rowOf(CMatPriceGrid* grid, const QString& name)
+    {
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            if (grid->GetItemText(row, CMatPriceGrid::colName) == name)
+                return row;
+        return 0;
+    }
+};
+
+TEST_F(PriceSheetTest, TheSheetListsTheItemsWithTheirPrices)
+{
+    CMyReturnSheet sheet;
+    CPageEditMatPrice* page = sheet.Page();
+    CMatPriceGrid* grid = page->Grid();
+    ASSERT_EQ(grid->GetRowCount(), 4);
+    QStringList heads;
+    for (int col = 0; col < 6; ++col)
+        heads << grid->GetItemText(0, col);
+    EXPECT_EQ(heads, (QStringList{QStringLiteral(" "), QStringLiteral("名称"), QStringLiteral("价格(元)"), QStringLiteral("单位"),
+                                  QStringLiteral("信息价(元)"), QStringLiteral("供应商")}));
+    for (int row = 1; row < 4; ++row) {
+        EXPECT_EQ(grid->GetItemText(row, 0), QString::number(row));
+        EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colPrice), QStringLiteral("按信息价"));
+        EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colInfoPrice), QStringLiteral("无"));
+        for (int col = 1; col < 6; ++col)
+            EXPECT_EQ((grid->GetItemState(row, col) & UI::grid::GVIS_READONLY) != 0, col != CMatPriceGrid::colUnit) << row << col;
+        EXPECT_EQ(grid->GetItemBkColour(row, 1), UI::RGB(0x80, 0xC4, 0xFF));
+        EXPECT_EQ(grid->GetItemBkColour(row, 3), UI::RGB(0xC4, 0xC4, 0xFF));
+    }
+    EXPECT_EQ(grid->GetFocusCell().row, 1);
+    EXPECT_EQ(grid->GetFocusCell().col, CMatPriceGrid::colUnit);
+    EXPECT_TRUE(page->FileBox()->text().startsWith(u' '));
+    EXPECT_TRUE(page->FileBox()->text().endsWith(QStringLiteral("默认.csv(未找到！)"))) << page->FileBox()->text().toStdString();
+}
+
+TEST_F(PriceSheetTest, PricesTypedAndReadFromAFileShowInTheirColumns)
+{
+    CMyReturnSheet sheet;
+    CPageEditMatPrice* page = sheet.Page();
+    CMatPriceGrid* grid = page->Grid();
+    const QString angle = QStringLiteral("角钢 L50×5 Q235");
+    const int row = rowOf(grid, angle);
+    ASSERT_GT(row, 0);
+
+    page->CellChange(grid, row, CMatPriceGrid::colPrice, row - 1, 0, QStringLiteral("4500"));
+    EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colPrice), QStringLiteral("4500.00"));
+    page->CellChange(grid, row, CMatPriceGrid::colPrice, row - 1, 0, QString());
+    EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colPrice), QStringLiteral("按信息价"));
+
+    // The unit keeps what was typed and changes no price.
+    grid->SetItemText(row, CMatPriceGrid::colUnit, QStringLiteral("吨"));
+    page->CellChange(grid, row, CMatPriceGrid::colUnit, row - 1, 0, QStringLiteral("吨"));
+    EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colUnit), QStringLiteral("吨"));
+    EXPECT_EQ(prices::CPriceMng::Singleton().GetUserPrices().GetPriceText(angle), QStringLiteral("按信息价"));
+
+    const QString file = testsupport::makeTempDir(QStringLiteral("prices")) + QStringLiteral("/信息价.csv");
+    ASSERT_TRUE(testsupport::writeFile(file, platform::toAnsi(angle + QStringLiteral(",4100.5,,\r\n无逗号行\r\n"))));
+    ASSERT_TRUE(prices::CPriceMng::Singleton().SetPriceFileName(file));
+    page->OnReload();
+    EXPECT_EQ(grid->GetItemText(rowOf(grid, angle), CMatPriceGrid::colInfoPrice), QStringLiteral("4100.50 元"));
+    EXPECT_EQ(page->FileBox()->text().trimmed(), file);
+}
+
+} // namespace pricesheettest
