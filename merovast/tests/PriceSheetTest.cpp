@@ -68,14 +68,17 @@ TEST_F(PriceSheetTest, PricesTypedAndReadFromAFileShowInTheirColumns)
     const int row = rowOf(grid, angle);
     ASSERT_GT(row, 0);
 
-    page->CellChange(grid, row, CMatPriceGrid::colPrice, row - 1, 0, QStringLiteral("4500"));
+    // Edits reach the price manager through the grid's receiver, as the grid delivers them.
+    IGridMsgRecive* receiver = grid->GetMsgRecive();
+    ASSERT_NE(receiver, nullptr);
+    receiver->CellChange(grid, row, CMatPriceGrid::colPrice, row - 1, 0, QStringLiteral("4500"));
     EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colPrice), QStringLiteral("4500.00"));
-    page->CellChange(grid, row, CMatPriceGrid::colPrice, row - 1, 0, QString());
+    receiver->CellChange(grid, row, CMatPriceGrid::colPrice, row - 1, 0, QString());
     EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colPrice), QStringLiteral("按信息价"));
 
     // The unit keeps what was typed and changes no price.
     grid->SetItemText(row, CMatPriceGrid::colUnit, QStringLiteral("吨"));
-    page->CellChange(grid, row, CMatPriceGrid::colUnit, row - 1, 0, QStringLiteral("吨"));
+    receiver->CellChange(grid, row, CMatPriceGrid::colUnit, row - 1, 0, QStringLiteral("吨"));
     EXPECT_EQ(grid->GetItemText(row, CMatPriceGrid::colUnit), QStringLiteral("吨"));
     EXPECT_EQ(prices::CPriceMng::Singleton().GetUserPrices().GetPriceText(angle), QStringLiteral("按信息价"));
 

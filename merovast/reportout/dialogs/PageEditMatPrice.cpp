@@ -1,8 +1,6 @@
 #include "merovast/reportout/dialogs/PageEditMatPrice.h"
 
-#include "formwell/model/vlSingleton.h"
 #include "ledgerbook/model/prices/PriceMng.h"
-#include "ledgerbook/reports/ItemCollector.h"
 #include "merovast/reportout/dialogs/MatPriceGrid.h"
 
 #include <QGuiApplication>
@@ -15,10 +13,33 @@
 
 using namespace Qt::StringLiterals;
 
+// The price manager fills and edits the grid through its own interface; the user's edits reach
+// the manager through the grid's receiver. The unit column keeps what was typed, for this
+// showing only.
+class CPageEditMatPrice::GridAccess final : public prices::IPriceGrid {
+public:
+    explicit GridAccess(CMatPriceGrid* grid) : m_grid(grid) {}
+
+    void SetItemCount(int rows) override { m_grid->SetItemCount(rows); }
+    void SetNo(int row, const QString& text) override { m_grid->SetNo(row, text); }
+    void SetItemName(int row, const QString& text) override { m_grid->SetItemName(row, text); }
+    void SetDefPriceUnit(int row, const QString& priceUnit) override { m_grid->SetDefPriceUnit(row, priceUnit); }
+    int GetRowCount() const override { return m_grid->GetRowCount(); }
+    QString GetItemText(int row, int col) const override { return m_grid->GetItemText(row, col); }
+    void SetItemText(int row, int col, const QString& text) override { m_grid->SetItemText(row, col, text); }
+    void RedrawCell(int row, int col) override { m_grid->RedrawCell(row, col); }
+    void AutoSizeRows() override { m_grid->AutoSizeRows(); }
+    void SetMsgReceiver(IGridMsgRecive* receiver) override { m_grid->InitMsgRecive(receiver); }
+
+private:
+    CMatPriceGrid* m_grid;
+};
+
 CPageEditMatPrice::CPageEditMatPrice(QWidget* parent)
     : QWidget(parent)
     , m_fileBox(new QLineEdit(this))
     , m_grid(new CMatPriceGrid(this))
+    , m_gridAccess(std::make_unique<GridAccess>(m_grid))
 {
     m_fileBox->setReadOnly(true);
     auto* reload = new QPushButton(u"重新导入"_s, this);
@@ -53,18 +74,12 @@ CPageEditMatPrice::~CPageEditMatPrice() = default;
 
 void CPageEditMatPrice::InitPrices()
 {
-    prices::CPriceMng& prices = prices::CPriceMng::Singleton();
-    m_fileBox->setText(prices.GetFileBoxText());
-    auto* collector = static_cast<IItemCollector*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_ITEM_NAMES));
-    collector->Collect();
-    collector->FillItemGrid(m_grid);
-    m_grid->InitMsgRecive(this);
-    for (int row = 1; row < m_grid->GetRowCount(); ++row) {
-        const QString name = m_grid->GetItemText(row, CMatPriceGrid::colName);
-        m_grid->SetItemText(row, CMatPriceGrid::colPrice, prices.GetUserPrices().GetPriceText(name));
-        m_grid->SetItemText(row, CMatPriceGrid::colInfoPrice, prices.GetInfoPrices().GetPriceText(name));
-    }
-    m_grid->AutoSizeRows();
+    prices::CPriceMng::Singleton().Init(this, m_gridAccess.get());
+}
+
+void CPageEditMatPrice::SetWindowText(const QString& text)
+{
+    m_fileBox->setText(text);
 }
 
 void CPageEditMatPrice::OnReload()
@@ -92,17 +107,6 @@ void CPageEditMatPrice::OnLeave()
 {
     m_grid->setFocus();
     m_grid->EndEditing();
-}
-
-void CPageEditMatPrice::CellChange(UI::CTallysheetCtrl*, int row, int col, int, int, const QString& text)
-{
-    if (col != CMatPriceGrid::colPrice)
-        return;
-    const QString name = m_grid->GetItemText(row, CMatPriceGrid::colName);
-    if (name.isEmpty())
-        return;
-    m_grid->SetItemText(row, col, prices::CPriceMng::Singleton().ChangeUserPrice(name, text));
-    m_grid->RedrawCell(row, col);
 }
 
 CMyReturnSheet::CMyReturnSheet(QWidget* parent)

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "include/IGridMsgRecive.h"
+#include "ledgerbook/model/prices/PriceMng.h"
 
 #include <QDialog>
 #include <QWidget>
+
+#include <memory>
 
 class CMatPriceGrid;
 class QLineEdit;
 class QPushButton;
 
 // The page "工程中人材机价格": the price file in use and the price grid of the project's items.
-class CPageEditMatPrice : public QWidget, public IGridMsgRecive {
+class CPageEditMatPrice : public QWidget, private prices::IPriceFileBox {
     Q_OBJECT
 public:
     explicit CPageEditMatPrice(QWidget* parent = nullptr);
@@ -30,14 +32,14 @@ public:
     CMatPriceGrid* Grid() const { return m_grid; }
     QLineEdit* FileBox() const { return m_fileBox; }
 
-    void CreateNewRow() override {}
-    // The price column sets or clears the user's price of the row's item; the unit column
-    // keeps what was typed, for this showing only.
-    void CellChange(UI::CTallysheetCtrl* grid, int row, int col, int item, int subRow, const QString& text) override;
-
 private:
+    class GridAccess;
+
+    void SetWindowText(const QString& text) override;
+
     QLineEdit* m_fileBox;
     CMatPriceGrid* m_grid;
+    std::unique_ptr<GridAccess> m_gridAccess;
 };
 
 // The price sheet: one page, and "返回" to leave.
