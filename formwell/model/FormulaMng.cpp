@@ -21,15 +21,6 @@ std::unique_ptr<CFormulaMng>& instance()
     return library;
 }
 
-// Before the main program has put its log writer in, a line has nowhere to go.
-void logLine(const QString& text)
-{
-    try {
-        singleton::GetWriteLog()->Output(text);
-    } catch (const std::overflow_error&) {
-    }
-}
-
 struct Fields {
     QString group;
     QString name;
@@ -98,7 +89,7 @@ void CFormulaMng::Load()
 {
     platform::CFile file;
     if (!CMerovastSysDir::Singleton().OpenFile(kFileName, file, platform::CFile::modeRead)) {
-        logLine(QStringLiteral("CFormulaMng: 打不开常用公式文件 ") + CMerovastSysDir::Singleton().GetDir() + kFileName);
+        singleton::LogLine(QStringLiteral("CFormulaMng: 打不开常用公式文件 ") + CMerovastSysDir::Singleton().GetDir() + kFileName);
         return;
     }
     QString error;
@@ -106,7 +97,7 @@ void CFormulaMng::Load()
     for (const QString& line : lines)
         AddLine(line);
     if (!error.isEmpty())
-        logLine(QStringLiteral("CFormulaMng: 读常用公式文件出错，只读了%1行: %2").arg(lines.size()).arg(error));
+        singleton::LogLine(QStringLiteral("CFormulaMng: 读常用公式文件出错，只读了%1行: %2").arg(lines.size()).arg(error));
 }
 
 CEntity* CFormulaMng::AddLine(const QString& line)

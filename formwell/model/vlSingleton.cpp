@@ -1,5 +1,7 @@
 #include "formwell/model/vlSingleton.h"
 
+#include "corestone/mylog/WriteLog.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -40,6 +42,15 @@ namespace singleton {
 mylog::IWriteLog* GetWriteLog()
 {
     return static_cast<mylog::IWriteLog*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_LOG));
+}
+
+void LogLine(const QString& text)
+{
+    try {
+        GetWriteLog()->Output(text);
+    } catch (const std::overflow_error&) {
+        // The slot is empty: the line has nowhere to go.
+    }
 }
 
 misc::CProdVersion* GetProdVersionObj()

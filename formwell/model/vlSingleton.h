@@ -3,6 +3,7 @@
 #include "formwell/FormwellExport.h"
 
 class IChangeFormu;
+class QString;
 
 namespace misc {
 class CProdVersion;
@@ -68,4 +69,7 @@ namespace singleton {
 FORMWELL_EXPORT mylog::IWriteLog* GetWriteLog();          // slot 13
 FORMWELL_EXPORT misc::CProdVersion* GetProdVersionObj();  // slot 14
 FORMWELL_EXPORT IChangeFormu* GetChangeFormu();           // slot 6
+// One line to the log writer of slot 13; dropped while the slot is empty (a tool, a test, or
+// before the main program has put its writer in).
+FORMWELL_EXPORT void LogLine(const QString& text);
 } // namespace singleton

@@ -1,6 +1,6 @@
 #include "ironcat/library/MatLib.h"
 
-#include "ironcat/library/LibLog.h"
+#include "formwell/model/vlSingleton.h"
 #include "ironcat/types/IroncatUI.h"
 #include "ironcat/types/UnknownMaterial.h"
 #include "platform/archive/CArchive.h"
@@ -303,7 +303,7 @@ public:
         }
         if (failed) {
             const QString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : QString();
-            VL_MAT::LogLine(platform::formatText(u"CMatLibFctyImpl::CreateMatLib1：打开 <%s> 出错", path));
+            singleton::LogLine(platform::formatText(u"CMatLibFctyImpl::CreateMatLib1：打开 <%s> 出错", path));
             library = std::make_unique<CStlMatTypeLib>();
         }
         if (damaged)

@@ -1,6 +1,6 @@
 #include "ironcat/library/MatLibFiles.h"
 
-#include "ironcat/library/LibLog.h"
+#include "formwell/model/vlSingleton.h"
 #include "ironcat/library/MatLib.h"
 #include "ironcat/types/IStlMatShpType.h"
 #include "ironcat/types/IroncatUI.h"
@@ -87,7 +87,7 @@ std::unique_ptr<VL_MAT2::CMatLibBase> LoadMatLibFile(const QString& path, QStrin
     platform::CFile file;
     platform::CFileException error;
     if (!file.Open(resolved, platform::CFile::modeRead, &error)) {
-        LogLine(platform::formatText(u"打开 %s 出错(CFileException错误号= %i)", path, error.m_cause));
+        singleton::LogLine(platform::formatText(u"打开 %s 出错(CFileException错误号= %i)", path, error.m_cause));
         return VL_MAT2::CMatLibFcty::GetObj().CreateMatLib1();
     }
     if (file.GetLength() == 0)
@@ -109,7 +109,7 @@ std::unique_ptr<VL_MAT2::CMatLibBase> LoadMatLibFile(const QString& path, QStrin
     const QString message =
         moved ? platform::formatText(u"材料库文件 %s 已损坏，无法读取。\n原文件已保存为 %s，本次使用空的材料库。", path, aside)
               : platform::formatText(u"材料库文件 %s 已损坏，无法读取，也无法改名保存。\n本次使用空的材料库，请先备份该文件。", path);
-    LogLine(message);
+    singleton::LogLine(message);
     platform::messageBox(message, QString(), platform::MB_OK | platform::MB_ICONWARNING);
     return VL_MAT2::CMatLibFcty::GetObj().CreateMatLib1();
 }
@@ -135,7 +135,7 @@ bool SaveMatLibFile(const QString& path, VL_MAT2::CMatLibBase& library, QString*
     } else {
         reason = failure.GetErrorMessage();
     }
-    LogLine(platform::formatText(u"保存 %s 出错(CFileException错误号= %i)", path, failure.m_cause));
+    singleton::LogLine(platform::formatText(u"保存 %s 出错(CFileException错误号= %i)", path, failure.m_cause));
     if (error)
         *error = reason;
     return false;

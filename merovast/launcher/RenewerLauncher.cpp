@@ -18,15 +18,6 @@ namespace {
 const QString kMain = QStringLiteral("main");
 const QString kRunTime = QStringLiteral("RenewerRunTime");
 
-void log(const QString& text)
-{
-    try {
-        singleton::GetWriteLog()->Output(text);
-    } catch (const std::overflow_error&) {
-        // No log writer yet: the line is lost, the start goes on.
-    }
-}
-
 bool installPending()
 {
     const QString ini = platform::resolveFileName(platform::programDir() + QStringLiteral("/Renewer.ini"));
@@ -67,7 +58,7 @@ bool CRenewerLauncher::Run(bool forced)
         // A rename replaces even a running updater at once; a failure leaves the copy for the
         // next start.
         if (std::rename(QFile::encodeName(waiting).constData(), QFile::encodeName(GetUpdaterPath()).constData()) == 0)
-            log(QStringLiteral("成功重命名 renewer"));
+            singleton::LogLine(QStringLiteral("成功重命名 renewer"));
         return false;
     }
     const QString today = (m_today ? m_today() : QDate::currentDate()).toString(QStringLiteral("yyMMdd"));

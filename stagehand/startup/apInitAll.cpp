@@ -11,23 +11,14 @@
 
 namespace {
 
-// Before the main program has put its log writer in, a line has nowhere to go.
-void logLine(const QString& text)
-{
-    try {
-        singleton::GetWriteLog()->Output(text);
-    } catch (const std::overflow_error&) {
-    }
-}
-
 void showTip(int mode, const QString& name)
 {
-    logLine(QStringLiteral("apInitAllImpl::") + name);
+    singleton::LogLine(QStringLiteral("apInitAllImpl::") + name);
     try {
         CDlgHelpTip dialog(mode);
         dialog.DoModal();
     } catch (...) {
-        logLine(QStringLiteral("apInitAllImpl::") + name + QStringLiteral(" error"));
+        singleton::LogLine(QStringLiteral("apInitAllImpl::") + name + QStringLiteral(" error"));
     }
 }
 
@@ -41,7 +32,7 @@ F_apInitAll& F_apInitAll::GetObj()
 
 F_apInitAll::F_apInitAll() : m_impl(std::make_unique<apInitAllImpl>())
 {
-    logLine(QStringLiteral("F_apInitAll::F_apInitAll."));
+    singleton::LogLine(QStringLiteral("F_apInitAll::F_apInitAll."));
 }
 
 F_apInitAll::F_apInitAll(F_apInitAll& other) : m_impl(std::move(other.m_impl)) {}
@@ -57,7 +48,7 @@ F_apInitAll::~F_apInitAll() = default;
 
 void F_apInitAll::Init()
 {
-    logLine(QStringLiteral("F_apInitAll::Init."));
+    singleton::LogLine(QStringLiteral("F_apInitAll::Init."));
     if (m_impl)
         m_impl->Init();
 }
@@ -68,11 +59,11 @@ void F_apInitAll::Close()
         m_impl->Close();
 }
 
-apInitAllImpl::apInitAllImpl() { logLine(QStringLiteral("apInitAllImpl::apInitAllImpl")); }
+apInitAllImpl::apInitAllImpl() { singleton::LogLine(QStringLiteral("apInitAllImpl::apInitAllImpl")); }
 
 void apInitAllImpl::Init()
 {
-    logLine(QStringLiteral("apInitAllImpl::Init"));
+    singleton::LogLine(QStringLiteral("apInitAllImpl::Init"));
     // The prompts read the settings file before the main program writes the running version
     // into it, so each new version prompts once.
     try {
@@ -82,13 +73,13 @@ void apInitAllImpl::Init()
         else if (ini.IsFirstUseCurVersion())
             ShowFirstVersionDlgTip();
     } catch (...) {
-        logLine(QStringLiteral("apInitAllImpl::Init error"));
+        singleton::LogLine(QStringLiteral("apInitAllImpl::Init error"));
     }
-    logLine(QStringLiteral("apInitAllImpl::Init 1"));
+    singleton::LogLine(QStringLiteral("apInitAllImpl::Init 1"));
     const QString symbols = singleton::kxSymbolTbl::Singleton().GetSymbolTbl();
-    logLine(QStringLiteral("apInitAllImpl::Init 2"));
+    singleton::LogLine(QStringLiteral("apInitAllImpl::Init 2"));
     UI::grid::CInPlaceEdit::SetSymbolString(symbols);
-    logLine(QStringLiteral("apInitAllImpl::Init ok"));
+    singleton::LogLine(QStringLiteral("apInitAllImpl::Init ok"));
 }
 
 void apInitAllImpl::ShowFirstDlgTip() { showTip(CDlgHelpTip::MODE_FIRST_USE, QStringLiteral("ShowFirstDlgTip")); }

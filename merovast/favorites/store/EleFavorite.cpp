@@ -4,7 +4,7 @@
 #include "formwell/model/MerovastIni.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/library/MatLibFiles.h"
-#include "merovast/reportout/model/MerovastLog.h"
+#include "formwell/model/vlSingleton.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
@@ -59,11 +59,11 @@ CEleFavorite::CEleFavorite(const QString& systemDir, const QString& userDir)
         const QString message = moved
             ? platform::formatText(u"收藏夹文件 %s 已损坏，无法读取。\n原文件已保存为 %s，收藏夹从空目录开始。", userPath, aside)
             : platform::formatText(u"收藏夹文件 %s 已损坏，无法读取，也无法改名保存。\n收藏夹从空目录开始，请先备份该文件。", userPath);
-        merovast::LogLine(message + u'\n' + error);
+        singleton::LogLine(message + u'\n' + error);
         platform::messageBox(message, QString(), platform::MB_OK | platform::MB_ICONWARNING);
     }
     if (m_system.Load(SystemFilePath(), &error) == CEleFavStore::LoadResult::damaged)
-        merovast::LogLine(u"系统收藏夹文件无法读取: "_s + error);
+        singleton::LogLine(u"系统收藏夹文件无法读取: "_s + error);
     vlSingleton::Singleton().Set(vlSingleton::TYPE_ELE_FAVORITE, static_cast<IEleFavorite*>(this));
     m_tabIndex = static_cast<int>(ini().GetPrivateProfileIntW(kSection, u"TabIndex"_s, 0));
 }
@@ -131,7 +131,7 @@ bool CEleFavorite::SaveUserStore(std::uint32_t selectionId, QString* error)
     if (m_user.Save(UserFilePath(), selectionId, &why))
         return true;
     const QString message = platform::formatText(u"保存收藏夹文件 %s 失败: %s", UserFilePath(), why);
-    merovast::LogLine(message);
+    singleton::LogLine(message);
     if (error)
         *error = message;
     return false;

@@ -5,7 +5,7 @@
 #include "include/IPrintTblContent.h"
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "merovast/reportout/dialogs/DlgSelReport.h"
-#include "merovast/reportout/model/MerovastLog.h"
+#include "formwell/model/vlSingleton.h"
 #include "merovast/reportout/model/WorkbookOutput.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
@@ -67,7 +67,7 @@ bool CReportPrintJob::Print(bool askPrinter)
     if (content && (!askPrinter || AskPrinter(printer))) {
         m_pages = report::PrintReport(printer, content, m_projectPath);
         if (m_pages == 0)
-            LogLine(u"打印失败: 打印机无法打开 "_s + printer.printerName() + printer.outputFileName());
+            singleton::LogLine(u"打印失败: 打印机无法打开 "_s + printer.printerName() + printer.outputFileName());
     }
     if (m_ended)
         m_ended();
@@ -194,7 +194,7 @@ bool ReportOutput::WriteWorkbook(const QString& typedName)
     report::IPrintTblContent* content = CReportPrintJob::Content();
     const bool written = content && WriteTableToWorkbook(*content, path, &error);
     if (!written)
-        LogLine(platform::formatText(u"输出到 Excel 失败: %s: %s", path, error));
+        singleton::LogLine(platform::formatText(u"输出到 Excel 失败: %s: %s", path, error));
     platform::messageBox(written ? u"输出完成！"_s : u"输出失败！"_s, QString(), platform::MB_OK, m_frame);
     return written;
 }
