@@ -2,6 +2,7 @@
 
 #include "corestone/UI/frame/FrameWnd.h"
 #include "corestone/UI/frame/VisualFramework.h"
+#include "corestone/UI/frame/WndClass.h"
 #include "corestone/mylog/WriteLog.h"
 #include "corestone/report/ReportPrint.h"
 #include "corestone/report/ReportSettingFile.h"
