@@ -11,7 +11,8 @@
 #include "formwell/model/vlSingleton.h"
 #include "merovast/frame/CloseRequestServer.h"
 #include "merovast/frame/CommandIds.h"
-#include "merovast/frame/CommandTarget.h"
+#include "corestone/UI/controls/MyCmdUI.h"
+#include "merovast/panes/PaneSupport.h"
 #include "merovast/frame/CommandIcons.h"
 #include "include/MainWindowClass.h"
 #include "stagehand/control/ControlMV.h"
@@ -22,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -110,6 +112,7 @@ bool CMainFrame::OnCreate()
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    CreateContextMenus();
     m_timerId = startTimer(CAutoSave::kPeriodMs);
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
@@ -247,6 +250,25 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 }
 
+void CMainFrame::CreateContextMenus()
+{
+    auto makeMenu = [this](std::initializer_list<int> ids) {
+        auto* menu = new QMenu(this);
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(id));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        return menu;
+    };
+    m_treeMenu = makeMenu({ID_NEW_FOLDER, ID_NEW_ELEMENT, 0, ID_DELETE, ID_MOVE_UP, ID_MOVE_DOWN, 0, ID_PRINT_NODE,
+                           ID_PREVIEW_NODE, 0, ID_ADD_TO_FAVORITES});
+    m_resultMenu = makeMenu({ID_NEW_RESULT, ID_INSERT_RESULT, 0, ID_DELETE, ID_MOVE_UP, ID_MOVE_DOWN, 0,
+                             ID_EDIT_CELL_BY_DLG});
+}
+
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = addToolBar(QStringLiteral("标准"));
@@ -280,15 +302,15 @@ QString CMainFrame::GetVersionPaneText() const
     return m_versionPane ? m_versionPane->text() : QString();
 }
 
-ICommandTarget* CMainFrame::ActiveCommandTarget() const
+panes::ICommandPane* CMainFrame::ActiveCommandPane() const
 {
-    return dynamic_cast<ICommandTarget*>(UI::GetActiveView(this));
+    return dynamic_cast<panes::ICommandPane*>(UI::GetActiveView(this));
 }
 
 bool CMainFrame::RunCommand(int id)
 {
     bool handled = false;
-    if (ICommandTarget* target = ActiveCommandTarget(); target && target->OnCommand(id))
+    if (panes::ICommandPane* pane = ActiveCommandPane(); pane && pane->OnCommand(id))
         handled = true;
     else if (OnFrameCommand(id))
         handled = true;
@@ -300,9 +322,12 @@ bool CMainFrame::RunCommand(int id)
 
 bool CMainFrame::IsCommandEnabled(int id)
 {
+    if (panes::ICommandPane* pane = ActiveCommandPane()) {
+        UI::CMyCmdUI state(nullptr);
+        if (pane->OnUpdateCommand(id, &state))
+            return state.IsEnable();
+    }
     bool enabled = false;
-    if (ICommandTarget* target = ActiveCommandTarget(); target && target->OnUpdateCommand(id, enabled))
-        return enabled;
     if (OnUpdateFrameCommand(id, enabled))
         return enabled;
     return m_application && m_application->IsAppCommandEnabled(id);

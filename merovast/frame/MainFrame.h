@@ -22,6 +22,10 @@ class CMyPropView;
 class CTotalView;
 class CParamView;
 
+namespace panes {
+class ICommandPane;
+}
+
 namespace report {
 class CReportSettingFile;
 }
@@ -33,7 +37,6 @@ struct CCreateContext;
 namespace merovast {
 
 class CCloseRequestServer;
-class ICommandTarget;
 
 // The program's one top-level window: the project tree above the tab window of the property,
 // summary and parameter panes on the left, the result view on the right; the menus, the tool
@@ -130,7 +133,8 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     QAction* AddAction(int id, const QString& text, const QList<QKeySequence>& keys = {});
-    ICommandTarget* ActiveCommandTarget() const;
+    panes::ICommandPane* ActiveCommandPane() const;
+    void CreateContextMenus();
 
     // The frame's own handlers and their enabling; false when the frame has no handler.
     bool OnFrameCommand(int id);
@@ -163,6 +167,8 @@ private:
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentMenuAnchor = nullptr;
     QList<QAction*> m_recentActions;
+    QMenu* m_treeMenu = nullptr;
+    QMenu* m_resultMenu = nullptr;
     int m_timerId = 0;
     CAutoSave m_autoSave;
     bool m_destroyed = false;

@@ -56,16 +56,13 @@ void CMainFrame::SetModified()
 bool CMainFrame::IsSelectedTreeItemComponent()
 {
     CProjectTreeView* tree = GetTreeView();
-    if (!tree)
-        return false;
-    return tree->SelectedItemImage() > 0;
+    return tree && tree->IsComponentSelected();
 }
 
 void CMainFrame::SelectParentWhenComponent()
 {
-    CProjectTreeView* tree = GetTreeView();
-    if (tree && tree->SelectedItemImage() > 0)
-        tree->SelectParentItem();
+    if (CProjectTreeView* tree = GetTreeView())
+        tree->SelectParentOfComponent();
 }
 
 void CMainFrame::ActivateTreeView()
@@ -102,8 +99,8 @@ void CMainFrame::OnNewResult(bool insert)
     int row = -1;
     if (insert) {
         CMerovastView* view = GetResultView();
-        if (view && view->GetRowCount() > 1)
-            row = view->GetCurrentItem();
+        if (view && view->RowCount() > 1)
+            row = view->CurrentItem();
     }
     CControlMV::Singleton().InsResultToCurElement(row);
 }
@@ -120,10 +117,8 @@ void CMainFrame::OnUndoRedo(bool undo)
 void CMainFrame::OnEditUserMatLib()
 {
     CMerovastView* view = GetResultView();
-    if (view) {
+    if (view)
         view->RememberFocusCell();
-        view->SelectCell(0, 0);
-    }
     CIroncatSingle::GetObj().EditUserMatLib();
     if (view)
         view->RestoreFocusCell();

@@ -51,7 +51,6 @@ std::unique_ptr<UI::TVisualObject> object(Args&&... args)
 bool CMainFrame::OnCreateClient()
 {
     m_context = std::make_unique<UI::CCreateContext>();
-    m_context->m_pCurrentDoc = m_document;
     UI::CCreateContext* context = m_context.get();
     UI::TVisualFramework& fw = *m_framework;
 
@@ -70,6 +69,10 @@ bool CMainFrame::OnCreateClient()
         && fw.Add(tabsRaw, property) && fw.Add(tabsRaw, total) && fw.Add(tabsRaw, param) && fw.Add(mainRaw, result);
     if (!added || !fw.Create(this))
         return false;
+    if (CProjectTreeView* tree = GetTreeView())
+        tree->SetContextMenu(m_treeMenu);
+    if (CMerovastView* view = GetResultView())
+        view->SetContextMenu(m_resultMenu);
     ResizePanes();
     return true;
 }
@@ -122,9 +125,10 @@ CParamView* CMainFrame::GetParamView() const
 
 void CMainFrame::InitialUpdateFrame()
 {
-    for (std::uint32_t id : {kTreePane, kPropertyTab, kTotalTab, kParamTab, kResultPane})
-        if (QWidget* pane = m_framework->GetObject(id))
-            QMetaObject::invokeMethod(pane, "OnInitialUpdate", Qt::DirectConnection);
+    if (CMyPropView* property = GetPropView())
+        property->OnInitialUpdate();
+    if (CProjectTreeView* tree = GetTreeView())
+        tree->OnInitialUpdate();
 }
 
 // --- IChangeUICtrlOfMVC ---
@@ -162,7 +166,7 @@ void CMainFrame::EditProperty()
 IParamGridView* CMainFrame::GetParamGrid()
 {
     CParamView* view = GetParamView();
-    return view ? view->GetParamGridView() : nullptr;
+    return view ? view->GetGrid() : nullptr;
 }
 
 } // namespace merovast
