@@ -1,0 +1,474 @@
+// The main program driven as a user drives it: the application's start-up, the real main frame
+// with its panes, keys and commands, saving, closing and opening again.
+#include "PaneTestSupport.h"
+
+#include "corestone/UI/list/ListCtrl.h"
+#include "corestone/services/FuncFiniTime.h"
+#include "formwell/model/MerovastIni.h"
+#include "include/MainWindowClass.h"
+#include "merovast/app/AppVersion.h"
+#include "merovast/app/MerovastApp.h"
+#include "merovast/frame/AutoSave.h"
+#include "merovast/frame/CloseRequestServer.h"
+#include "merovast/frame/CommandIds.h"
+#include "merovast/launcher/RenewerLauncher.h"
+#include "platform/codepage/AnsiCodePage.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/version/FileVersion.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+#include <stdexcept>
+
+using merovast::CMainFrame;
+using merovast::CMerovastApp;
+namespace cmd = merovast::cmd;
+using Col = CStlStructGridCtrl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+quint64 mainProgramNow = 0;
+quint64 mainProgramClock()
+{
+    return mainProgramNow;
+}
+
+// One calculation item as the user types it.
+struct TypedItem {
+    const char16_t* typeCode;
+    const char16_t* specCode;
+    const char16_t* gradeCode;
+    const char16_t* formula;
+    const char16_t* count;
+};
+
+class MainProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(panetest::InstallSystemData());
+        CLedgerbookClipFormat::UseKindWordName("/merovast-main-kind-" + QByteArray::number(getpid()));
+        // This version ran before (no prompt); the updater has not run today.
+        singleton::CMerovastIni& ini = singleton::CMerovastIni::Singleton();
+        ini.WriteProdVersion(merovast::GetAppVersionString());
+        platform::profile::deleteKey(ini.GetPath(), u"main"_s, u"RenewerRunTime"_s);
+        CRenewerLauncher::Singleton().SetStarter([this](const QString& program) {
+            m_updaterStarts << program;
+            return true;
+        });
+        m_dir = testsupport::makeTempDir(QStringLiteral("project"));
+        m_previousClock = misc::CFuncFiniTime::SetTickSourceForTesting(mainProgramClock);
+        mainProgramNow = 0x1'0000'0000ull;
+        Answer(platform::IDNO);
+        ASSERT_NO_FATAL_FAILURE(Start({}));
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        m_boxes.reset();
+        misc::CFuncFiniTime::SetTickSourceForTesting(m_previousClock);
+        CRenewerLauncher::Singleton().SetStarter({});
+    }
+
+    // Message boxes from here on are answered so (the previous recorder goes first, as it
+    // puts back the handler it found).
+    void Answer(int answer)
+    {
+        m_boxes.reset();
+        m_boxes = std::make_unique<testsupport::MessageBoxRecorder>(answer);
+    }
+
+    // Makes the tree's last node current, as a click on it does.
+    void SelectLastNode()
+    {
+        std::vector<misc::TreeNode> nodes;
+        doc().GetTreeNodes(1, 0, nodes);
+        ASSERT_FALSE(nodes.empty());
+        frame()->GetTreeView()->SelectNode(nodes.back().id);
+        settle();
+    }
+
+    void Start(const QStringList& arguments)
+    {
+        m_app = std::make_unique<CMerovastApp>();
+        m_app->SetFatalExit([this](int code) { m_exitCodes << code; });
+        m_app->SetFileNamePrompt([this](bool) { return m_saveAs; });
+        ASSERT_TRUE(m_app->InitInstance(arguments));
+        QApplication::setActiveWindow(frame());
+        settle();
+    }
+
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    CMainFrame* frame() const { return m_app->GetMainFrame(); }
+    CMerovastDoc& doc() const { return *m_app->GetDocument(); }
+    CStlStructGridCtrl* grid() const { return frame()->GetResultView()->GetShownGrid(); }
+
+    // A key of the key table, sent to the focused pane of the main window.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        settle();
+    }
+
+    void chooseByCode(int row, int col, const QString& code)
+    {
+        grid()->SelectCell(row, col);
+        QTest::keyClicks(grid(), code);
+        QTest::keyClick(grid(), Qt::Key_Return);
+        settle();
+    }
+
+    void typeInto(int row, int col, const QString& text)
+    {
+        grid()->SelectCell(row, col);
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        QWidget* editor = grid()->GetCell(row, col)->GetEditWnd();
+        ASSERT_NE(editor, nullptr) << "the cell took no typing: " << col;
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+
+    // F5, then the item's cells typed into its new row.
+    void typeItem(const TypedItem& item)
+    {
+        key(Qt::Key_F5);
+        ASSERT_NE(grid(), nullptr);
+        const int row = grid()->GetRowCount() - 1;
+        ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colType, QString::fromUtf16(item.typeCode)));
+        ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colSpec, QString::fromUtf16(item.specCode)));
+        ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colGrade, QString::fromUtf16(item.gradeCode)));
+        ASSERT_NO_FATAL_FAILURE(typeInto(row, Col::colFormula, QString::fromUtf16(item.formula)));
+        ASSERT_NO_FATAL_FAILURE(typeInto(row, Col::colCountFormula, QString::fromUtf16(item.count)));
+    }
+
+    // The project as the model holds it: the tree's texts and every item's cells.
+    QStringList projectState() const
+    {
+        QStringList state;
+        std::vector<misc::TreeNode> nodes;
+        doc().GetTreeNodes(1, 0, nodes);
+        for (const misc::TreeNode& node : nodes)
+            state << node.text;
+        QStringList cells;
+        doc().GetModel()->GetAllResult(cells);
+        return state + cells;
+    }
+
+    // The grid's cells of every row below the heading.
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        for (int row = 1; row < grid()->GetRowCount(); ++row)
+            for (int col = 1; col < grid()->GetColumnCount(); ++col)
+                texts << grid()->GetItemText(row, col);
+        return texts;
+    }
+
+    // The tree's texts in tree order, indented two blanks per level below the root.
+    QStringList treeTexts() const
+    {
+        CProjectTreeView* tree = frame()->GetTreeView();
+        QStringList texts;
+        std::function<void(UI::HTREEITEM, int)> walk = [&](UI::HTREEITEM item, int depth) {
+            for (; item; item = tree->GetNextSiblingItem(item)) {
+                texts << QString(depth * 2, u' ') + tree->GetItemText(item);
+                walk(tree->GetChildItem(item), depth + 1);
+            }
+        };
+        walk(tree->GetRootItem(), 0);
+        return texts;
+    }
+
+    // The same cells from the model, whose rows also carry the index column.
+    QStringList modelGridTexts() const
+    {
+        QStringList cells;
+        doc().GetModel()->GetAllResult(cells);
+        const int columns = grid()->GetColumnCount();
+        QStringList texts;
+        for (int i = 0; i < cells.size(); ++i)
+            if (i % columns != 0)
+                texts << cells[i];
+        return texts;
+    }
+
+    QStringList summaryLines() const
+    {
+        QStringList lines;
+        UI::CListCtrl* list = frame()->GetTotalView()->GetList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            lines << list->GetItemText(i, 0) + u'|' + list->GetItemText(i, 1) + u'|' + list->GetItemText(i, 2);
+        return lines;
+    }
+
+    // Makes a saved project with one folder holding a component with one item.
+    void MakeSavedProject(const QString& path)
+    {
+        key(Qt::Key_F2);
+        key(Qt::Key_F3);
+        ASSERT_NO_FATAL_FAILURE(typeItem({u"1", u"505", u"2350", u"6", u"2"}));
+        m_saveAs = path;
+        key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_FALSE(doc().IsModified());
+        ASSERT_EQ(doc().GetPathName(), path);
+    }
+
+    std::unique_ptr<CMerovastApp> m_app;
+    std::unique_ptr<testsupport::MessageBoxRecorder> m_boxes;
+    QString m_dir;
+    QString m_saveAs;
+    QStringList m_updaterStarts;
+    QList<int> m_exitCodes;
+    misc::CFuncFiniTime::TickSource m_previousClock = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainProgram, AProjectTypedSavedClosedAndOpenedAgain)
+{
+    CMainFrame* main = frame();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), u"工程量计算 - 松岚工程量计算软件"_s);
+    EXPECT_EQ(main->GetVersionPaneText(), merovast::GetAppVersionString() + u" 版"_s);
+    EXPECT_EQ(m_updaterStarts.size(), 1) << "the first start of the day runs the updater";
+
+    key(Qt::Key_N, Qt::ControlModifier);
+    key(Qt::Key_F2);
+    key(Qt::Key_F3);
+    ASSERT_EQ(treeTexts().size(), 3);
+    EXPECT_TRUE(treeTexts()[2].startsWith(u"    新构件"_s)) << treeTexts().join(u'/').toStdString();
+    EXPECT_TRUE(treeTexts()[1].startsWith(u"  "_s));
+    EXPECT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+
+    const TypedItem items[] = {
+        {u"1", u"505", u"2350", u"6", u"2"},  // L50x5, 3.770 kg/m x 6 m x 2 = 45.24 kg
+        {u"1", u"606", u"2350", u"3", u"4"},  // L60x6, 5.427 kg/m x 3 m x 4 = 65.12 kg
+        {u"1", u"203", u"2350", u"10", u"1"}, // L20x3, 0.889 kg/m x 10 m = 8.89 kg
+    };
+    for (const TypedItem& item : items)
+        ASSERT_NO_FATAL_FAILURE(typeItem(item));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    const QString all = gridTexts().join(u'|');
+    for (const char16_t* mass : {u"45.24", u"65.12", u"8.89"})
+        EXPECT_TRUE(all.contains(QString::fromUtf16(mass))) << all.toStdString();
+    // The summary pane: the component's mass by section and grade, in whole kilograms.
+    EXPECT_EQ(summaryLines(), (QStringList{u"角钢 L20×3|Q235|9"_s, u"角钢 L50×5|Q235|45"_s, u"角钢 L60×6|Q235|65"_s}));
+
+    // Undo takes the last count back, redo puts it again; the grid follows the model.
+    const QStringList typed = projectState();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(projectState(), typed);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(projectState(), typed);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+
+    // Ctrl+S on a new project asks for the name, then saves there.
+    m_saveAs = m_dir + u"/厂房.kqd"_s;
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_TRUE(QFileInfo::exists(m_saveAs));
+    EXPECT_EQ(frame()->windowTitle(), u"厂房.kqd - 松岚工程量计算软件"_s);
+    const QStringList tree = treeTexts();
+
+    // Closing a saved project asks nothing.
+    EXPECT_TRUE(frame()->close());
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'/').toStdString();
+    Stop();
+
+    ASSERT_NO_FATAL_FAILURE(Start({m_saveAs}));
+    EXPECT_EQ(doc().GetPathName(), m_saveAs);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(treeTexts(), tree);
+    ASSERT_NO_FATAL_FAILURE(SelectLastNode());
+    EXPECT_EQ(projectState(), typed);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    EXPECT_EQ(m_app->GetRecentFiles().value(0), m_saveAs);
+    EXPECT_EQ(m_updaterStarts.size(), 1) << "a second start on the same day leaves the updater alone";
+}
+
+TEST_F(MainProgram, CommandsOfDialogsStillToComeStayDisabled)
+{
+    frame()->UpdateCommandUI();
+    for (int id : {cmd::ID_OUTPUT_EXCEL, cmd::ID_PRINT_ALL, cmd::ID_PREVIEW_ALL, cmd::ID_FILE_PRINT_SETUP, cmd::ID_PRINT_NODE, cmd::ID_PREVIEW_NODE,
+                   cmd::ID_FILE_PRINT, cmd::ID_ELEMENT_FAVORITES, cmd::ID_REVERSE_LOOKUP, cmd::ID_OPTIONS, cmd::ID_PROJECT_PRICES}) {
+        ASSERT_NE(frame()->GetAction(id), nullptr) << id;
+        EXPECT_FALSE(frame()->GetAction(id)->isEnabled()) << id;
+        EXPECT_FALSE(frame()->RunCommand(id)) << id;
+    }
+    // A new project has nothing to undo or redo; the frame's own commands are there.
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_UNDO));
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_REDO));
+    for (int id : {cmd::ID_FILE_NEW, cmd::ID_FILE_OPEN, cmd::ID_FILE_SAVE, cmd::ID_NEW_FOLDER, cmd::ID_NEW_ELEMENT, cmd::ID_NEW_RESULT,
+                   cmd::ID_INSERT_RESULT, cmd::ID_CHECK_UPDATE, cmd::ID_UPGRADE_NOTES, cmd::ID_APP_ABOUT})
+        EXPECT_TRUE(frame()->IsCommandEnabled(id)) << id;
+    // With the root selected, the component's parameters are off.
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    key(Qt::Key_F3);
+    EXPECT_TRUE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    EXPECT_TRUE(frame()->IsCommandEnabled(cmd::ID_EDIT_UNDO));
+
+    // 检查更新 starts the updater whatever the day.
+    ASSERT_EQ(m_updaterStarts.size(), 1);
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_CHECK_UPDATE));
+    EXPECT_EQ(m_updaterStarts.size(), 2);
+}
+
+TEST_F(MainProgram, TheUpdatersCloseRequestClosesWithTheSavePrompt)
+{
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+    auto requestClose = [] {
+        QLocalSocket socket;
+        socket.connectToServer(merovast::CCloseRequestServer::SocketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(kMainWindowCloseRequest);
+        ASSERT_TRUE(socket.waitForBytesWritten(2000));
+        socket.disconnectFromServer();
+    };
+
+    // Cancel keeps the window and the project.
+    Answer(platform::IDCANCEL);
+    ASSERT_NO_FATAL_FAILURE(requestClose());
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(m_boxes->texts()[0], u"是否保存对 工程量计算 的更改？"_s);
+    EXPECT_TRUE(frame()->isVisible());
+
+    // No: the window closes without saving.
+    Answer(platform::IDNO);
+    ASSERT_NO_FATAL_FAILURE(requestClose());
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_FALSE(frame()->isVisible());
+}
+
+TEST_F(MainProgram, TheTenMinuteSaveSavesAFiledProjectAndRemindsANewOne)
+{
+    key(Qt::Key_F3);
+    frame()->OnAutoSaveTimer();
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << "too early";
+    mainProgramNow += merovast::CAutoSave::kPeriodMs;
+    EXPECT_TRUE(frame()->OnAutoSaveTimer());
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"请及时保存您的工作成果！"_s});
+    EXPECT_TRUE(doc().IsModified());
+
+    const QString path = m_dir + u"/auto.kqd"_s;
+    m_saveAs = path;
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+    const QByteArray before = testsupport::readFile(path);
+    mainProgramNow += merovast::CAutoSave::kPeriodMs;
+    EXPECT_TRUE(frame()->OnAutoSaveTimer());
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_NE(testsupport::readFile(path), before);
+    // Saved as File/Save saves: the previous file is kept as the newest backup.
+    EXPECT_EQ(testsupport::readFile(path + u".bak2"_s), before);
+}
+
+TEST_F(MainProgram, AFatalErrorSavesBesideTheProjectAndLeavesItsFileAlone)
+{
+    const QString path = m_dir + u"/车间.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    const QByteArray saved = testsupport::readFile(path);
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+    const QStringList edited = projectState();
+
+    std::exception_ptr emptySlot;
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_ELE_FAVORITE, nullptr);
+    try {
+        vlSingleton::Singleton().Get(vlSingleton::TYPE_ELE_FAVORITE);
+    } catch (...) {
+        emptySlot = std::current_exception();
+    }
+    Answer(platform::IDOK);
+    m_app->OnFatalException(emptySlot);
+    EXPECT_EQ(m_exitCodes, QList<int>{1});
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"异常: vlSingleton::Get(16)，需要重新启动软件！"_s});
+    EXPECT_EQ(testsupport::readFile(path), saved);
+
+    QStringList emergency;
+    for (QDirIterator it(m_dir, {u"车间.紧急保存-*.kqd"_s}, QDir::Files); it.hasNext();)
+        emergency << it.next();
+    ASSERT_EQ(emergency.size(), 1);
+    Answer(platform::IDNO);
+    ASSERT_TRUE(m_app->OpenDocumentFile(emergency[0]));
+    ASSERT_NO_FATAL_FAILURE(SelectLastNode());
+    EXPECT_EQ(projectState(), edited);
+}
+
+TEST_F(MainProgram, AFatalErrorSavesNothingForAProjectWithoutAFile)
+{
+    key(Qt::Key_F3);
+    Answer(platform::IDOK);
+    m_app->OnFatalException(std::make_exception_ptr(42));
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"异常:未知类型，需要重新启动软件！"_s});
+    EXPECT_EQ(m_exitCodes, QList<int>{1});
+    EXPECT_TRUE(QDir(m_dir).isEmpty());
+}
+
+TEST(MainProgramFile, CarriesTheProjectVersionAndLogsItsStartAndEnd)
+{
+    EXPECT_EQ(platform::readFileVersion(QStringLiteral(MEROVAST_PROGRAM)), QStringLiteral(MEROVAST_PROGRAM_VERSION));
+
+    const QString home = testsupport::makeTempDir(QStringLiteral("program-run"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = home + u'/' + QString::fromLatin1(name);
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QString::fromLatin1(name), folder);
+    }
+    const QString ini = home + u"/XDG_CONFIG_HOME/vorlin/merovast.ini"_s;
+    QDir().mkpath(QFileInfo(ini).path());
+    ASSERT_TRUE(testsupport::writeFile(ini, "[main]\r\nProdVersion=" MEROVAST_PROGRAM_VERSION "\r\nRenewerRunTime="
+                                                + QDate::currentDate().toString(u"yyMMdd"_s).toLatin1() + "\r\n"));
+    env.insert(u"MEROVAST_QUIT_ON_FIRST_PAINT"_s, u"1"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(MEROVAST_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().contains("first-paint-ns "));
+
+    QStringList logs;
+    for (QDirIterator it(home + u"/XDG_STATE_HOME/Vorlin/Merovast"_s, {u"*.txt"_s}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        logs << it.next();
+    ASSERT_EQ(logs.size(), 1);
+    const QString log = platform::fromAnsi(testsupport::readFile(logs[0]));
+    const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.first().endsWith(u"开始启动程序,版本："_s + QStringLiteral(MEROVAST_PROGRAM_VERSION)))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(u"正常关闭"_s)) << lines.last().toStdString();
+    EXPECT_TRUE(log.contains(u"启动完成"_s));
+}
