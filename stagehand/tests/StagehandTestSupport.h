@@ -12,10 +12,14 @@
 
 #include <QStringList>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
+
+// Journals read as text in a failure's report.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace stagehandtest {
 
