@@ -106,6 +106,9 @@ public:
     void EditProperty() override;
     IParamGridView* GetParamGrid() override;
 
+    // The left column takes a third of the window's width, the tree 0.618 of its height.
+    void ResizePanes();
+
     // Activates the tree view and gives it the focus.
     void ActivateTreeView();
     void ActivateResultView();
@@ -126,7 +129,6 @@ private:
 
     bool OnCreate();
     bool OnCreateClient();
-    void ResizePanes();
     void OnDestroy();
     void CreateActions();
     void CreateMenus();

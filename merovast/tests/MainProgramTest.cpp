@@ -149,10 +149,12 @@ protected:
         settle();
     }
 
-    // F5, then the item's cells typed into its new row.
-    void typeItem(const TypedItem& item)
+    // The item's cells typed into the last row: with `f5`, into a row F5 adds first, else into
+    // the one that Enter after the previous item's last cell added.
+    void typeItem(const TypedItem& item, bool f5 = true)
     {
-        key(Qt::Key_F5);
+        if (f5)
+            key(Qt::Key_F5);
         ASSERT_NE(grid(), nullptr);
         const int row = grid()->GetRowCount() - 1;
         ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colType, QString::fromUtf16(item.typeCode)));
@@ -267,7 +269,7 @@ TEST_F(MainProgram, AProjectTypedSavedClosedAndOpenedAgain)
         {u"1", u"203", u"2350", u"10", u"1"}, // L20x3, 0.889 kg/m x 10 m = 8.89 kg
     };
     for (const TypedItem& item : items)
-        ASSERT_NO_FATAL_FAILURE(typeItem(item));
+        ASSERT_NO_FATAL_FAILURE(typeItem(item, &item == &items[0]));
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(gridTexts(), modelGridTexts());
     const QString all = gridTexts().join(u'|');
@@ -275,6 +277,16 @@ TEST_F(MainProgram, AProjectTypedSavedClosedAndOpenedAgain)
         EXPECT_TRUE(all.contains(QString::fromUtf16(mass))) << all.toStdString();
     // The summary pane: the component's mass by section and grade, in whole kilograms.
     EXPECT_EQ(summaryLines(), (QStringList{u"角钢 L20×3|Q235|9"_s, u"角钢 L50×5|Q235|45"_s, u"角钢 L60×6|Q235|65"_s}));
+
+    // The README's picture of the program, when asked for.
+    if (const QString shot = qEnvironmentVariable("MEROVAST_SCREENSHOT"); !shot.isEmpty()) {
+        frame()->resize(1100, 520);
+        settle();
+        frame()->ResizePanes();
+        grid()->EnsureVisible(1, 1);
+        settle();
+        EXPECT_TRUE(frame()->grab().save(shot));
+    }
 
     // Undo takes the last count back, redo puts it again; the grid follows the model.
     const QStringList typed = projectState();
