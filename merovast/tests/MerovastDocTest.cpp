@@ -1,0 +1,253 @@
+#include "formwell/model/vlSingleton.h"
+#include "ledgerbook/model/doc/LedgerbookImpl.h"
+#include "merovast/doc/MerovastDoc.h"
+#include "platform/archive/CArchive.h"
+#include "platform/archive/CFile.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kConvertPrompt = u"这是旧版本创建的文件，软件将转化为新格式。\n"
+                               u"一旦转化后，该文件将不能在创建该文件的旧版本中打开，您确认转化吗？"_s;
+
+// MFC's Unicode text form: 0xFF, 0xFFFE, a one-byte length, UTF-16LE.
+QByteArray unicodeHead(const QString& name)
+{
+    QByteArray bytes("\xFF\xFE\xFF", 3);
+    bytes += static_cast<char>(name.size());
+    bytes += QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    return bytes;
+}
+
+// The ANSI form: a one-byte length, then the bytes.
+QByteArray ansiHead(const QString& name)
+{
+    return static_cast<char>(name.size()) + name.toLatin1();
+}
+
+class ProjectDocument : public ::testing::Test {
+protected:
+    ProjectDocument() : dir(testsupport::makeTempDir(u"doc"_s)) {}
+
+    QString path(const QString& name) const { return dir + u'/' + name; }
+
+    QStringList treeTexts()
+    {
+        std::vector<misc::TreeNode> nodes;
+        doc.GetTreeNodes(1, 0, nodes);
+        QStringList texts;
+        for (const misc::TreeNode& node : nodes)
+            texts << node.text;
+        return texts;
+    }
+
+    // A new project holding components of these names.
+    void makeProject(const QStringList& names)
+    {
+        ASSERT_TRUE(doc.OnNewDocument());
+        for (const QString& name : names)
+            doc.GetModel()->NewElement(name);
+    }
+
+    // What the model writes as the project body.
+    QByteArray body()
+    {
+        platform::CMemFile file;
+        platform::CArchive ar(&file, platform::CArchive::store);
+        doc.GetModel()->Serialize(ar, false);
+        ar.Close();
+        return file.GetData();
+    }
+
+    QString dir;
+    CMerovastDoc doc;
+};
+
+TEST_F(ProjectDocument, StandsInRegistrySlotZeroWithTheCurrentFormat)
+{
+    EXPECT_EQ(vlSingleton::Singleton().Get(vlSingleton::TYPE_DOC), static_cast<void*>(&doc));
+    EXPECT_EQ(doc.GetFormatName(), u"CLedgerbookFormatVer2"_s);
+    EXPECT_EQ(doc.GetTitle(), u"无标题"_s);
+}
+
+TEST_F(ProjectDocument, SavesTheFormatNameBeforeTheBodyAndReadsItBack)
+{
+    makeProject({u"柱"_s, u"梁"_s});
+    const QStringList saved = treeTexts();
+    ASSERT_EQ(saved.size(), 3);
+    doc.SetModifiedFlag();
+    const QString file = path(u"a.kqd"_s);
+    ASSERT_TRUE(doc.DoSave(file));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), file);
+    EXPECT_EQ(doc.GetTitle(), u"a.kqd"_s);
+    EXPECT_EQ(testsupport::readFile(file), unicodeHead(u"CLedgerbookFormatVer2"_s) + body());
+
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_NE(treeTexts(), saved);
+    ASSERT_TRUE(doc.OnOpenDocument(file));
+    EXPECT_EQ(treeTexts(), saved);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), file);
+}
+
+TEST_F(ProjectDocument, OpensTheFormatNameInEitherTextFormWithoutAsking)
+{
+    makeProject({u"檩条"_s});
+    const QStringList expected = treeTexts();
+    const QByteArray projectBody = body();
+    const QString unicode = path(u"unicode.kqd"_s);
+    const QString ansi = path(u"ansi.kqd"_s);
+    ASSERT_TRUE(testsupport::writeFile(unicode, unicodeHead(u"CLedgerbookFormatVer2"_s) + projectBody));
+    ASSERT_TRUE(testsupport::writeFile(ansi, ansiHead(u"CLedgerbookFormatVer2"_s) + projectBody));
+    for (const QString& file : {unicode, ansi}) {
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.OnOpenDocument(file)) << file.toStdString();
+        EXPECT_EQ(treeTexts(), expected);
+        EXPECT_FALSE(doc.IsModified());
+    }
+}
+
+TEST_F(ProjectDocument, AnOlderFormatIsConvertedOnlyWhenTheUserAgrees)
+{
+    makeProject({u"旧柱"_s});
+    const QStringList older = treeTexts();
+    const QString file = path(u"old.kqd"_s);
+    ASSERT_TRUE(testsupport::writeFile(file, unicodeHead(u"CLedgerbookFormatVer1"_s) + body()));
+
+    {
+        testsupport::MessageBoxRecorder agree(platform::IDOK);
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.OnOpenDocument(file));
+        EXPECT_EQ(agree.texts(), QStringList{kConvertPrompt});
+        EXPECT_EQ(treeTexts(), older);
+        EXPECT_TRUE(doc.IsModified());
+    }
+
+    // Refused: the project that was open stays open, unchanged and under its own path.
+    makeProject({u"新柱"_s});
+    const QString current = path(u"current.kqd"_s);
+    ASSERT_TRUE(doc.DoSave(current));
+    const QStringList before = treeTexts();
+    testsupport::MessageBoxRecorder refuse(platform::IDCANCEL);
+    EXPECT_FALSE(doc.OnOpenDocument(file));
+    EXPECT_EQ(refuse.texts(), QStringList{kConvertPrompt});
+    EXPECT_EQ(treeTexts(), before);
+    EXPECT_EQ(doc.GetPathName(), current);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ProjectDocument, ADamagedFileIsReportedAndTheOpenProjectKept)
+{
+    makeProject({u"柱"_s});
+    const QByteArray head = unicodeHead(u"CLedgerbookFormatVer2"_s);
+    const QByteArray projectBody = body();
+    makeProject({u"支撑"_s, u"节点板"_s});
+    doc.SetModifiedFlag();
+    const QStringList before = treeTexts();
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"body cut short", head + projectBody.left(projectBody.size() / 2)},
+        {"head only", head},
+        {"head cut short", head.left(5)},
+        {"empty file", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(u"damaged.kqd"_s);
+        ASSERT_TRUE(testsupport::writeFile(file, c.bytes));
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument(file)) << c.name;
+        ASSERT_EQ(boxes.texts().size(), 1) << c.name;
+        EXPECT_TRUE(boxes.texts().first().contains(u"damaged.kqd"_s)) << c.name;
+        EXPECT_EQ(treeTexts(), before) << c.name;
+        EXPECT_TRUE(doc.GetPathName().isEmpty()) << c.name;
+        EXPECT_TRUE(doc.IsModified()) << c.name;
+    }
+
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.OnOpenDocument(path(u"missing.kqd"_s)));
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(treeTexts(), before);
+}
+
+TEST_F(ProjectDocument, SavingOverAProjectKeepsThreeNumberedBackups)
+{
+    const QString file = path(u"p.kqd"_s);
+    std::vector<QByteArray> versions;
+    makeProject({u"v0"_s});
+    // The first save of a new project asks for its name and makes no copy.
+    doc.SetSaveAsPrompt([&](const QString& current) {
+        EXPECT_TRUE(current.isEmpty());
+        return file;
+    });
+    ASSERT_TRUE(doc.DoFileSave());
+    versions.push_back(testsupport::readFile(file));
+    EXPECT_FALSE(QFileInfo::exists(file + u".part"_s));
+    EXPECT_FALSE(QFileInfo::exists(file + u".bak2"_s));
+    doc.SetSaveAsPrompt({});
+
+    for (int i = 1; i <= 4; ++i) {
+        doc.GetModel()->NewElement(u"v"_s + QString::number(i));
+        ASSERT_TRUE(doc.DoFileSave()) << i;
+        versions.push_back(testsupport::readFile(file));
+        EXPECT_NE(versions[i], versions[i - 1]);
+        EXPECT_FALSE(QFileInfo::exists(file + u".part"_s)) << i;
+        // The newest backup holds what the file held before this save.
+        EXPECT_EQ(testsupport::readFile(file + u".bak2"_s), versions[i - 1]) << i;
+    }
+    EXPECT_EQ(testsupport::readFile(file + u".bak1"_s), versions[2]);
+    EXPECT_EQ(testsupport::readFile(file + u".bak0"_s), versions[1]);
+    const QStringList backups = QDir(dir).entryList({u"p.kqd.*"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(backups, (QStringList{u"p.kqd.bak0"_s, u"p.kqd.bak1"_s, u"p.kqd.bak2"_s}));
+}
+
+TEST_F(ProjectDocument, SaveAsMakesNoCopyBesideTheNewName)
+{
+    makeProject({u"柱"_s});
+    const QString first = path(u"first.kqd"_s);
+    const QString other = path(u"other.kqd"_s);
+    ASSERT_TRUE(doc.DoSave(first));
+    ASSERT_TRUE(testsupport::writeFile(other, "old content"));
+    doc.SetSaveAsPrompt([&](const QString& current) {
+        EXPECT_EQ(current, first);
+        return other;
+    });
+    ASSERT_TRUE(doc.DoSave(QString()));
+    EXPECT_EQ(doc.GetPathName(), other);
+    EXPECT_EQ(QDir(dir).entryList({u"other.kqd.*"_s}, QDir::Files), QStringList());
+    EXPECT_EQ(testsupport::readFile(other), testsupport::readFile(first));
+
+    // A cancelled name saves nothing.
+    doc.SetSaveAsPrompt([](const QString&) { return QString(); });
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.DoSave(QString()));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ProjectDocument, AFailedSaveIsReportedAndLeavesTheDocumentModified)
+{
+    makeProject({u"柱"_s});
+    const QString notAFolder = path(u"plain"_s);
+    ASSERT_TRUE(testsupport::writeFile(notAFolder, "x"));
+    doc.SetModifiedFlag();
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.DoSave(notAFolder + u"/p.kqd"_s));
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.GetPathName().isEmpty());
+    EXPECT_EQ(testsupport::readFile(notAFolder), QByteArray("x"));
+}
+
+} // namespace
