@@ -14,8 +14,7 @@ class CListCtrl;
 // node's items by type and specification, grade and value of the chosen kind. The model fills
 // the list (the node controller's RefreshTotalPage); choosing another kind asks for it again.
 //
-// Wiring by the main frame: GetTotalList and GetTotalTypeCombo return GetList and GetCombo;
-// the model reaches the pane as report::ITotalPageView (this view).
+// Wiring by the main frame: GetTotalPageView returns this view (as report::ITotalPageView).
 class CTotalView : public QWidget, public report::ITotalPageView {
     Q_OBJECT
 public:

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -62,6 +63,13 @@ inline void InstallSystemData()
 }
 
 } // namespace panetest
+
+// A mouse event as the window system delivers it, with the buttons held after it.
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
 
 // ---- the panes over a real document, as the main frame lays them out
 

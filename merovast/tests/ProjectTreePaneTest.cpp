@@ -7,6 +7,7 @@
 #include "merovast/panes/PaneSupport.h"
 
 #include <QAction>
+#include <QMenu>
 
 using namespace Qt::StringLiterals;
 using namespace panetest;
@@ -122,4 +123,49 @@ TEST_F(ProjectTreePane, CopiedItemsArePastedIntoComponentsOnly)
     select(column);
     EXPECT_EQ(panes->grid()->GetRowCount(), 3) << "the source keeps its item";
     EXPECT_EQ(panes->modelTreeTexts().size(), 4) << "the folder got nothing";
+}
+
+TEST_F(ProjectTreePane, AComponentDraggedOntoAFolderMovesIntoIt)
+{
+    CControlMV::Singleton().GetControlNode().NewFolder();
+    Panes::settle();
+    const std::uint32_t folder = tree().SelectedId();
+    select(1);
+    panes->addComponent(u"柱"_s);
+    const std::uint32_t column = tree().SelectedId();
+    panes->doc->SetModifiedFlag(false);
+
+    auto centre = [this](std::uint32_t id) { return tree().visualItemRect(tree().FindItem(id)).center(); };
+    QWidget* viewport = tree().viewport();
+    const QPoint from = centre(column);
+    SendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 1), Qt::NoButton,
+              Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, centre(folder), Qt::NoButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, centre(folder), Qt::LeftButton, Qt::NoButton);
+    Panes::settle();
+
+    const QStringList texts = panes->treeTexts();
+    EXPECT_EQ(texts, panes->modelTreeTexts());
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[2], u"    柱*1"_s) << "under the folder";
+    EXPECT_TRUE(panes->doc->IsModified());
+}
+
+TEST_F(ProjectTreePane, TheRightButtonSelectsTheItemAndOpensTheMenu)
+{
+    QMenu menu;
+    menu.addAction(u"新增构件夹"_s);
+    tree().SetContextMenu(&menu);
+    panes->addComponent(u"柱"_s);
+    const std::uint32_t column = tree().SelectedId();
+    select(1);
+    const QPoint at = tree().visualItemRect(tree().FindItem(column)).center();
+    SendMouse(tree().viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendMouse(tree().viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    Panes::settle();
+    EXPECT_EQ(tree().SelectedId(), column);
+    EXPECT_EQ(panes->model().GetCurID(), column);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 
 using namespace Qt::StringLiterals;
@@ -292,4 +293,76 @@ TEST_F(ResultView, PastingTextFillsCellsAndPastingItemsInsertsThem)
     EXPECT_FALSE(enabled(panes::ID_EDIT_PASTE));
     EXPECT_FALSE(enabled(panes::ID_DELETE));
     EXPECT_EQ(panes->view->CurrentItem(), -1);
+}
+
+TEST_F(ResultView, EditByDialogAndCopyFollowTheFocusCell)
+{
+    Panes::fillItem(0, {u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s});
+    struct Case {
+        int row;
+        int col;
+        bool byDialog;
+    };
+    // Type, specification and grade on an item row; the quantity formula on every row.
+    const Case cases[] = {{1, Col::colName, false},  {1, Col::colType, true},    {1, Col::colSpec, true},
+                          {1, Col::colGrade, true},  {1, Col::colFormula, true}, {1, Col::colCountFormula, false},
+                          {1, Col::colResult, false}, {2, Col::colType, false},  {2, Col::colFormula, true}};
+    for (const Case& c : cases) {
+        grid().SelectCell(c.row, c.col);
+        EXPECT_EQ(enabled(panes::ID_EDIT_CELL_BY_DLG), c.byDialog) << c.row << ',' << c.col;
+    }
+    // The grid copies items only while it has the focus.
+    grid().SelectCell(2, Col::colName);
+    EXPECT_TRUE(enabled(panes::ID_EDIT_COPY));
+    EXPECT_TRUE(enabled(panes::ID_LOCK));
+    panes->tree->setFocus();
+    EXPECT_FALSE(enabled(panes::ID_EDIT_COPY));
+    EXPECT_FALSE(enabled(panes::ID_EDIT_CUT));
+}
+
+TEST_F(ResultView, TheRightButtonSelectsTheCellUnderItAndOpensTheMenu)
+{
+    QMenu menu;
+    menu.addAction(u"新增一项"_s);
+    panes->view->SetContextMenu(&menu);
+    Panes::fillItem(0, {u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s});
+    auto rightClick = [this](int row, int col) {
+        QRect cell;
+        grid().GetCellRect(row, col, &cell);
+        SendMouse(grid().viewport(), QEvent::MouseButtonPress, cell.center(), Qt::RightButton, Qt::RightButton);
+        SendMouse(grid().viewport(), QEvent::MouseButtonRelease, cell.center(), Qt::RightButton, Qt::NoButton);
+        Panes::settle();
+    };
+
+    // Inside the selection: the selection stays.
+    grid().SetSelectedRange(1, Col::colName, 2, Col::colGrade);
+    rightClick(2, Col::colSpec);
+    EXPECT_EQ(grid().GetSelectedCellRange(), UI::grid::CCellRange(1, Col::colName, 2, Col::colGrade));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    // Outside it: the cell under the pointer is selected.
+    rightClick(2, Col::colNote);
+    EXPECT_EQ(grid().GetFocusCell(), CCellID(2, Col::colNote));
+    EXPECT_EQ(grid().GetSelectedCellRange(), UI::grid::CCellRange(2, Col::colNote, 2, Col::colNote));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+}
+
+namespace {
+class EmptyResultView : public PaneFixture {};
+} // namespace
+
+TEST_F(EmptyResultView, WithoutACurrentComponentTheViewIsGrey)
+{
+    EXPECT_EQ(panes->grid(), nullptr);
+    EXPECT_EQ(panes->view->RowCount(), 0);
+    EXPECT_FALSE(panes->view->GetGrid()->isVisible());
+    const QImage shown = panes->view->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 1), QColor(0x80, 0x80, 0x80));
+
+    panes->addComponent();
+    ASSERT_NE(panes->grid(), nullptr);
+    EXPECT_TRUE(panes->grid()->isVisible());
+    EXPECT_EQ(panes->grid()->geometry(), panes->view->rect());
 }

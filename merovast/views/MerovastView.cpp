@@ -261,7 +261,10 @@ void CMerovastView::OnLock(bool lock)
         cmds->LockItem(&items, lock);
 }
 
-bool CMerovastView::OnCommand(int id)
+namespace {
+
+// The commands the view handles while it is the active pane.
+bool isViewCommand(int id)
 {
     using namespace panes;
     switch (id) {
@@ -274,10 +277,19 @@ bool CMerovastView::OnCommand(int id)
     case ID_LOCK:
     case ID_UNLOCK:
     case ID_EDIT_CELL_BY_DLG:
-        break;
+        return true;
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool CMerovastView::OnCommand(int id)
+{
+    using namespace panes;
+    if (!isViewCommand(id))
+        return false;
     if (!m_shown)
         return true;
     switch (id) {
@@ -302,36 +314,19 @@ bool CMerovastView::OnCommand(int id)
 bool CMerovastView::OnUpdateCommand(int id, UI::CMyCmdUI* cmdUI)
 {
     using namespace panes;
-    switch (id) {
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-    case ID_LOCK:
-    case ID_UNLOCK:
-        if (m_shown)
-            m_shown->OnMyUpdateEditCopy(cmdUI);
-        else
-            cmdUI->Enable(false);
-        return true;
-    case ID_EDIT_PASTE:
-        if (m_shown)
-            m_shown->OnMyUpdateEditPaste(cmdUI);
-        else
-            cmdUI->Enable(false);
-        return true;
-    case ID_EDIT_CELL_BY_DLG:
-        if (m_shown)
-            m_shown->OnUpdateEditDlg(cmdUI);
-        else
-            cmdUI->Enable(false);
-        return true;
-    case ID_MOVE_UP:
-    case ID_MOVE_DOWN:
-        cmdUI->Enable(m_shown && m_shown->IsCanUpDown(id == ID_MOVE_UP));
-        return true;
-    case ID_DELETE:
-        cmdUI->Enable(m_shown != nullptr);
-        return true;
-    default:
+    if (!isViewCommand(id))
         return false;
+    if (!m_shown) {
+        cmdUI->Enable(false);
+        return true;
     }
+    switch (id) {
+    case ID_EDIT_PASTE: m_shown->OnMyUpdateEditPaste(cmdUI); break;
+    case ID_EDIT_CELL_BY_DLG: m_shown->OnUpdateEditDlg(cmdUI); break;
+    case ID_MOVE_UP:
+    case ID_MOVE_DOWN: cmdUI->Enable(m_shown->IsCanUpDown(id == ID_MOVE_UP)); break;
+    case ID_DELETE: cmdUI->Enable(true); break;
+    default: m_shown->OnMyUpdateEditCopy(cmdUI); break; // cut, copy, lock and unlock
+    }
+    return true;
 }

@@ -42,6 +42,8 @@ public:
     int CurrentItem() const;
     // Grid rows with the heading row, 0 without a shown grid.
     int RowCount() const;
+    // Remembers the focus cell and moves the focus to the heading cell (0, 0), so that nothing
+    // is being edited while a dialog changes the material library; Restore selects it again.
     void RememberFocusCell();
     void RestoreFocusCell();
 

@@ -12,7 +12,8 @@
 // text is a code: a line lists the entries whose code starts with it (case-sensitive), code
 // first; adding an entry opens the material library's dialog and answers the new code.
 
-// Section types of the joined material library, "%-4s%s" (symbol, type name).
+// Section types of the joined material library, "%-4s%s" (symbol, type name); a symbol of four
+// characters or more is still followed by a space, so that choosing the line gives the name.
 class CTypeTipText : public CShowTipText {
 public:
     void FillTipLines(std::vector<QString>& lines) override;
@@ -34,7 +35,8 @@ private:
     QPointer<QWidget> m_parent;
 };
 
-// Steel grades, "%-4s%s" (symbol, grade name); read once, and again after a grade was added.
+// Steel grades, laid out as the section types (symbol, grade name); read once, and again after a
+// grade was added.
 class CGradeTipText : public CShowTipText {
 public:
     CGradeTipText();
