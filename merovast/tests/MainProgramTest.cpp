@@ -84,6 +84,12 @@ protected:
         m_boxes = std::make_unique<testsupport::MessageBoxRecorder>(answer);
     }
 
+    void ActivateTree()
+    {
+        frame()->ActivateTreeView();
+        settle();
+    }
+
     // Makes the tree's last node current, as a click on it does.
     void SelectLastNode()
     {
@@ -483,4 +489,45 @@ TEST(MainProgramFile, CarriesTheProjectVersionAndLogsItsStartAndEnd)
         << lines.first().toStdString();
     EXPECT_TRUE(lines.last().endsWith(u"正常关闭"_s)) << lines.last().toStdString();
     EXPECT_TRUE(log.contains(u"启动完成"_s));
+}
+
+TEST_F(MainProgram, NewNodesGoWhereTheSelectionSays)
+{
+    // F5 with the root folder selected: a component "新构件" in it, current, with one item.
+    key(Qt::Key_F5);
+    EXPECT_EQ(treeTexts(), (QStringList{u"工程目录"_s, u"  新构件*1"_s}));
+    EXPECT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(frame()->GetResultView()->RowCount(), 2);
+
+    // F2 with a component selected: the folder goes beside it.
+    ActivateTree();
+    key(Qt::Key_F2);
+    EXPECT_EQ(treeTexts(), (QStringList{u"工程目录"_s, u"  新构件*1"_s, u"  新构件夹*1"_s}));
+    // F5 with that folder selected: a component inside it.
+    key(Qt::Key_F5);
+    EXPECT_EQ(treeTexts().value(3), u"    新构件*1"_s);
+    ASSERT_NE(grid(), nullptr);
+
+    // Ctrl+I on the grid's only item inserts before it; F5 appends.
+    ASSERT_NO_FATAL_FAILURE(typeInto(1, Col::colCountFormula, u"7"_s));
+    grid()->SelectCell(1, Col::colName);
+    key(Qt::Key_I, Qt::ControlModifier);
+    key(Qt::Key_F5);
+    QStringList counts;
+    for (int row = 1; row < grid()->GetRowCount(); ++row)
+        if (grid()->ItemRowFrmGridRow(row) >= 0 && !grid()->GetItemText(row, 0).isEmpty())
+            counts << grid()->GetItemText(row, Col::colCountFormula);
+    EXPECT_EQ(counts, (QStringList{QString(), u"7"_s, QString(), QString()}));
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+}
+
+TEST_F(MainProgram, EditingAComponentsParametersLeavesTheProjectToBeSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(m_dir + u"/参数.kqd"_s));
+    ASSERT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+    ASSERT_TRUE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_PARAMS));
+    // Whether the dialog changed anything or not, closing now asks before the changes go.
+    EXPECT_TRUE(doc().IsModified());
 }
