@@ -16,6 +16,7 @@
 #include "merovast/app/RecentFileList.h"
 #include "merovast/doc/MerovastDoc.h"
 #include "merovast/frame/CommandIds.h"
+#include "merovast/panes/PaneSupport.h"
 #include "merovast/launcher/RenewerLauncher.h"
 #include "stagehand/startup/apInitAll.h"
 #include "platform/folders/AppFolders.h"
@@ -75,11 +76,7 @@ CMerovastApp* CMerovastApp::GetApp()
 
 void CMerovastApp::Log(const QString& text) const
 {
-    try {
-        singleton::GetWriteLog()->Output(text);
-    } catch (const std::overflow_error&) {
-        // Before logging is up there is nowhere to write.
-    }
+    panes::LogLine(text);
 }
 
 bool CMerovastApp::InitInstance(const QStringList& arguments)

@@ -42,15 +42,6 @@ namespace {
 // How often the menus' and the tool bar's enabling is brought up to date while idle.
 constexpr int kCommandUIUpdateMs = 250;
 
-void log(const QString& text)
-{
-    try {
-        singleton::GetWriteLog()->Output(text);
-    } catch (const std::overflow_error&) {
-        // No log writer: the line is lost.
-    }
-}
-
 QString versionText()
 {
     try {
@@ -101,13 +92,13 @@ bool CMainFrame::LoadFrame()
         return false;
     m_closeServer = new CCloseRequestServer([this] { close(); }, this);
     if (!m_closeServer->Listen())
-        log(QStringLiteral("主窗口名已被另一个运行中的程序占用."));
+        panes::LogLine(QStringLiteral("主窗口名已被另一个运行中的程序占用."));
     return true;
 }
 
 bool CMainFrame::OnCreate()
 {
-    log(QStringLiteral("CMainFrame::OnCreate初始化开始."));
+    panes::LogLine(QStringLiteral("CMainFrame::OnCreate初始化开始."));
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -117,7 +108,7 @@ bool CMainFrame::OnCreate()
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
     idle->start(kCommandUIUpdateMs);
-    log(QStringLiteral("CMainFrame::OnCreate初始化成功."));
+    panes::LogLine(QStringLiteral("CMainFrame::OnCreate初始化成功."));
     return true;
 }
 

@@ -193,20 +193,7 @@ protected:
         return texts;
     }
 
-    // The tree's texts in tree order, indented two blanks per level below the root.
-    QStringList treeTexts() const
-    {
-        CProjectTreeView* tree = frame()->GetTreeView();
-        QStringList texts;
-        std::function<void(UI::HTREEITEM, int)> walk = [&](UI::HTREEITEM item, int depth) {
-            for (; item; item = tree->GetNextSiblingItem(item)) {
-                texts << QString(depth * 2, u' ') + tree->GetItemText(item);
-                walk(tree->GetChildItem(item), depth + 1);
-            }
-        };
-        walk(tree->GetRootItem(), 0);
-        return texts;
-    }
+    QStringList treeTexts() const { return panetest::TreeTexts(*frame()->GetTreeView()); }
 
     // The same cells from the model, whose rows also carry the index column.
     QStringList modelGridTexts() const

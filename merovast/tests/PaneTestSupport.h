@@ -75,6 +75,20 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseBu
 
 namespace panetest {
 
+// A tree's texts in tree order, indented two blanks per level below the root.
+inline QStringList TreeTexts(CProjectTreeView& tree)
+{
+    QStringList texts;
+    std::function<void(UI::HTREEITEM, int)> walk = [&](UI::HTREEITEM item, int depth) {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            texts << QString(depth * 2, u' ') + tree.GetItemText(item);
+            walk(tree.GetChildItem(item), depth + 1);
+        }
+    };
+    walk(tree.GetRootItem(), 0);
+    return texts;
+}
+
 // A window with the tree, the three tab panes and the result view, standing in for the main
 // frame towards the controllers; the document is new and empty.
 class Panes : public IChangeUICtrlOfMVC {
@@ -149,18 +163,7 @@ public:
     }
 
     // The tree's texts in tree order, as "text" or "  text" per level below the root.
-    QStringList treeTexts() const
-    {
-        QStringList texts;
-        std::function<void(UI::HTREEITEM, int)> walk = [&](UI::HTREEITEM item, int depth) {
-            for (; item; item = tree->GetNextSiblingItem(item)) {
-                texts << QString(depth * 2, u' ') + tree->GetItemText(item);
-                walk(tree->GetChildItem(item), depth + 1);
-            }
-        };
-        walk(tree->GetRootItem(), 0);
-        return texts;
-    }
+    QStringList treeTexts() const { return TreeTexts(*tree); }
     // The same from the model.
     QStringList modelTreeTexts() const
     {
