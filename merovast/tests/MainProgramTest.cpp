@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QLocalSocket>
+#include <QMimeData>
+#include <QUrl>
 #include <QProcess>
 #include <QTest>
 #include <stdexcept>
@@ -517,4 +519,37 @@ TEST_F(MainProgram, EditingAComponentsParametersLeavesTheProjectToBeSaved)
     EXPECT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_PARAMS));
     // Whether the dialog changed anything or not, closing now asks before the changes go.
     EXPECT_TRUE(doc().IsModified());
+}
+
+TEST_F(MainProgram, AProjectDroppedOnTheWindowOpensAsFileOpenOpensIt)
+{
+    const QString path = m_dir + u"/拖放.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    const QStringList saved = treeTexts();
+    key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(treeTexts().size(), 1);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &drop);
+    settle();
+    EXPECT_EQ(doc().GetPathName(), path);
+    EXPECT_EQ(treeTexts(), saved);
+}
+
+TEST_F(MainProgram, AProjectOnTheCommandLineThatCannotBeReadEndsTheStart)
+{
+    Stop();
+    const QString damaged = m_dir + u"/坏.kqd"_s;
+    ASSERT_TRUE(testsupport::writeFile(damaged, "not a project"));
+    Answer(platform::IDOK);
+    m_app = std::make_unique<CMerovastApp>();
+    EXPECT_FALSE(m_app->InitInstance({damaged}));
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(u"无法打开文件"_s)) << m_boxes->texts()[0].toStdString();
+    EXPECT_EQ(testsupport::readFile(damaged), QByteArray("not a project"));
 }
