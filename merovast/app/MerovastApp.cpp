@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QThread>
@@ -176,9 +177,13 @@ void CMerovastApp::FatalReport(const QString& text)
     platform::messageBox(message, kCaption, platform::MB_OK);
     if (m_frame) {
         try {
+            // The project file stays as it was: the user has to learn where the changes went.
             const QString saved = m_frame->EmergencySave();
-            if (!saved.isEmpty())
+            if (!saved.isEmpty()) {
                 Log(platform::formatText(u"紧急保存到 %s", saved));
+                platform::messageBox(platform::formatText(u"未保存的修改已另存到：\n%s", QDir::toNativeSeparators(saved)),
+                                     kCaption, platform::MB_OK);
+            }
         } catch (...) {
             Log(QStringLiteral("紧急保存失败."));
         }

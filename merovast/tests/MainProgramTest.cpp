@@ -417,13 +417,15 @@ TEST_F(MainProgram, AFatalErrorSavesBesideTheProjectAndLeavesItsFileAlone)
     Answer(platform::IDOK);
     m_app->OnFatalException(emptySlot);
     EXPECT_EQ(m_exitCodes, QList<int>{1});
-    EXPECT_EQ(m_boxes->texts(), QStringList{u"异常: vlSingleton::Get(16)，需要重新启动软件！"_s});
     EXPECT_EQ(testsupport::readFile(path), saved);
 
     QStringList emergency;
     for (QDirIterator it(m_dir, {u"车间.紧急保存-*.kqd"_s}, QDir::Files); it.hasNext();)
         emergency << it.next();
     ASSERT_EQ(emergency.size(), 1);
+    // The fatal text first; then where the changes went.
+    EXPECT_EQ(m_boxes->texts(), (QStringList{u"异常: vlSingleton::Get(16)，需要重新启动软件！"_s,
+                                             u"未保存的修改已另存到：\n"_s + emergency[0]}));
     Answer(platform::IDNO);
     ASSERT_TRUE(m_app->OpenDocumentFile(emergency[0]));
     ASSERT_NO_FATAL_FAILURE(SelectLastNode());
@@ -438,6 +440,23 @@ TEST_F(MainProgram, AFatalErrorSavesNothingForAProjectWithoutAFile)
     EXPECT_EQ(m_boxes->texts(), QStringList{u"异常:未知类型，需要重新启动软件！"_s});
     EXPECT_EQ(m_exitCodes, QList<int>{1});
     EXPECT_TRUE(QDir(m_dir).isEmpty());
+
+    // The run's log ends with the fatal text.
+    QString newest;
+    QDateTime newestTime;
+    for (QDirIterator it(qEnvironmentVariable("XDG_STATE_HOME") + u"/Vorlin/Merovast"_s, {u"*.txt"_s}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        if (newest.isEmpty() || QFileInfo(file).lastModified() >= newestTime) {
+            newest = file;
+            newestTime = QFileInfo(file).lastModified();
+        }
+    }
+    ASSERT_FALSE(newest.isEmpty());
+    const QStringList lines = platform::fromAnsi(testsupport::readFile(newest)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(u"异常:未知类型，需要重新启动软件！"_s)) << lines.last().toStdString();
 }
 
 TEST(MainProgramFile, CarriesTheProjectVersionAndLogsItsStartAndEnd)
