@@ -6,6 +6,8 @@
 #include "stagehand/ui/IChangeUICtrlOfMVC.h"
 #include "stagehand/ui/IResultRowsUI.h"
 
+#include <initializer_list>
+
 CControlMV& CControlMV::Singleton()
 {
     static CControlMV hub;
@@ -15,15 +17,18 @@ CControlMV& CControlMV::Singleton()
 CControlMV::CControlMV() = default;
 CControlMV::~CControlMV() = default;
 
+template <typename Step>
+void CControlMV::forEachController(Step step)
+{
+    for (CControlBase* controller :
+        std::initializer_list<CControlBase*>{&m_node, &m_result, &m_undoRedo, &m_file, &m_clipboard, &m_sketch})
+        step(*controller);
+}
+
 void CControlMV::InitDocPtr(CLedgerbookImpl* doc)
 {
     m_doc = doc;
-    m_node.InitDocPtr(doc);
-    m_result.InitDocPtr(doc);
-    m_undoRedo.InitDocPtr(doc);
-    m_file.InitDocPtr(doc);
-    m_clipboard.InitDocPtr(doc);
-    m_sketch.InitDocPtr(doc);
+    forEachController([doc](CControlBase& controller) { controller.InitDocPtr(doc); });
     if (doc)
         doc->SetChangeNotify(this);
 }
@@ -31,12 +36,7 @@ void CControlMV::InitDocPtr(CLedgerbookImpl* doc)
 void CControlMV::InitChangeUIOfMVCPtr(IChangeUICtrlOfMVC* ui)
 {
     m_ui = ui;
-    m_node.InitChangeUIOfMVCPtr(ui);
-    m_result.InitChangeUIOfMVCPtr(ui);
-    m_undoRedo.InitChangeUIOfMVCPtr(ui);
-    m_file.InitChangeUIOfMVCPtr(ui);
-    m_clipboard.InitChangeUIOfMVCPtr(ui);
-    m_sketch.InitChangeUIOfMVCPtr(ui);
+    forEachController([ui](CControlBase& controller) { controller.InitChangeUIOfMVCPtr(ui); });
 }
 
 void CControlMV::InsResultToCurElement(int row)

@@ -66,6 +66,8 @@ public:
 
 private:
     CControlMV();
+    template <typename Step>
+    void forEachController(Step step);
 
     CControlNode m_node;
     CControlResult m_result;

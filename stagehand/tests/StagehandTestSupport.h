@@ -92,7 +92,7 @@ public:
     void GetResultAt(int row, QStringList& cells) override
     {
         note(u"GetResultAt "_s + QString::number(row));
-        if (row >= 0 && row < items.size())
+        if (row >= 0 && row < static_cast<int>(items.size()))
             cells = items.at(row);
     }
     QString GetClipboardFormat() override { return QStringLiteral("application/x-vorlin-test"); }

@@ -3,6 +3,7 @@
 #include "corestone/services/ProdVersion.h"
 #include "formwell/model/MerovastIni.h"
 #include "formwell/model/vlSingleton.h"
+#include "formwell/tests/FormwellTestSupport.h"
 #include "ironcat/library/ElementTypeLib.h"
 #include "platform/testsupport/TestEnvironment.h"
 #include "stagehand/dialogs/DlgHelpTip.h"
@@ -18,17 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class PromptLog : public mylog::IWriteLog {
-public:
-    void EnableTimeStamp(bool) override {}
-    void Output(const QString& text) override { lines << text; }
-    void RefreshWnd(QObject*) const override {}
-    QStringList lines;
-
-protected:
-    void OutputAnsi(const QByteArray& text) override { lines << QString::fromLocal8Bit(text); }
-};
 
 class CountingHelp : public IHelpInvoker {
 public:
@@ -86,7 +76,7 @@ protected:
                 QFile::remove(dir.filePath(name));
     }
 
-    PromptLog log;
+    formwelltest::RecordingLog log;
     misc::CProdVersion running{u"3.0.13.0"_s};
     CountingHelp help;
     int answer = QDialog::Accepted;
