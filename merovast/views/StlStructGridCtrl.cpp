@@ -218,23 +218,21 @@ void CStlStructGridCtrl::OnMyUpdateEditPaste(UI::CMyCmdUI* cmdUI)
         cmdUI->Enable(hasFocus() && CLedgerbookClipFormat::Singleton().IsResultOnClipboard());
 }
 
-void CStlStructGridCtrl::OnMyEditCopy()
+void CStlStructGridCtrl::ItemsToClipboard(bool cut)
 {
     std::vector<unsigned> items = GetSelectIndexs();
-    if (items.empty())
+    ICmd4UI* cmds = panes::Cmd4UI();
+    if (items.empty() || !cmds)
         return;
-    if (ICmd4UI* cmds = panes::Cmd4UI())
+    if (cut)
+        cmds->ClipboardCut(&items);
+    else
         cmds->ClipboardCopy(&items);
 }
 
-void CStlStructGridCtrl::OnMyEditCut()
-{
-    std::vector<unsigned> items = GetSelectIndexs();
-    if (items.empty())
-        return;
-    if (ICmd4UI* cmds = panes::Cmd4UI())
-        cmds->ClipboardCut(&items);
-}
+void CStlStructGridCtrl::OnMyEditCopy() { ItemsToClipboard(false); }
+
+void CStlStructGridCtrl::OnMyEditCut() { ItemsToClipboard(true); }
 
 int CStlStructGridCtrl::CurrentItem() { return ItemRowFrmGridRow(GetFocusCell().row); }
 
