@@ -3,6 +3,7 @@
 #include "PaneTestSupport.h"
 
 #include "corestone/UI/controls/MyCmdUI.h"
+#include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
 #include "merovast/panes/PaneSupport.h"
 #include "tallysheet/tip/DlgShowTipImp.h"
@@ -20,6 +21,24 @@ using UI::grid::CCellID;
 using Col = CStlStructGridCtrl::Column;
 
 namespace {
+
+// The formula dialog, answered by the test.
+class FormulaDialogs : public VL_RESULT::ILedgerbookUI {
+public:
+    bool ShowFormuEditDialog(int itemRow, int subRow) override
+    {
+        opened << QStringLiteral("%1,%2").arg(itemRow).arg(subRow);
+        return answer;
+    }
+    bool ShowFormuEditDialog(int itemRow, int subRow, const QString&, const std::map<QString, QString>&) override
+    {
+        return ShowFormuEditDialog(itemRow, subRow);
+    }
+    void ShowMessage(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+
+    QStringList opened;
+    bool answer = false;
+};
 
 class ResultView : public PaneFixture {
 protected:
@@ -286,6 +305,16 @@ TEST_F(ResultView, PastingTextFillsCellsAndPastingItemsInsertsThem)
     EXPECT_EQ(gridRow(2), gridRow(4));
     EXPECT_EQ(gridRow(1), modelRow(0));
 
+    // Cut takes the selected item away.
+    grid().SelectCell(3, Col::colName);
+    ASSERT_TRUE(enabled(panes::ID_EDIT_CUT));
+    panes->view->OnCommand(panes::ID_EDIT_CUT);
+    Panes::settle();
+    EXPECT_EQ(grid().GetRowCount(), 3);
+    QStringList left;
+    panes->model().GetAllResult(left);
+    EXPECT_EQ(left.size(), 2 * Col::columnCount);
+
     // Hidden, the grid takes no commands.
     panes->tree->SelectNode(1);
     Panes::settle();
@@ -318,6 +347,30 @@ TEST_F(ResultView, EditByDialogAndCopyFollowTheFocusCell)
     panes->tree->setFocus();
     EXPECT_FALSE(enabled(panes::ID_EDIT_COPY));
     EXPECT_FALSE(enabled(panes::ID_EDIT_CUT));
+}
+
+TEST_F(ResultView, EditingACellByDialogOpensTheFormulaDialogOfTheFocusRow)
+{
+    Panes::fillItem(0, {u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s});
+    FormulaDialogs dialogs;
+    VL_RESULT::ILedgerbookUI::Install(&dialogs);
+    panes->doc->SetModifiedFlag(false);
+
+    grid().SelectCell(2, Col::colFormula);
+    ASSERT_TRUE(panes->view->OnCommand(panes::ID_EDIT_CELL_BY_DLG));
+    EXPECT_EQ(dialogs.opened, QStringList{u"0,1"_s}) << "item 0, its area row";
+    EXPECT_FALSE(panes->doc->IsModified()) << "cancelled";
+    dialogs.answer = true;
+    panes->view->OnCommand(panes::ID_EDIT_CELL_BY_DLG);
+    EXPECT_TRUE(panes->doc->IsModified());
+
+    // A plain component's type cell has no dialog of its own: nothing changes.
+    panes->doc->SetModifiedFlag(false);
+    grid().SelectCell(1, Col::colType);
+    panes->view->OnCommand(panes::ID_EDIT_CELL_BY_DLG);
+    EXPECT_EQ(dialogs.opened.size(), 2);
+    EXPECT_FALSE(panes->doc->IsModified());
+    VL_RESULT::ILedgerbookUI::Install(nullptr);
 }
 
 TEST_F(ResultView, TheRightButtonSelectsTheCellUnderItAndOpensTheMenu)
@@ -365,4 +418,14 @@ TEST_F(EmptyResultView, WithoutACurrentComponentTheViewIsGrey)
     ASSERT_NE(panes->grid(), nullptr);
     EXPECT_TRUE(panes->grid()->isVisible());
     EXPECT_EQ(panes->grid()->geometry(), panes->view->rect());
+
+    // The headings, and the widths nobody has changed yet.
+    const QStringList heads = {u"序号"_s, u"名称/部位"_s, u"类型"_s, u"规格"_s, u"材质"_s, u"工程量计算公式"_s,
+                               u"个数计算公式"_s, u"计算结果"_s, u"注释"_s};
+    const int widths[] = {40, 80, 60, 80, 60, 135, 100, 150, 60};
+    ASSERT_EQ(panes->grid()->GetColumnCount(), 9);
+    for (int col = 0; col < 9; ++col) {
+        EXPECT_EQ(panes->grid()->GetItemText(0, col), heads[col]);
+        EXPECT_EQ(panes->grid()->GetColumnWidth(col), widths[col]) << col;
+    }
 }

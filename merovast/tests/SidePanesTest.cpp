@@ -73,6 +73,14 @@ TEST_F(SidePanes, PropertiesShowTheNodeAndAnEditReachesTheModelAndTheTree)
     EXPECT_EQ(panes->tree->GetItemText(panes->tree->GetSelectedItem()), u"GZ1*3"_s);
     EXPECT_TRUE(panes->model().IsUndoCmdValid());
 
+    // Item edits refresh the rows of "the current node" (id 0): an edit after them still goes
+    // to the node by its id.
+    CControlMV::Singleton().InsResultToCurElement(-1);
+    Panes::fillItem(0, {u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s});
+    EXPECT_EQ(panes->props->GetShownId(), id);
+    typeProperty(u"名称"_s, u"GZ2"_s);
+    EXPECT_EQ(panes->model().GetNodeName(id), u"GZ2*3"_s);
+
     // The root shows its own rows; an edit there goes to the root.
     panes->tree->SelectNode(1);
     Panes::settle();
@@ -128,6 +136,7 @@ TEST_F(SidePanes, ParametersOfAParametricComponentResizeItsItems)
     Panes::settle();
 
     EXPECT_EQ(grid->GetItemText(1, 2), u"500"_s);
+    EXPECT_EQ(grid->GetFocusCell(), UI::grid::CCellID(2, 2)) << "Enter walks down the values";
     const QStringList after = resultTexts(0);
     EXPECT_NE(after, before);
     QStringList shown;
@@ -135,6 +144,12 @@ TEST_F(SidePanes, ParametersOfAParametricComponentResizeItsItems)
         shown << panes->grid()->GetItemText(1, col);
     EXPECT_EQ(shown, after.mid(1, shown.size()));
     EXPECT_TRUE(panes->doc->IsModified());
+
+    // Enter on the last value goes nowhere and adds nothing.
+    grid->SelectCell(3, 2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    Panes::settle();
+    EXPECT_EQ(grid->GetRowCount(), 4);
 
     // Name columns are read-only; a component without parameters shows an empty grid.
     EXPECT_FALSE(grid->IsCellEditable(1, 1));

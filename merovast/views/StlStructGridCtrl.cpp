@@ -2,24 +2,23 @@
 
 #include "merovast/panes/PaneSupport.h"
 
-#include "include/IGridMsgRecive.h"
-
 #include "corestone/UI/controls/MyCmdUI.h"
 #include "formwell/model/vlSingleton.h"
+#include "include/IGridMsgRecive.h"
 #include "ledgerbook/model/CurCalcItem.h"
 #include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
 #include "ledgerbook/model/commands/CurNodeProxy.h"
 #include "platform/gdi/ColorRef.h"
-#include "tallysheet/tip/DlgShowTipImp.h"
 #include "stagehand/control/ControlMV.h"
 #include "stagehand/ui/ICmd4UI.h"
+#include "tallysheet/tip/DlgShowTipImp.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <stdexcept>
 
@@ -62,9 +61,9 @@ CStlStructGridCtrl::~CStlStructGridCtrl() = default;
 
 void CStlStructGridCtrl::GetHeadNames(QStringList& names) const
 {
-    names = {QStringLiteral("序号"),          QStringLiteral("名称/部位"),    QStringLiteral("类型"),
-             QStringLiteral("规格"),          QStringLiteral("材质"),         QStringLiteral("工程量计算公式"),
-             QStringLiteral("个数计算公式"), QStringLiteral("计算结果"),     QStringLiteral("注释")};
+    names = {QStringLiteral("序号"),         QStringLiteral("名称/部位"), QStringLiteral("类型"),
+             QStringLiteral("规格"),         QStringLiteral("材质"),      QStringLiteral("工程量计算公式"),
+             QStringLiteral("个数计算公式"), QStringLiteral("计算结果"),  QStringLiteral("注释")};
 }
 
 int CStlStructGridCtrl::GetHeadCount() const { return columnCount; }
@@ -219,23 +218,21 @@ void CStlStructGridCtrl::OnMyUpdateEditPaste(UI::CMyCmdUI* cmdUI)
         cmdUI->Enable(hasFocus() && CLedgerbookClipFormat::Singleton().IsResultOnClipboard());
 }
 
-void CStlStructGridCtrl::OnMyEditCopy()
+void CStlStructGridCtrl::ItemsToClipboard(bool cut)
 {
     std::vector<unsigned> items = GetSelectIndexs();
-    if (items.empty())
+    ICmd4UI* cmds = panes::Cmd4UI();
+    if (items.empty() || !cmds)
         return;
-    if (ICmd4UI* cmds = panes::Cmd4UI())
+    if (cut)
+        cmds->ClipboardCut(&items);
+    else
         cmds->ClipboardCopy(&items);
 }
 
-void CStlStructGridCtrl::OnMyEditCut()
-{
-    std::vector<unsigned> items = GetSelectIndexs();
-    if (items.empty())
-        return;
-    if (ICmd4UI* cmds = panes::Cmd4UI())
-        cmds->ClipboardCut(&items);
-}
+void CStlStructGridCtrl::OnMyEditCopy() { ItemsToClipboard(false); }
+
+void CStlStructGridCtrl::OnMyEditCut() { ItemsToClipboard(true); }
 
 int CStlStructGridCtrl::CurrentItem() { return ItemRowFrmGridRow(GetFocusCell().row); }
 

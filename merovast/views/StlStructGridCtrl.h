@@ -61,6 +61,8 @@ private:
     bool IsItemRow(int row) const;
     // Whether the current node lets the item's quantity formula be typed.
     bool IsDirectEditFormula(int row, int subRow) const;
+    // The selected items to the node clipboard, taken away when cut.
+    void ItemsToClipboard(bool cut);
     // The item of the grid's focus row, -1 without one.
     int CurrentItem();
     bool CanCopy() const;
