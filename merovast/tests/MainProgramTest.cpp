@@ -6,7 +6,10 @@
 #include "corestone/services/FuncFiniTime.h"
 #include "formwell/model/MerovastIni.h"
 #include "include/MainWindowClass.h"
+#include "corestone/mylog/WriteLogToFile.h"
+#include "corestone/services/ProdVersion.h"
 #include "merovast/app/AppVersion.h"
+#include "merovast/app/HelpInvoker.h"
 #include "merovast/app/MerovastApp.h"
 #include "merovast/frame/AutoSave.h"
 #include "merovast/frame/CloseRequestServer.h"
@@ -571,4 +574,32 @@ TEST_F(MainProgram, AProjectOnTheCommandLineThatCannotBeReadEndsTheStart)
     ASSERT_EQ(m_boxes->texts().size(), 1);
     EXPECT_TRUE(m_boxes->texts()[0].startsWith(u"无法打开文件"_s)) << m_boxes->texts()[0].toStdString();
     EXPECT_EQ(testsupport::readFile(damaged), QByteArray("not a project"));
+}
+
+TEST_F(MainProgram, StartUpFillsTheProgramsRegistrySlots)
+{
+    vlSingleton& registry = vlSingleton::Singleton();
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_DOC), m_app->GetDocument());
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_CMD4UI), static_cast<ICmd4UI*>(&CControlMV::Singleton()));
+    EXPECT_EQ(singleton::GetWriteLog(), static_cast<mylog::IWriteLog*>(&mylog::CWriteLogToFile::Singleton()));
+    EXPECT_EQ(singleton::GetProdVersionObj(), m_app->GetVersion());
+    EXPECT_EQ(singleton::GetProdVersionObj()->GetVersionStr(), merovast::GetAppVersionString());
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_HELP), static_cast<IHelpInvoker*>(&merovast::CHelpInvoker::GetObj()));
+    // The new version is stored only after the start-up prompt has compared it.
+    EXPECT_EQ(singleton::CMerovastIni::Singleton().GetProdVersion(), merovast::GetAppVersionString());
+    EXPECT_EQ(frame()->objectName(), QString::fromUtf16(kMainWindowClass));
+}
+
+TEST(AppVersion, TheVersionSectionsTextBecomesFourNumbers)
+{
+    const struct {
+        const char* text;
+        const char* version;
+    } cases[] = {
+        {"6.0.11.0", "6.0.11.0"}, {"06.0.11.00", "6.0.11.0"}, {"65535.1.2.3", "65535.1.2.3"},
+        {"", "0.0.0.0"},          {"1.2.3", "0.0.0.0"},       {"1.2.3.4.5", "0.0.0.0"},
+        {"1.2.x.4", "0.0.0.0"},   {"65536.0.0.0", "0.0.0.0"}, {"-1.0.0.0", "0.0.0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(merovast::NormaliseVersion(QString::fromLatin1(c.text)), QString::fromLatin1(c.version)) << c.text;
 }
