@@ -1,7 +1,6 @@
 // Start-up of the main program: from launching the process to its main window's first paint,
 // on the offscreen platform, in a private settings and program-data setup (no first-use
 // prompt, the updater already run today).
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -68,14 +67,3 @@ void BM_LaunchToFirstPaint(benchmark::State& state)
 BENCHMARK(BM_LaunchToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
