@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -126,6 +127,8 @@ void CMainFrame::OnDestroy()
 QAction* CMainFrame::AddAction(int id, const QString& text, const QList<QKeySequence>& keys)
 {
     auto* action = new QAction(text, this);
+    // The status bar names the command while the pointer rests on it.
+    action->setStatusTip(QString(text).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.|\t.*$"))));
     action->setData(id);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);

@@ -94,6 +94,9 @@ public:
     // The ten-minute timer's action (also called by tests).
     bool OnAutoSaveTimer() { return m_autoSave.OnTimer(); }
 
+    // The File menu, which lists the recent projects when it opens.
+    QMenu* GetFileMenu() const { return m_fileMenu; }
+
     // Tests: the status bar's version text.
     QString GetVersionPaneText() const;
 

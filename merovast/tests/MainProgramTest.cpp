@@ -15,6 +15,7 @@
 #include "merovast/frame/CloseRequestServer.h"
 #include "merovast/frame/CommandIds.h"
 #include "merovast/launcher/RenewerLauncher.h"
+#include "platform/appprofile/AppProfile.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/profile/PrivateProfile.h"
@@ -62,6 +63,9 @@ protected:
         singleton::CMerovastIni& ini = singleton::CMerovastIni::Singleton();
         ini.WriteProdVersion(merovast::GetAppVersionString());
         platform::profile::deleteKey(ini.GetPath(), u"main"_s, u"RenewerRunTime"_s);
+        // No recent projects of earlier tests.
+        for (int i = 1; i <= 4; ++i)
+            platform::writeProfileString(u"Recent File List"_s, u"File"_s + QString::number(i), QString());
         CRenewerLauncher::Singleton().SetStarter([this](const QString& program) {
             m_updaterStarts << program;
             return true;
@@ -328,6 +332,10 @@ TEST_F(MainProgram, CommandsOfDialogsStillToComeStayDisabled)
         EXPECT_FALSE(frame()->GetAction(id)->isEnabled()) << id;
         EXPECT_FALSE(frame()->RunCommand(id)) << id;
     }
+    // The status bar names a command without its access key, dots and keys.
+    EXPECT_EQ(frame()->GetAction(cmd::ID_FILE_OPEN)->statusTip(), u"打开"_s);
+    EXPECT_EQ(frame()->GetAction(cmd::ID_APP_ABOUT)->statusTip(), u"关于 Merovast"_s);
+
     // A new project has nothing to undo or redo; the frame's own commands are there.
     EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_UNDO));
     EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_REDO));
@@ -602,4 +610,50 @@ TEST(AppVersion, TheVersionSectionsTextBecomesFourNumbers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(merovast::NormaliseVersion(QString::fromLatin1(c.text)), QString::fromLatin1(c.version)) << c.text;
+}
+
+TEST_F(MainProgram, TheFileMenuListsRecentProjectsAndForgetsOnesThatAreGone)
+{
+    auto recentEntries = [this] {
+        QMenu* file = frame()->GetFileMenu();
+        Q_EMIT file->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : file->actions())
+            if (action->text().startsWith(u'&') || action->text() == u"最近的文件"_s)
+                entries << action;
+        return entries;
+    };
+    QList<QAction*> entries = recentEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), u"最近的文件"_s);
+    EXPECT_FALSE(entries[0]->isEnabled());
+
+    const QString first = m_dir + u"/一.kqd"_s;
+    const QString second = m_dir + u"/二.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(first));
+    const QStringList firstTree = treeTexts();
+    key(Qt::Key_N, Qt::ControlModifier);
+    key(Qt::Key_F3);
+    m_saveAs = second;
+    key(Qt::Key_S, Qt::ControlModifier);
+    entries = recentEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), u"&1 "_s + second);
+    EXPECT_EQ(entries[1]->text(), u"&2 "_s + first);
+
+    entries[1]->trigger();
+    settle();
+    EXPECT_EQ(doc().GetPathName(), first);
+    EXPECT_EQ(treeTexts(), firstTree);
+
+    ASSERT_TRUE(QFile::remove(second));
+    Answer(platform::IDOK);
+    entries = recentEntries();
+    ASSERT_EQ(entries.size(), 2);
+    entries[1]->trigger();
+    settle();
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].contains(second));
+    EXPECT_EQ(doc().GetPathName(), first);
+    EXPECT_EQ(m_app->GetRecentFiles(), QStringList{first});
 }
