@@ -18,7 +18,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 export LANG := C.UTF-8
 
-.PHONY: all deps test-deps configure configure-program build build-program run test bench clean
+.PHONY: all deps test-deps configure configure-program build build-program run install test bench clean
 
 all: build
 
@@ -59,13 +59,12 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build-program
-	@if [ -x $(BUILD_DIR)/bin/Merovast ]; then \
-		$(BUILD_DIR)/bin/Merovast; \
-	else \
-		echo "Built. The main program does not exist yet; what there is to run:"; \
-		echo "  make test    every test"; \
-		echo "  make bench   the benchmarks ($(BUILD_DIR)/bench/)"; \
-	fi
+	$(BUILD_DIR)/bin/merovast
+
+# The desktop entry and the "*.kqd" file type, for the user running it, pointing at the
+# program folder $(BUILD_DIR)/bin.
+install: build-program
+	cmake --install $(BUILD_DIR) --component desktop
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,39 @@
+#include "merovast/app/FatalGuard.h"
+
+#include "platform/archive/CException.h"
+#include "platform/codepage/AnsiCodePage.h"
+#include "platform/text/NumberText.h"
+
+#include <stdexcept>
+
+namespace merovast {
+namespace {
+
+// The original read the description into a buffer of 255 characters.
+constexpr int kMessageChars = 254;
+
+} // namespace
+
+QString DescribeException(std::exception_ptr error)
+{
+    if (!error)
+        return QStringLiteral("未知类型");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::overflow_error& e) {
+        return platform::fromAnsi(QByteArray(e.what()));
+    } catch (const platform::CException& e) {
+        return e.GetErrorMessage().left(kMessageChars);
+    } catch (const std::exception& e) {
+        return platform::fromAnsi(QByteArray(e.what()));
+    } catch (...) {
+        return QStringLiteral("未知类型");
+    }
+}
+
+QString FatalText(const QString& text)
+{
+    return platform::formatText(u"异常:%s，需要重新启动软件！", text);
+}
+
+} // namespace merovast

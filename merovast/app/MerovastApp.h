@@ -1,0 +1,91 @@
+#pragma once
+
+#include "merovast/frame/MainFrame.h"
+
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class CMerovastDoc;
+
+namespace misc {
+class CProdVersion;
+}
+namespace VL_RESULT {
+class CIroncatSpecLookup;
+}
+
+namespace merovast {
+
+class CRecentFileList;
+
+// The application: brings the program up in its fixed order, holds the one document and the
+// main window, runs the event loop inside the fatal-error guard, and shuts logging down at
+// the end. It also owns the application's commands (new, open, about, help, updates).
+class CMerovastApp : public CMainFrame::IApplication {
+public:
+    CMerovastApp();
+    ~CMerovastApp() override;
+
+    static CMerovastApp* GetApp();
+
+    // Start-up; false ends the program. `arguments` are the command line without the
+    // program's name: a project file to open, or nothing for a new project.
+    bool InitInstance(const QStringList& arguments);
+    // The event loop; an exception that escapes an event handler ends in the fatal report.
+    int Run();
+    int ExitInstance();
+
+    // Shows the fatal text, saves what can be saved beside the project, logs the text.
+    void FatalReport(const QString& text);
+    // The guard of every event: reports the exception in flight and ends the process.
+    void OnFatalException(std::exception_ptr error);
+    // Tests: what ends the process after a fatal report (std::exit by default).
+    void SetFatalExit(std::function<void(int)> exitProcess) { m_exit = std::move(exitProcess); }
+
+    CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    CMerovastDoc* GetDocument() const { return m_document.get(); }
+    const misc::CProdVersion* GetVersion() const { return m_version.get(); }
+
+    // The document template's work: a new project, or the file at `path` (after the save
+    // prompt). False when the user cancelled or the file could not be read.
+    bool OpenDocumentFile(const QString& path);
+    bool NewDocument();
+    // Save and Save As; Save asks for a name when the project has none.
+    bool DoFileSave() override;
+    bool DoSaveAs();
+    QStringList GetRecentFiles() const override;
+
+    // CMainFrame::IApplication
+    bool OnAppCommand(int id) override;
+    bool IsAppCommandEnabled(int id) const override;
+    bool SaveModified() override;
+    void OpenDroppedFile(const QString& path) override;
+    void OpenRecentFile(int index) override;
+
+    // Tests: the name Save As and Open use instead of asking (empty: cancelled).
+    void SetFileNamePrompt(std::function<QString(bool save)> prompt) { m_prompt = std::move(prompt); }
+
+private:
+    void Log(const QString& text) const;
+    bool ProcessShellCommand(const QString& path);
+    void OnFileOpen();
+    void OnAppAbout();
+    void OnUpgradeNotes();
+    void UpdateTitle();
+    QString PromptFileName(bool save) const;
+    void AfterSave();
+
+    std::unique_ptr<misc::CProdVersion> m_version;
+    std::unique_ptr<VL_RESULT::CIroncatSpecLookup> m_specLookup;
+    std::unique_ptr<CRecentFileList> m_recent;
+    std::unique_ptr<CMerovastDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::function<void(int)> m_exit;
+    std::function<QString(bool)> m_prompt;
+    bool m_aceStarted = false;
+    bool m_inFatal = false;
+};
+
+} // namespace merovast

@@ -1,0 +1,31 @@
+# Test of `make install`: installs into a private data folder and checks the desktop entry and
+# the project file type there. Needs MEROVAST_BIN_DIR, MEROVAST_DESKTOP_DIR and WORK_DIR.
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(ENV{XDG_DATA_HOME} "${WORK_DIR}/data")
+set(ENV{XDG_CONFIG_HOME} "${WORK_DIR}/config")
+include("${MEROVAST_DESKTOP_DIR}/install-desktop.cmake")
+
+set(entry "${WORK_DIR}/data/applications/merovast.desktop")
+file(READ "${entry}" text)
+foreach(line "Exec=\"${MEROVAST_BIN_DIR}/merovast\" %f" "MimeType=application/x-merovast-project;" "Type=Application")
+  string(FIND "${text}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${entry} lacks the line: ${line}")
+  endif()
+endforeach()
+file(READ "${WORK_DIR}/data/mime/packages/merovast-project.xml" mime)
+string(FIND "${mime}" "<glob pattern=\"*.kqd\"/>" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the file type does not name *.kqd")
+endif()
+# Where the system's database tool is there, the type must be known by its files' names.
+find_program(xdg_mime xdg-mime)
+if(xdg_mime AND EXISTS "${WORK_DIR}/data/mime/mime.cache")
+  file(WRITE "${WORK_DIR}/probe.kqd" "")
+  set(ENV{XDG_DATA_DIRS} "${WORK_DIR}/data:/usr/share")
+  execute_process(COMMAND ${xdg_mime} query filetype "${WORK_DIR}/probe.kqd" OUTPUT_VARIABLE type
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT type STREQUAL "application/x-merovast-project")
+    message(FATAL_ERROR "a .kqd file is of type '${type}'")
+  endif()
+endif()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace merovast {
+
+// Where the emergency save after a fatal error writes: beside the project, never over it,
+// since the model may be half-way through an edit. "<dir>/<name>.紧急保存-<date>-<time>.kqd";
+// when that file exists already, a number follows the time.
+QString EmergencySavePath(const QString& projectPath, const QDateTime& now);
+
+} // namespace merovast

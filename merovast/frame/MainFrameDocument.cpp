@@ -1,0 +1,76 @@
+// What the frame does with its document: the ten-minute save, the emergency save, the recent
+// files of the File menu.
+#include "merovast/frame/MainFrame.h"
+
+#include "corestone/mylog/WriteLog.h"
+#include "formwell/model/vlSingleton.h"
+#include "merovast/doc/MerovastDoc.h"
+#include "merovast/frame/CommandIds.h"
+#include "merovast/frame/EmergencySave.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QMenu>
+
+#include <stdexcept>
+
+namespace merovast {
+
+bool CMainFrame::IsModified() const
+{
+    return m_document && m_document->IsModified();
+}
+
+bool CMainFrame::HasPathName() const
+{
+    return m_document && !m_document->GetPathName().isEmpty();
+}
+
+void CMainFrame::Save()
+{
+    if (m_application)
+        m_application->DoFileSave();
+}
+
+void CMainFrame::Remind()
+{
+    platform::messageBox(QStringLiteral("请及时保存您的工作成果！"), QStringLiteral("Merovast"), platform::MB_OK, this);
+}
+
+QString CMainFrame::EmergencySave()
+{
+    if (!m_document || !m_document->IsModified() || m_document->GetPathName().isEmpty())
+        return QString();
+    const QString path = EmergencySavePath(m_document->GetPathName(), QDateTime::currentDateTime());
+    if (!m_document->OnSaveDocument(path))
+        return QString();
+    return path;
+}
+
+void CMainFrame::FillRecentFiles()
+{
+    for (QAction* action : std::as_const(m_recentActions))
+        delete action;
+    m_recentActions.clear();
+    const QStringList files = m_application ? m_application->GetRecentFiles() : QStringList();
+    if (files.isEmpty()) {
+        auto* none = new QAction(QStringLiteral("最近的文件"), m_fileMenu);
+        none->setEnabled(false);
+        m_fileMenu->insertAction(m_recentMenuAnchor, none);
+        m_recentActions << none;
+        return;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), m_fileMenu);
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (m_application)
+                m_application->OpenRecentFile(i);
+        });
+        m_fileMenu->insertAction(m_recentMenuAnchor, action);
+        m_recentActions << action;
+    }
+}
+
+} // namespace merovast

@@ -1,0 +1,659 @@
+// The main program driven as a user drives it: the application's start-up, the real main frame
+// with its panes, keys and commands, saving, closing and opening again.
+#include "PaneTestSupport.h"
+
+#include "corestone/UI/list/ListCtrl.h"
+#include "corestone/services/FuncFiniTime.h"
+#include "formwell/model/MerovastIni.h"
+#include "include/MainWindowClass.h"
+#include "corestone/mylog/WriteLogToFile.h"
+#include "corestone/services/ProdVersion.h"
+#include "merovast/app/AppVersion.h"
+#include "merovast/app/HelpInvoker.h"
+#include "merovast/app/MerovastApp.h"
+#include "merovast/frame/AutoSave.h"
+#include "merovast/frame/CloseRequestServer.h"
+#include "merovast/frame/CommandIds.h"
+#include "merovast/launcher/RenewerLauncher.h"
+#include "platform/appprofile/AppProfile.h"
+#include "platform/codepage/AnsiCodePage.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/version/FileVersion.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QLocalSocket>
+#include <QMimeData>
+#include <QUrl>
+#include <QProcess>
+#include <QTest>
+#include <stdexcept>
+
+using merovast::CMainFrame;
+using merovast::CMerovastApp;
+namespace cmd = merovast::cmd;
+using Col = CStlStructGridCtrl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+quint64 mainProgramNow = 0;
+quint64 mainProgramClock()
+{
+    return mainProgramNow;
+}
+
+// One calculation item as the user types it.
+struct TypedItem {
+    const char16_t* typeCode;
+    const char16_t* specCode;
+    const char16_t* gradeCode;
+    const char16_t* formula;
+    const char16_t* count;
+};
+
+class MainProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(panetest::InstallSystemData());
+        CLedgerbookClipFormat::UseKindWordName("/merovast-main-kind-" + QByteArray::number(getpid()));
+        // This version ran before (no prompt); the updater has not run today.
+        singleton::CMerovastIni& ini = singleton::CMerovastIni::Singleton();
+        ini.WriteProdVersion(merovast::GetAppVersionString());
+        platform::profile::deleteKey(ini.GetPath(), u"main"_s, u"RenewerRunTime"_s);
+        // No recent projects of earlier tests.
+        for (int i = 1; i <= 4; ++i)
+            platform::writeProfileString(u"Recent File List"_s, u"File"_s + QString::number(i), QString());
+        CRenewerLauncher::Singleton().SetStarter([this](const QString& program) {
+            m_updaterStarts << program;
+            return true;
+        });
+        m_dir = testsupport::makeTempDir(QStringLiteral("project"));
+        m_previousClock = misc::CFuncFiniTime::SetTickSourceForTesting(mainProgramClock);
+        mainProgramNow = 0x1'0000'0000ull;
+        Answer(platform::IDNO);
+        ASSERT_NO_FATAL_FAILURE(Start({}));
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        m_boxes.reset();
+        misc::CFuncFiniTime::SetTickSourceForTesting(m_previousClock);
+        CRenewerLauncher::Singleton().SetStarter({});
+    }
+
+    // Message boxes from here on are answered so (the previous recorder goes first, as it
+    // puts back the handler it found).
+    void Answer(int answer)
+    {
+        m_boxes.reset();
+        m_boxes = std::make_unique<testsupport::MessageBoxRecorder>(answer);
+    }
+
+    void ActivateTree()
+    {
+        frame()->ActivateTreeView();
+        settle();
+    }
+
+    // Makes the tree's last node current, as a click on it does.
+    void SelectLastNode()
+    {
+        std::vector<misc::TreeNode> nodes;
+        doc().GetTreeNodes(1, 0, nodes);
+        ASSERT_FALSE(nodes.empty());
+        frame()->GetTreeView()->SelectNode(nodes.back().id);
+        settle();
+    }
+
+    void Start(const QStringList& arguments)
+    {
+        m_app = std::make_unique<CMerovastApp>();
+        m_app->SetFatalExit([this](int code) { m_exitCodes << code; });
+        m_app->SetFileNamePrompt([this](bool) { return m_saveAs; });
+        ASSERT_TRUE(m_app->InitInstance(arguments));
+        QApplication::setActiveWindow(frame());
+        settle();
+    }
+
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    CMainFrame* frame() const { return m_app->GetMainFrame(); }
+    CMerovastDoc& doc() const { return *m_app->GetDocument(); }
+    CStlStructGridCtrl* grid() const { return frame()->GetResultView()->GetShownGrid(); }
+
+    // A key of the key table, sent to the focused pane of the main window.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        settle();
+    }
+
+    void chooseByCode(int row, int col, const QString& code)
+    {
+        grid()->SelectCell(row, col);
+        QTest::keyClicks(grid(), code);
+        QTest::keyClick(grid(), Qt::Key_Return);
+        settle();
+    }
+
+    void typeInto(int row, int col, const QString& text)
+    {
+        grid()->SelectCell(row, col);
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        QWidget* editor = grid()->GetCell(row, col)->GetEditWnd();
+        ASSERT_NE(editor, nullptr) << "the cell took no typing: " << col;
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+
+    // The item's cells typed into the last row: with `f5`, into a row F5 adds first, else into
+    // the one that Enter after the previous item's last cell added.
+    void typeItem(const TypedItem& item, bool f5 = true)
+    {
+        if (f5)
+            key(Qt::Key_F5);
+        ASSERT_NE(grid(), nullptr);
+        const int row = grid()->GetRowCount() - 1;
+        ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colType, QString::fromUtf16(item.typeCode)));
+        ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colSpec, QString::fromUtf16(item.specCode)));
+        ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colGrade, QString::fromUtf16(item.gradeCode)));
+        ASSERT_NO_FATAL_FAILURE(typeInto(row, Col::colFormula, QString::fromUtf16(item.formula)));
+        ASSERT_NO_FATAL_FAILURE(typeInto(row, Col::colCountFormula, QString::fromUtf16(item.count)));
+    }
+
+    // The project as the model holds it: the tree's texts and every item's cells.
+    QStringList projectState() const
+    {
+        QStringList state;
+        std::vector<misc::TreeNode> nodes;
+        doc().GetTreeNodes(1, 0, nodes);
+        for (const misc::TreeNode& node : nodes)
+            state << node.text;
+        QStringList cells;
+        doc().GetModel()->GetAllResult(cells);
+        return state + cells;
+    }
+
+    // The grid's cells of every row below the heading.
+    QStringList gridTexts() const
+    {
+        QStringList texts;
+        for (int row = 1; row < grid()->GetRowCount(); ++row)
+            for (int col = 1; col < grid()->GetColumnCount(); ++col)
+                texts << grid()->GetItemText(row, col);
+        return texts;
+    }
+
+    QStringList treeTexts() const { return panetest::TreeTexts(*frame()->GetTreeView()); }
+
+    // The same cells from the model, whose rows also carry the index column.
+    QStringList modelGridTexts() const
+    {
+        QStringList cells;
+        doc().GetModel()->GetAllResult(cells);
+        const int columns = grid()->GetColumnCount();
+        QStringList texts;
+        for (int i = 0; i < cells.size(); ++i)
+            if (i % columns != 0)
+                texts << cells[i];
+        return texts;
+    }
+
+    QStringList summaryLines() const
+    {
+        QStringList lines;
+        UI::CListCtrl* list = frame()->GetTotalView()->GetList();
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            lines << list->GetItemText(i, 0) + u'|' + list->GetItemText(i, 1) + u'|' + list->GetItemText(i, 2);
+        return lines;
+    }
+
+    // Makes a saved project with one folder holding a component with one item.
+    void MakeSavedProject(const QString& path)
+    {
+        key(Qt::Key_F2);
+        key(Qt::Key_F3);
+        ASSERT_NO_FATAL_FAILURE(typeItem({u"1", u"505", u"2350", u"6", u"2"}));
+        m_saveAs = path;
+        key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_FALSE(doc().IsModified());
+        ASSERT_EQ(doc().GetPathName(), path);
+    }
+
+    std::unique_ptr<CMerovastApp> m_app;
+    std::unique_ptr<testsupport::MessageBoxRecorder> m_boxes;
+    QString m_dir;
+    QString m_saveAs;
+    QStringList m_updaterStarts;
+    QList<int> m_exitCodes;
+    misc::CFuncFiniTime::TickSource m_previousClock = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainProgram, AProjectTypedSavedClosedAndOpenedAgain)
+{
+    CMainFrame* main = frame();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), u"工程量计算 - 松岚工程量计算软件"_s);
+    EXPECT_EQ(main->GetVersionPaneText(), merovast::GetAppVersionString() + u" 版"_s);
+    EXPECT_EQ(m_updaterStarts.size(), 1) << "the first start of the day runs the updater";
+
+    key(Qt::Key_N, Qt::ControlModifier);
+    key(Qt::Key_F2);
+    key(Qt::Key_F3);
+    ASSERT_EQ(treeTexts().size(), 3);
+    EXPECT_TRUE(treeTexts()[2].startsWith(u"    新构件"_s)) << treeTexts().join(u'/').toStdString();
+    EXPECT_TRUE(treeTexts()[1].startsWith(u"  "_s));
+    EXPECT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+
+    const TypedItem items[] = {
+        {u"1", u"505", u"2350", u"6", u"2"},  // L50x5, 3.770 kg/m x 6 m x 2 = 45.24 kg
+        {u"1", u"606", u"2350", u"3", u"4"},  // L60x6, 5.427 kg/m x 3 m x 4 = 65.12 kg
+        {u"1", u"203", u"2350", u"10", u"1"}, // L20x3, 0.889 kg/m x 10 m = 8.89 kg
+    };
+    for (const TypedItem& item : items)
+        ASSERT_NO_FATAL_FAILURE(typeItem(item, &item == &items[0]));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    const QString all = gridTexts().join(u'|');
+    for (const char16_t* mass : {u"45.24", u"65.12", u"8.89"})
+        EXPECT_TRUE(all.contains(QString::fromUtf16(mass))) << all.toStdString();
+    // The summary pane: the component's mass by section and grade, in whole kilograms.
+    EXPECT_EQ(summaryLines(), (QStringList{u"角钢 L20×3|Q235|9"_s, u"角钢 L50×5|Q235|45"_s, u"角钢 L60×6|Q235|65"_s}));
+
+    // The README's picture of the program, when asked for.
+    if (const QString shot = qEnvironmentVariable("MEROVAST_SCREENSHOT"); !shot.isEmpty()) {
+        frame()->resize(1100, 520);
+        settle();
+        frame()->ResizePanes();
+        grid()->EnsureVisible(1, 1);
+        settle();
+        EXPECT_TRUE(frame()->grab().save(shot));
+    }
+
+    // Undo takes the last count back, redo puts it again; the grid follows the model.
+    const QStringList typed = projectState();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(projectState(), typed);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(projectState(), typed);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+
+    // Ctrl+S on a new project asks for the name, then saves there.
+    m_saveAs = m_dir + u"/厂房.kqd"_s;
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_TRUE(QFileInfo::exists(m_saveAs));
+    EXPECT_EQ(frame()->windowTitle(), u"厂房.kqd - 松岚工程量计算软件"_s);
+    const QStringList tree = treeTexts();
+
+    // Closing a saved project asks nothing.
+    EXPECT_TRUE(frame()->close());
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'/').toStdString();
+    Stop();
+
+    ASSERT_NO_FATAL_FAILURE(Start({m_saveAs}));
+    EXPECT_EQ(doc().GetPathName(), m_saveAs);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(treeTexts(), tree);
+    ASSERT_NO_FATAL_FAILURE(SelectLastNode());
+    EXPECT_EQ(projectState(), typed);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    EXPECT_EQ(m_app->GetRecentFiles().value(0), m_saveAs);
+    EXPECT_EQ(m_updaterStarts.size(), 1) << "a second start on the same day leaves the updater alone";
+}
+
+TEST_F(MainProgram, CommandsOfDialogsStillToComeStayDisabled)
+{
+    frame()->UpdateCommandUI();
+    for (int id : {cmd::ID_OUTPUT_EXCEL, cmd::ID_PRINT_ALL, cmd::ID_PREVIEW_ALL, cmd::ID_FILE_PRINT_SETUP, cmd::ID_PRINT_NODE, cmd::ID_PREVIEW_NODE,
+                   cmd::ID_FILE_PRINT, cmd::ID_ELEMENT_FAVORITES, cmd::ID_REVERSE_LOOKUP, cmd::ID_OPTIONS, cmd::ID_PROJECT_PRICES}) {
+        ASSERT_NE(frame()->GetAction(id), nullptr) << id;
+        EXPECT_FALSE(frame()->GetAction(id)->isEnabled()) << id;
+        EXPECT_FALSE(frame()->RunCommand(id)) << id;
+    }
+    // The status bar names a command without its access key, dots and keys.
+    EXPECT_EQ(frame()->GetAction(cmd::ID_FILE_OPEN)->statusTip(), u"打开"_s);
+    EXPECT_EQ(frame()->GetAction(cmd::ID_APP_ABOUT)->statusTip(), u"关于 Merovast"_s);
+
+    // A new project has nothing to undo or redo; the frame's own commands are there.
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_UNDO));
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_REDO));
+    for (int id : {cmd::ID_FILE_NEW, cmd::ID_FILE_OPEN, cmd::ID_FILE_SAVE, cmd::ID_NEW_FOLDER, cmd::ID_NEW_ELEMENT, cmd::ID_NEW_RESULT,
+                   cmd::ID_INSERT_RESULT, cmd::ID_CHECK_UPDATE, cmd::ID_UPGRADE_NOTES, cmd::ID_APP_ABOUT})
+        EXPECT_TRUE(frame()->IsCommandEnabled(id)) << id;
+    // With the root selected, the component's parameters are off.
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    key(Qt::Key_F3);
+    EXPECT_TRUE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    EXPECT_TRUE(frame()->IsCommandEnabled(cmd::ID_EDIT_UNDO));
+
+    // 检查更新 starts the updater whatever the day.
+    ASSERT_EQ(m_updaterStarts.size(), 1);
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_CHECK_UPDATE));
+    EXPECT_EQ(m_updaterStarts.size(), 2);
+}
+
+TEST_F(MainProgram, TheUpdatersCloseRequestClosesWithTheSavePrompt)
+{
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+    auto requestClose = [] {
+        QLocalSocket socket;
+        socket.connectToServer(merovast::CCloseRequestServer::SocketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(kMainWindowCloseRequest);
+        ASSERT_TRUE(socket.waitForBytesWritten(2000));
+        socket.disconnectFromServer();
+    };
+
+    // Cancel keeps the window and the project.
+    Answer(platform::IDCANCEL);
+    ASSERT_NO_FATAL_FAILURE(requestClose());
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_EQ(m_boxes->texts()[0], u"是否保存对 工程量计算 的更改？"_s);
+    EXPECT_TRUE(frame()->isVisible());
+
+    // No: the window closes without saving.
+    Answer(platform::IDNO);
+    ASSERT_NO_FATAL_FAILURE(requestClose());
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_FALSE(frame()->isVisible());
+}
+
+TEST_F(MainProgram, TheTenMinuteSaveSavesAFiledProjectAndRemindsANewOne)
+{
+    key(Qt::Key_F3);
+    frame()->OnAutoSaveTimer();
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << "too early";
+    mainProgramNow += merovast::CAutoSave::kPeriodMs;
+    EXPECT_TRUE(frame()->OnAutoSaveTimer());
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"请及时保存您的工作成果！"_s});
+    EXPECT_TRUE(doc().IsModified());
+
+    const QString path = m_dir + u"/auto.kqd"_s;
+    m_saveAs = path;
+    key(Qt::Key_S, Qt::ControlModifier);
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+    const QByteArray before = testsupport::readFile(path);
+    mainProgramNow += merovast::CAutoSave::kPeriodMs;
+    EXPECT_TRUE(frame()->OnAutoSaveTimer());
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_NE(testsupport::readFile(path), before);
+    // Saved as File/Save saves: the previous file is kept as the newest backup.
+    EXPECT_EQ(testsupport::readFile(path + u".bak2"_s), before);
+}
+
+TEST_F(MainProgram, AFatalErrorSavesBesideTheProjectAndLeavesItsFileAlone)
+{
+    const QString path = m_dir + u"/车间.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    const QByteArray saved = testsupport::readFile(path);
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+    const QStringList edited = projectState();
+
+    std::exception_ptr emptySlot;
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_ELE_FAVORITE, nullptr);
+    try {
+        vlSingleton::Singleton().Get(vlSingleton::TYPE_ELE_FAVORITE);
+    } catch (...) {
+        emptySlot = std::current_exception();
+    }
+    Answer(platform::IDOK);
+    m_app->OnFatalException(emptySlot);
+    EXPECT_EQ(m_exitCodes, QList<int>{1});
+    EXPECT_EQ(testsupport::readFile(path), saved);
+
+    QStringList emergency;
+    for (QDirIterator it(m_dir, {u"车间.紧急保存-*.kqd"_s}, QDir::Files); it.hasNext();)
+        emergency << it.next();
+    ASSERT_EQ(emergency.size(), 1);
+    // The fatal text first; then where the changes went.
+    EXPECT_EQ(m_boxes->texts(), (QStringList{u"异常: vlSingleton::Get(16)，需要重新启动软件！"_s,
+                                             u"未保存的修改已另存到：\n"_s + emergency[0]}));
+    Answer(platform::IDNO);
+    ASSERT_TRUE(m_app->OpenDocumentFile(emergency[0]));
+    ASSERT_NO_FATAL_FAILURE(SelectLastNode());
+    EXPECT_EQ(projectState(), edited);
+}
+
+TEST_F(MainProgram, AFatalErrorSavesNothingForAProjectWithoutAFile)
+{
+    key(Qt::Key_F3);
+    Answer(platform::IDOK);
+    m_app->OnFatalException(std::make_exception_ptr(42));
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"异常:未知类型，需要重新启动软件！"_s});
+    EXPECT_EQ(m_exitCodes, QList<int>{1});
+    EXPECT_TRUE(QDir(m_dir).isEmpty());
+
+    // The run's log ends with the fatal text.
+    QString newest;
+    QDateTime newestTime;
+    for (QDirIterator it(qEnvironmentVariable("XDG_STATE_HOME") + u"/Vorlin/Merovast"_s, {u"*.txt"_s}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        if (newest.isEmpty() || QFileInfo(file).lastModified() >= newestTime) {
+            newest = file;
+            newestTime = QFileInfo(file).lastModified();
+        }
+    }
+    ASSERT_FALSE(newest.isEmpty());
+    const QStringList lines = platform::fromAnsi(testsupport::readFile(newest)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(u"异常:未知类型，需要重新启动软件！"_s)) << lines.last().toStdString();
+}
+
+TEST(MainProgramFile, CarriesTheProjectVersionAndLogsItsStartAndEnd)
+{
+    EXPECT_EQ(platform::readFileVersion(QStringLiteral(MEROVAST_PROGRAM)), QStringLiteral(MEROVAST_PROGRAM_VERSION));
+
+    const QString home = testsupport::makeTempDir(QStringLiteral("program-run"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = home + u'/' + QString::fromLatin1(name);
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QString::fromLatin1(name), folder);
+    }
+    const QString ini = home + u"/XDG_CONFIG_HOME/vorlin/merovast.ini"_s;
+    QDir().mkpath(QFileInfo(ini).path());
+    ASSERT_TRUE(testsupport::writeFile(ini, "[main]\r\nProdVersion=" MEROVAST_PROGRAM_VERSION "\r\nRenewerRunTime="
+                                                + QDate::currentDate().toString(u"yyMMdd"_s).toLatin1() + "\r\n"));
+    env.insert(u"MEROVAST_QUIT_ON_FIRST_PAINT"_s, u"1"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(MEROVAST_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().contains("first-paint-ns "));
+
+    QStringList logs;
+    for (QDirIterator it(home + u"/XDG_STATE_HOME/Vorlin/Merovast"_s, {u"*.txt"_s}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        logs << it.next();
+    ASSERT_EQ(logs.size(), 1);
+    const QString log = platform::fromAnsi(testsupport::readFile(logs[0]));
+    const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.first().endsWith(u"开始启动程序,版本："_s + QStringLiteral(MEROVAST_PROGRAM_VERSION)))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(u"正常关闭"_s)) << lines.last().toStdString();
+    EXPECT_TRUE(log.contains(u"启动完成"_s));
+}
+
+TEST_F(MainProgram, NewNodesGoWhereTheSelectionSays)
+{
+    // F5 with the root folder selected: a component "新构件" in it, current, with one item.
+    key(Qt::Key_F5);
+    EXPECT_EQ(treeTexts(), (QStringList{u"工程目录"_s, u"  新构件*1"_s}));
+    EXPECT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(frame()->GetResultView()->RowCount(), 2);
+
+    // F2 with a component selected: the folder goes beside it.
+    ActivateTree();
+    key(Qt::Key_F2);
+    EXPECT_EQ(treeTexts(), (QStringList{u"工程目录"_s, u"  新构件*1"_s, u"  新构件夹*1"_s}));
+    // F5 with that folder selected: a component inside it.
+    key(Qt::Key_F5);
+    EXPECT_EQ(treeTexts().value(3), u"    新构件*1"_s);
+    ASSERT_NE(grid(), nullptr);
+
+    // Ctrl+I on the grid's only item inserts before it; F5 appends.
+    ASSERT_NO_FATAL_FAILURE(typeInto(1, Col::colCountFormula, u"7"_s));
+    grid()->SelectCell(1, Col::colName);
+    key(Qt::Key_I, Qt::ControlModifier);
+    key(Qt::Key_F5);
+    QStringList counts;
+    for (int row = 1; row < grid()->GetRowCount(); ++row)
+        if (grid()->ItemRowFrmGridRow(row) >= 0 && !grid()->GetItemText(row, 0).isEmpty())
+            counts << grid()->GetItemText(row, Col::colCountFormula);
+    EXPECT_EQ(counts, (QStringList{QString(), u"7"_s, QString(), QString()}));
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+}
+
+TEST_F(MainProgram, EditingAComponentsParametersLeavesTheProjectToBeSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(m_dir + u"/参数.kqd"_s));
+    ASSERT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+    ASSERT_TRUE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_PARAMS));
+    // Whether the dialog changed anything or not, closing now asks before the changes go.
+    EXPECT_TRUE(doc().IsModified());
+}
+
+TEST_F(MainProgram, AProjectDroppedOnTheWindowOpensAsFileOpenOpensIt)
+{
+    const QString path = m_dir + u"/拖放.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    const QStringList saved = treeTexts();
+    key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(treeTexts().size(), 1);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &drop);
+    settle();
+    EXPECT_EQ(doc().GetPathName(), path);
+    EXPECT_EQ(treeTexts(), saved);
+}
+
+TEST_F(MainProgram, AProjectOnTheCommandLineThatCannotBeReadEndsTheStart)
+{
+    Stop();
+    const QString damaged = m_dir + u"/坏.kqd"_s;
+    ASSERT_TRUE(testsupport::writeFile(damaged, "not a project"));
+    Answer(platform::IDOK);
+    m_app = std::make_unique<CMerovastApp>();
+    EXPECT_FALSE(m_app->InitInstance({damaged}));
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].startsWith(u"无法打开文件"_s)) << m_boxes->texts()[0].toStdString();
+    EXPECT_EQ(testsupport::readFile(damaged), QByteArray("not a project"));
+}
+
+TEST_F(MainProgram, StartUpFillsTheProgramsRegistrySlots)
+{
+    vlSingleton& registry = vlSingleton::Singleton();
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_DOC), m_app->GetDocument());
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_CMD4UI), static_cast<ICmd4UI*>(&CControlMV::Singleton()));
+    EXPECT_EQ(singleton::GetWriteLog(), static_cast<mylog::IWriteLog*>(&mylog::CWriteLogToFile::Singleton()));
+    EXPECT_EQ(singleton::GetProdVersionObj(), m_app->GetVersion());
+    EXPECT_EQ(singleton::GetProdVersionObj()->GetVersionStr(), merovast::GetAppVersionString());
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_HELP), static_cast<IHelpInvoker*>(&merovast::CHelpInvoker::GetObj()));
+    // The new version is stored only after the start-up prompt has compared it.
+    EXPECT_EQ(singleton::CMerovastIni::Singleton().GetProdVersion(), merovast::GetAppVersionString());
+    EXPECT_EQ(frame()->objectName(), QString::fromUtf16(kMainWindowClass));
+}
+
+TEST(AppVersion, TheVersionSectionsTextBecomesFourNumbers)
+{
+    const struct {
+        const char* text;
+        const char* version;
+    } cases[] = {
+        {"6.0.11.0", "6.0.11.0"}, {"06.0.11.00", "6.0.11.0"}, {"65535.1.2.3", "65535.1.2.3"},
+        {"", "0.0.0.0"},          {"1.2.3", "0.0.0.0"},       {"1.2.3.4.5", "0.0.0.0"},
+        {"1.2.x.4", "0.0.0.0"},   {"65536.0.0.0", "0.0.0.0"}, {"-1.0.0.0", "0.0.0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(merovast::NormaliseVersion(QString::fromLatin1(c.text)), QString::fromLatin1(c.version)) << c.text;
+}
+
+TEST_F(MainProgram, TheFileMenuListsRecentProjectsAndForgetsOnesThatAreGone)
+{
+    auto recentEntries = [this] {
+        QMenu* file = frame()->GetFileMenu();
+        Q_EMIT file->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : file->actions())
+            if (action->text().startsWith(u'&') || action->text() == u"最近的文件"_s)
+                entries << action;
+        return entries;
+    };
+    QList<QAction*> entries = recentEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), u"最近的文件"_s);
+    EXPECT_FALSE(entries[0]->isEnabled());
+
+    const QString first = m_dir + u"/一.kqd"_s;
+    const QString second = m_dir + u"/二.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(first));
+    const QStringList firstTree = treeTexts();
+    key(Qt::Key_N, Qt::ControlModifier);
+    key(Qt::Key_F3);
+    m_saveAs = second;
+    key(Qt::Key_S, Qt::ControlModifier);
+    entries = recentEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), u"&1 "_s + second);
+    EXPECT_EQ(entries[1]->text(), u"&2 "_s + first);
+
+    entries[1]->trigger();
+    settle();
+    EXPECT_EQ(doc().GetPathName(), first);
+    EXPECT_EQ(treeTexts(), firstTree);
+
+    ASSERT_TRUE(QFile::remove(second));
+    Answer(platform::IDOK);
+    entries = recentEntries();
+    ASSERT_EQ(entries.size(), 2);
+    entries[1]->trigger();
+    settle();
+    ASSERT_EQ(m_boxes->texts().size(), 1);
+    EXPECT_TRUE(m_boxes->texts()[0].contains(second));
+    EXPECT_EQ(doc().GetPathName(), first);
+    EXPECT_EQ(m_app->GetRecentFiles(), QStringList{first});
+}

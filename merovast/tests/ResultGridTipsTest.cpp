@@ -1,0 +1,90 @@
+// The tip lists of the result grid's section type, specification and grade cells, over the
+// delivered material library and grade list.
+#include "PaneTestSupport.h"
+
+#include "merovast/views/StlTipTexts.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<QString> linesFor(CShowTipText& tips, const QString& typed, const QString& extra = {})
+{
+    tips.SetImpString(typed);
+    tips.SetImpStringExtra(extra);
+    std::vector<QString> lines;
+    tips.FillTipLines(lines);
+    return lines;
+}
+
+// The value the list puts into the cell: the line's part after its last space.
+QString valueOf(const QString& line) { return line.mid(line.lastIndexOf(u' ') + 1); }
+
+class ResultGridTips : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(panetest::InstallSystemData()); }
+};
+
+} // namespace
+
+TEST_F(ResultGridTips, SectionTypesAreListedByTheirSymbolPrefix)
+{
+    CTypeTipText tips;
+    const std::vector<QString> all = linesFor(tips, QString());
+    ASSERT_EQ(all.size(), std::size_t(CAllMatTypes::GetObj().GetSize()));
+    EXPECT_EQ(all.front(), u"1   角钢"_s);
+
+    const std::vector<QString> ones = linesFor(tips, u"1"_s);
+    ASSERT_FALSE(ones.empty());
+    for (const QString& line : ones)
+        EXPECT_TRUE(line.startsWith(u'1')) << line.toStdString();
+    EXPECT_NE(std::find(ones.begin(), ones.end(), u"12  轻轨槽钢"_s), ones.end());
+    EXPECT_EQ(std::find(ones.begin(), ones.end(), u"2   槽钢"_s), ones.end());
+    EXPECT_TRUE(linesFor(tips, u"99"_s).empty());
+
+    std::vector<QString> names;
+    tips.FillTipSymbols(names);
+    EXPECT_EQ(names.front(), u"角钢"_s);
+}
+
+TEST_F(ResultGridTips, SpecificationsFollowTheRowsSectionType)
+{
+    CSpecTipText tips;
+    EXPECT_TRUE(linesFor(tips, QString(), QString()).empty()) << "no type, no specifications";
+    EXPECT_TRUE(linesFor(tips, u"20"_s, QString()).empty());
+
+    const std::vector<QString> angles = linesFor(tips, u"20"_s, u"角钢"_s);
+    ASSERT_FALSE(angles.empty());
+    // Short codes are padded to ten characters.
+    const auto l20 = std::find(angles.begin(), angles.end(), u"203       L20×3"_s);
+    ASSERT_NE(l20, angles.end());
+    EXPECT_EQ(valueOf(*l20), u"L20×3"_s);
+    for (const QString& line : angles)
+        EXPECT_TRUE(line.startsWith(u"20"_s)) << line.toStdString();
+
+    const std::vector<QString> all = linesFor(tips, QString(), u"角钢"_s);
+    EXPECT_GT(all.size(), angles.size());
+    std::vector<QString> names;
+    tips.FillTipSymbols(names);
+    EXPECT_EQ(names.size(), all.size());
+}
+
+// The grade codes are four digits: each line still keeps a space before the name, so that
+// choosing it gives the grade alone.
+TEST_F(ResultGridTips, GradesListedByCodeGiveTheGradeName)
+{
+    CGradeTipText tips;
+    const std::vector<QString> lines = linesFor(tips, u"235"_s);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), u"2350 Q235"_s);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(u"235"_s)) << line.toStdString();
+    EXPECT_EQ(valueOf(lines.front()), u"Q235"_s);
+    EXPECT_TRUE(linesFor(tips, u"9"_s).empty());
+
+    std::vector<QString> names;
+    tips.FillTipSymbols(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), u"Q355B"_s), names.end());
+}
