@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <QHashFunctions>
 
 namespace flyweight {
 namespace {
@@ -125,11 +128,47 @@ CCacheSpecMng& CCacheSpecMng::GetObj()
     return manager;
 }
 
+CCacheSpecMng::CCacheSpecMng() = default;
+
 CCacheSpecMng::~CCacheSpecMng() = default;
 
 void CCacheSpecMng::ResetForTests()
 {
+    m_byKey.clear();
     m_records.clear();
+}
+
+bool CCacheSpecMng::Key::operator==(const Key& other) const
+{
+    // Values compare by their bits: a key is only a short cut, and NaN must find itself.
+    return given == other.given && type == other.type && spec == other.spec && units == other.units &&
+           std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0;
+}
+
+std::size_t CCacheSpecMng::KeyHash::operator()(const Key& key) const
+{
+    std::size_t seed = qHashMulti(0, key.type, key.spec, key.given);
+    for (int i = 0; i < key.given; ++i) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &key.values[static_cast<std::size_t>(i)], sizeof(bits));
+        seed = qHashMulti(seed, bits, key.units[static_cast<std::size_t>(i)]);
+    }
+    return seed;
+}
+
+const CCacheSpec* CCacheSpecMng::FindKey(Key&& key)
+{
+    if (const auto found = m_byKey.find(key); found != m_byKey.end())
+        return found->second;
+    const std::size_t n = static_cast<std::size_t>(key.given);
+    std::array<CCacheSpec::Pair, 5> pairs;
+    for (std::size_t i = 0; i < n; ++i)
+        pairs[i] = {key.values[i], key.units[i]};
+    const CCacheSpec* record = key.given == 5 ? FindCom(CCacheSpec(key.type, key.spec, pairs))
+                                              : FindCom(CCacheSpec(key.type, key.spec, pairs[0].value, pairs[0].unit,
+                                                                   pairs[1].value, pairs[1].unit));
+    m_byKey.emplace(std::move(key), record);
+    return record;
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, double value, const QString& unit,
@@ -137,17 +176,17 @@ const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, 
 {
     if (type.isEmpty())
         return &s_Empty;
-    return FindCom(CCacheSpec(type, spec, value, unit, value2, unit2));
+    return FindKey(Key {type, spec, 2, {value, value2}, {unit, unit2}});
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, double value, const QString& unit)
 {
-    return FindCom(CCacheSpec(type, spec, value, unit, 0.0, QString()));
+    return FindKey(Key {type, spec, 2, {value, 0.0}, {unit, QString()}});
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec)
 {
-    return FindCom(CCacheSpec(type, spec, 0.0, QString(), 0.0, QString()));
+    return FindKey(Key {type, spec, 2, {}, {}});
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type)
@@ -158,7 +197,12 @@ const CCacheSpec* CCacheSpecMng::Find(const QString& type)
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec,
                                       const std::array<CCacheSpec::Pair, 5>& pairs)
 {
-    return FindCom(CCacheSpec(type, spec, pairs));
+    Key key {type, spec, 5, {}, {}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        key.values[i] = pairs[i].value;
+        key.units[i] = pairs[i].unit;
+    }
+    return FindKey(std::move(key));
 }
 
 const CCacheSpec* CCacheSpecMng::FindCom(const CCacheSpec& record)

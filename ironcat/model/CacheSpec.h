@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace UNIT {
@@ -90,10 +91,26 @@ public:
     static const CCacheSpec s_Empty;
 
 private:
-    CCacheSpecMng() = default;
+    // The arguments of a look-up as given, so a repeated look-up (every row of a project
+    // being read) costs one hash instead of building and ordering a record.
+    struct Key {
+        QString type;
+        QString spec;
+        int given = 0;
+        std::array<double, 5> values {};
+        std::array<QString, 5> units;
+        bool operator==(const Key& other) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    CCacheSpecMng();
     const CCacheSpec* FindCom(const CCacheSpec& record);
+    const CCacheSpec* FindKey(Key&& key);
 
     std::vector<std::unique_ptr<CCacheSpec>> m_records;
+    std::unordered_map<Key, const CCacheSpec*, KeyHash> m_byKey;
 };
 
 } // namespace flyweight

@@ -192,12 +192,11 @@ void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
         spec.LoadTwoCoefficients(ar);
     else
         spec.Load(ar);
-    CCalItemList quantities;
-    quantities.Load(ar);
+    // Read last: a list that fails to load is left as it was, so the part is unchanged.
+    m_quantities.Load(ar);
     m_grade = mat_grade::F_MatGrade::Find(grade);
     m_count = CFormulateFcty::Singleton().Create(count);
     m_spec = spec;
-    m_quantities = std::move(quantities);
 }
 
 void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
@@ -373,14 +372,13 @@ void CSSResultData::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
 {
     const QString name = ar.ReadString();
     const QString memo = ar.ReadString();
-    CCalcPart part;
+    // The part changes only once it is read whole.
     if (twoCoefficients)
-        part.LoadTwoCoefficientLayout(ar);
+        m_part.LoadTwoCoefficientLayout(ar);
     else
-        part.Load(ar);
+        m_part.Load(ar);
     m_name = name;
     m_memo = memo;
-    m_part = std::move(part);
 }
 
 } // namespace VL_RESULT

@@ -158,8 +158,23 @@ public:
     static bool IsValidExpression(const QString& text);
     static double Evaluate(const QString& text);
 
+    // While one is open, Create gives equal texts one shared formula, so reading a project
+    // parses each distinct saved text once. Formulas never change, so items may share them.
+    class LEDGERBOOK_EXPORT CShareScope {
+    public:
+        CShareScope();
+        ~CShareScope();
+        CShareScope(const CShareScope&) = delete;
+        CShareScope& operator=(const CShareScope&) = delete;
+    };
+
 private:
-    CFormulateFcty() = default;
+    CFormulateFcty();
+    ~CFormulateFcty();
+    FormulatePtr Parse(const QString& text) const;
+
+    struct SharedTexts;
+    std::unique_ptr<SharedTexts> m_shared;
 };
 
 } // namespace VL_RESULT
