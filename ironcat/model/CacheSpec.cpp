@@ -16,7 +16,7 @@ namespace {
 const std::shared_ptr<const CCacheSpec::Entry>& invalidEntry()
 {
     static const auto entry = std::make_shared<const CCacheSpec::Entry>(
-        CCacheSpec::Entry {0.0, UNIT::CUnitFactory::GetObj().GetPtrEmptyUnit(), false});
+        CCacheSpec::Entry {0.0, UNIT::CUnitFactory::GetObj().GetPtrEmptyUnit(), false, platform::formatText(u"%g", 0.0)});
     return entry;
 }
 
@@ -74,7 +74,8 @@ CCacheSpec::CCacheSpec(const QString& type, const QString& spec, const std::arra
 void CCacheSpec::setEntry(int kind, double value, const QString& unit)
 {
     m_entries[static_cast<std::size_t>(kind)] =
-        std::make_shared<const Entry>(Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true});
+        std::make_shared<const Entry>(
+            Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true, platform::formatText(u"%g", value)});
 }
 
 const CCacheSpec::Entry& CCacheSpec::entry(int kind) const
@@ -89,7 +90,7 @@ double CCacheSpec::GetProportionValAt(int kind) const
 
 QString CCacheSpec::GetProportionAt(int kind) const
 {
-    return platform::formatText(u"%g", entry(kind).value);
+    return entry(kind).text;
 }
 
 QString CCacheSpec::GetProportionUnitAt(int kind) const

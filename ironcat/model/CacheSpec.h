@@ -23,6 +23,8 @@ public:
         double value = 0.0;
         const UNIT::CUnit* unit = nullptr;
         bool valid = false;
+        // The value as "%g" writes it, made once: sheets show it on every line.
+        QString text;
     };
     struct Pair {
         double value;

@@ -6,6 +6,7 @@
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
+#include "ledgerbook/reports/JoinedText.h"
 #include "ledgerbook/reports/SheetRows.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
@@ -324,7 +325,8 @@ void CSSResultData::DescribeTo(CAmountCell& sink, int i) const
     if (!grade.isEmpty())
         sink.SetGrade(grade);
     sink.SetCount(m_part.GetCount()->GetText());
-    sink.SetTypeSpec(spec.GetType() + spec.GetSpec());
+    thread_local CJoinedText typeSpec;
+    sink.SetTypeSpec(typeSpec.Join(spec.GetType(), spec.GetSpec()));
     sink.SetCoefText(spec.GetProportionAt(kind));
     sink.SetCoefUnit(spec.GetProportionUnitAt(kind));
     quantities.DescribeTo(sink, i);
