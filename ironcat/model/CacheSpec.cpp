@@ -135,6 +135,7 @@ CCacheSpecMng::~CCacheSpecMng() = default;
 
 void CCacheSpecMng::ResetForTests()
 {
+    m_blank = nullptr;
     m_byKey.clear();
     m_records.clear();
 }
@@ -187,6 +188,12 @@ const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, 
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec)
 {
+    // Every item starts with this record: it is asked for once per item made.
+    if (type.isEmpty() && spec.isEmpty()) {
+        if (!m_blank)
+            m_blank = FindKey(Key {QString(), QString(), 2, {}, {}});
+        return m_blank;
+    }
     return FindKey(Key {type, spec, 2, {}, {}});
 }
 

@@ -113,6 +113,7 @@ private:
 
     std::vector<std::unique_ptr<CCacheSpec>> m_records;
     std::unordered_map<Key, const CCacheSpec*, KeyHash> m_byKey;
+    const CCacheSpec* m_blank = nullptr;
 };
 
 } // namespace flyweight
