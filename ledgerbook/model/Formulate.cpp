@@ -107,7 +107,8 @@ std::unique_ptr<CFormulate> CFormulateEmpty::Clone() const
     return std::make_unique<CFormulateEmpty>();
 }
 
-CFormulateValue::CFormulateValue(const QString& typed) : m_typed(typed), m_value(platform::wtof(typed))
+CFormulateValue::CFormulateValue(const QString& typed)
+    : m_typed(typed), m_value(platform::wtof(typed)), m_shown(GetValueText())
 {
 }
 

@@ -54,12 +54,14 @@ public:
     explicit CFormulateValue(const QString& typed);
     std::unique_ptr<CFormulate> Clone() const override;
     double GetValue() const override { return m_value; }
-    QString GetText() const override { return GetValueText(); }
+    QString GetText() const override { return m_shown; }
     QString GetSaveText() const override { return m_typed; }
 
 private:
     QString m_typed;
     double m_value;
+    // Made once: sheets show a count on every line of its item.
+    QString m_shown;
 };
 
 // A text that is no valid expression: worth 0, shown with a "?" until it is edited or
