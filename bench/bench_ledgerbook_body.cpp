@@ -67,6 +67,7 @@ void buildProject()
                 auto* row = new Row;
                 if constexpr (std::is_same_v<Row, ItemRow>) {
                     row->data.Part().ResetSpec(spec);
+                    row->data.Part().SetCount(VL_RESULT::CFormulateFcty::Singleton().Create(QString::number(1 + r % 4)));
                     row->data.Part().Quantities().At(0)->SetFormula(QString::number(r) + u"*1.5"_s);
                 }
                 component->InsertChild(row, -1);

@@ -1,5 +1,5 @@
 // The six report tables over a project of 100,000 result rows: 1,000 components in 10
-// folders, rows of 40 specifications and 4 grades.
+// folders, rows of 40 specifications, 4 grades and 4 counts.
 #include "ironcat/model/CacheSpec.h"
 #include "ironcat/library/MatGrade.h"
 #include "ledgerbook/model/body/ProjectBody.h"
@@ -44,6 +44,7 @@ void buildProject()
                 VL_RESULT::CCalcPart& part = row->GetItem().Part();
                 part.ResetSpec(specs[static_cast<std::size_t>(n % 40)]);
                 part.SetGrade(grades[n % 4]);
+                part.SetCount(VL_RESULT::CFormulateFcty::Singleton().Create(QString::number(1 + n % 4)));
                 part.Quantities().At(0)->SetFormula(QString::number(n % 97) + u"*1.5+2"_s);
                 part.ComputeAll();
                 component->InsertChild(row, -1);

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <QHashFunctions>
 
 namespace flyweight {
 namespace {
@@ -13,7 +16,7 @@ namespace {
 const std::shared_ptr<const CCacheSpec::Entry>& invalidEntry()
 {
     static const auto entry = std::make_shared<const CCacheSpec::Entry>(
-        CCacheSpec::Entry {0.0, UNIT::CUnitFactory::GetObj().GetPtrEmptyUnit(), false});
+        CCacheSpec::Entry {0.0, UNIT::CUnitFactory::GetObj().GetPtrEmptyUnit(), false, platform::formatText(u"%g", 0.0)});
     return entry;
 }
 
@@ -71,7 +74,8 @@ CCacheSpec::CCacheSpec(const QString& type, const QString& spec, const std::arra
 void CCacheSpec::setEntry(int kind, double value, const QString& unit)
 {
     m_entries[static_cast<std::size_t>(kind)] =
-        std::make_shared<const Entry>(Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true});
+        std::make_shared<const Entry>(
+            Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true, platform::formatText(u"%g", value)});
 }
 
 const CCacheSpec::Entry& CCacheSpec::entry(int kind) const
@@ -86,7 +90,7 @@ double CCacheSpec::GetProportionValAt(int kind) const
 
 QString CCacheSpec::GetProportionAt(int kind) const
 {
-    return platform::formatText(u"%g", entry(kind).value);
+    return entry(kind).text;
 }
 
 QString CCacheSpec::GetProportionUnitAt(int kind) const
@@ -125,11 +129,48 @@ CCacheSpecMng& CCacheSpecMng::GetObj()
     return manager;
 }
 
+CCacheSpecMng::CCacheSpecMng() = default;
+
 CCacheSpecMng::~CCacheSpecMng() = default;
 
 void CCacheSpecMng::ResetForTests()
 {
+    m_blank = nullptr;
+    m_byKey.clear();
     m_records.clear();
+}
+
+bool CCacheSpecMng::Key::operator==(const Key& other) const
+{
+    // Values compare by their bits: a key is only a short cut, and NaN must find itself.
+    return given == other.given && type == other.type && spec == other.spec && units == other.units &&
+           std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0;
+}
+
+std::size_t CCacheSpecMng::KeyHash::operator()(const Key& key) const
+{
+    std::size_t seed = qHashMulti(0, key.type, key.spec, key.given);
+    for (int i = 0; i < key.given; ++i) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &key.values[static_cast<std::size_t>(i)], sizeof(bits));
+        seed = qHashMulti(seed, bits, key.units[static_cast<std::size_t>(i)]);
+    }
+    return seed;
+}
+
+const CCacheSpec* CCacheSpecMng::FindKey(Key&& key)
+{
+    if (const auto found = m_byKey.find(key); found != m_byKey.end())
+        return found->second;
+    const std::size_t n = static_cast<std::size_t>(key.given);
+    std::array<CCacheSpec::Pair, 5> pairs;
+    for (std::size_t i = 0; i < n; ++i)
+        pairs[i] = {key.values[i], key.units[i]};
+    const CCacheSpec* record = key.given == 5 ? FindCom(CCacheSpec(key.type, key.spec, pairs))
+                                              : FindCom(CCacheSpec(key.type, key.spec, pairs[0].value, pairs[0].unit,
+                                                                   pairs[1].value, pairs[1].unit));
+    m_byKey.emplace(std::move(key), record);
+    return record;
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, double value, const QString& unit,
@@ -137,17 +178,23 @@ const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, 
 {
     if (type.isEmpty())
         return &s_Empty;
-    return FindCom(CCacheSpec(type, spec, value, unit, value2, unit2));
+    return FindKey(Key {type, spec, 2, {value, value2}, {unit, unit2}});
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec, double value, const QString& unit)
 {
-    return FindCom(CCacheSpec(type, spec, value, unit, 0.0, QString()));
+    return FindKey(Key {type, spec, 2, {value, 0.0}, {unit, QString()}});
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec)
 {
-    return FindCom(CCacheSpec(type, spec, 0.0, QString(), 0.0, QString()));
+    // Every item starts with this record: it is asked for once per item made.
+    if (type.isEmpty() && spec.isEmpty()) {
+        if (!m_blank)
+            m_blank = FindKey(Key {QString(), QString(), 2, {}, {}});
+        return m_blank;
+    }
+    return FindKey(Key {type, spec, 2, {}, {}});
 }
 
 const CCacheSpec* CCacheSpecMng::Find(const QString& type)
@@ -158,7 +205,12 @@ const CCacheSpec* CCacheSpecMng::Find(const QString& type)
 const CCacheSpec* CCacheSpecMng::Find(const QString& type, const QString& spec,
                                       const std::array<CCacheSpec::Pair, 5>& pairs)
 {
-    return FindCom(CCacheSpec(type, spec, pairs));
+    Key key {type, spec, 5, {}, {}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        key.values[i] = pairs[i].value;
+        key.units[i] = pairs[i].unit;
+    }
+    return FindKey(std::move(key));
 }
 
 const CCacheSpec* CCacheSpecMng::FindCom(const CCacheSpec& record)

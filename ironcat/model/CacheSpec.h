@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace UNIT {
@@ -22,6 +23,8 @@ public:
         double value = 0.0;
         const UNIT::CUnit* unit = nullptr;
         bool valid = false;
+        // The value as "%g" writes it, made once: sheets show it on every line.
+        QString text;
     };
     struct Pair {
         double value;
@@ -90,10 +93,27 @@ public:
     static const CCacheSpec s_Empty;
 
 private:
-    CCacheSpecMng() = default;
+    // The arguments of a look-up as given, so a repeated look-up (every row of a project
+    // being read) costs one hash instead of building and ordering a record.
+    struct Key {
+        QString type;
+        QString spec;
+        int given = 0;
+        std::array<double, 5> values {};
+        std::array<QString, 5> units;
+        bool operator==(const Key& other) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    CCacheSpecMng();
     const CCacheSpec* FindCom(const CCacheSpec& record);
+    const CCacheSpec* FindKey(Key&& key);
 
     std::vector<std::unique_ptr<CCacheSpec>> m_records;
+    std::unordered_map<Key, const CCacheSpec*, KeyHash> m_byKey;
+    const CCacheSpec* m_blank = nullptr;
 };
 
 } // namespace flyweight

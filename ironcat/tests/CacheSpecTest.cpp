@@ -71,6 +71,28 @@ TEST_F(CacheSpecTest, EmptyTypeAndShortForms)
     EXPECT_EQ(noType->GetValidCount(), 2);
 }
 
+TEST_F(CacheSpecTest, EveryFormOfTheSameRecordFindsIt)
+{
+    // Repeated look-ups take a short cut by their arguments; whatever argument form or unit
+    // text reaches a record must still give that one record.
+    const CCacheSpec* bare = mng.Find(u"钢板"_s, u"δ10"_s);
+    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 0.0, QString()), bare);
+    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 0.0, u""_s, 0.0, QString()), bare);
+    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, -0.0, QString(), 0.0, QString()), bare);
+    // A unit the unit table lacks is no unit.
+    const CCacheSpec* noUnit = mng.Find(u"钢板"_s, u"δ10"_s, 78.5, QString(), 0.0, QString());
+    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"m/m"_s, 0.0, QString()), noUnit);
+    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"m/m"_s), noUnit);
+    EXPECT_NE(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"kg/m2"_s), noUnit);
+    EXPECT_EQ(mng.GetCount(), 3);
+
+    // After the cache is emptied, a look-up makes a record again instead of answering an old one.
+    mng.ResetForTests();
+    const CCacheSpec* again = mng.Find(u"钢板"_s, u"δ10"_s);
+    EXPECT_EQ(mng.GetCount(), 1);
+    EXPECT_EQ(again->GetValidCount(), 2);
+}
+
 TEST_F(CacheSpecTest, FivePairsAreAllValidAndTextsUseG)
 {
     const std::array<CCacheSpec::Pair, 5> pairs {{{12345678, u"kg"_s}, {7.85, u"m2"_s}, {0, QString()}, {1, u"个"_s}, {2.5, u"m"_s}}};

@@ -97,6 +97,9 @@ public:
     CCalItemList();
     CCalItemList(const CCalItemList& other);
     CCalItemList& operator=(const CCalItemList& other);
+    // The source keeps no quantity: it is meant to be destroyed or assigned next.
+    CCalItemList(CCalItemList&& other) noexcept = default;
+    CCalItemList& operator=(CCalItemList&& other) noexcept = default;
     virtual ~CCalItemList();
 
     int Count() const { return static_cast<int>(m_items.size()); }

@@ -6,12 +6,14 @@
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
+#include "ledgerbook/reports/JoinedText.h"
 #include "ledgerbook/reports/SheetRows.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -20,22 +22,18 @@ namespace {
 
 constexpr int kKinds = ICoefStorage::KindCount;
 
-QStringList readTexts(platform::CArchive& ar)
+// A stored list of texts of which the first N count; the rest are read past. Gives how many
+// the list held.
+template<std::size_t N>
+std::uint64_t readTexts(platform::CArchive& ar, std::array<QString, N>& kept)
 {
     const std::uint64_t count = ar.ReadCount();
-    QStringList texts;
-    // Bounded: the count comes from the file and may be damaged.
-    texts.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(count, 64)));
-    for (std::uint64_t i = 0; i < count; ++i)
-        texts.append(ar.ReadString());
-    return texts;
-}
-
-void writeTexts(platform::CArchive& ar, const QStringList& texts)
-{
-    ar.WriteCount(static_cast<std::uint64_t>(texts.size()));
-    for (const QString& text : texts)
-        ar << text;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        QString text = ar.ReadString();
+        if (i < N)
+            kept[static_cast<std::size_t>(i)] = std::move(text);
+    }
+    return count;
 }
 
 } // namespace
@@ -62,11 +60,11 @@ bool CSpecPart::Lookup(const QString& type, const QString& spec)
 
 void CSpecPart::Store(platform::CArchive& ar) const
 {
-    writeTexts(ar, {m_spec->GetType(), m_spec->GetSpec()});
-    QStringList units;
+    ar.WriteCount(2);
+    ar << m_spec->GetType() << m_spec->GetSpec();
+    ar.WriteCount(kKinds);
     for (int kind = 0; kind < kKinds; ++kind)
-        units.append(m_spec->GetProportionUnitAt(kind));
-    writeTexts(ar, units);
+        ar << m_spec->GetProportionUnitAt(kind);
     ar.WriteCount(kKinds);
     for (int kind = 0; kind < kKinds; ++kind)
         ar << m_spec->GetProportionValAt(kind);
@@ -74,20 +72,26 @@ void CSpecPart::Store(platform::CArchive& ar) const
 
 void CSpecPart::Load(platform::CArchive& ar)
 {
-    const QStringList names = readTexts(ar);
-    const QStringList units = readTexts(ar);
+    std::array<QString, 2> names;
+    std::array<QString, kKinds> units;
+    const std::uint64_t nameCount = readTexts(ar, names);
+    const std::uint64_t unitCount = readTexts(ar, units);
     const std::uint64_t valueCount = ar.ReadCount();
     ar.CheckAvailable(valueCount * sizeof(double));
-    std::vector<double> values(valueCount);
-    for (double& value : values)
+    std::array<double, kKinds> values {};
+    for (std::uint64_t i = 0; i < valueCount; ++i) {
+        double value = 0.0;
         ar >> value;
-    if (names.size() < 2 || units.size() < kKinds || values.size() < kKinds)
-        throw platform::CInvalidArgException(
-            platform::formatText(u"specification with %d names, %d units and %d values", static_cast<int>(names.size()),
-                                 static_cast<int>(units.size()), static_cast<int>(values.size())));
+        if (i < values.size())
+            values[static_cast<std::size_t>(i)] = value;
+    }
+    if (nameCount < names.size() || unitCount < units.size() || valueCount < values.size())
+        throw platform::CInvalidArgException(platform::formatText(u"specification with %d names, %d units and %d values",
+                                                                  static_cast<int>(nameCount), static_cast<int>(unitCount),
+                                                                  static_cast<int>(valueCount)));
     SpecPairs pairs;
-    for (int kind = 0; kind < kKinds; ++kind)
-        pairs[static_cast<std::size_t>(kind)] = {values[static_cast<std::size_t>(kind)], units[kind]};
+    for (std::size_t kind = 0; kind < pairs.size(); ++kind)
+        pairs[kind] = {values[kind], std::move(units[kind])};
     m_spec = flyweight::CCacheSpecMng::GetObj().Find(names[0], names[1], pairs);
 }
 
@@ -192,12 +196,11 @@ void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
         spec.LoadTwoCoefficients(ar);
     else
         spec.Load(ar);
-    CCalItemList quantities;
-    quantities.Load(ar);
+    // Read last: a list that fails to load is left as it was, so the part is unchanged.
+    m_quantities.Load(ar);
     m_grade = mat_grade::F_MatGrade::Find(grade);
     m_count = CFormulateFcty::Singleton().Create(count);
     m_spec = spec;
-    m_quantities = std::move(quantities);
 }
 
 void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
@@ -325,7 +328,8 @@ void CSSResultData::DescribeTo(CAmountCell& sink, int i) const
     if (!grade.isEmpty())
         sink.SetGrade(grade);
     sink.SetCount(m_part.GetCount()->GetText());
-    sink.SetTypeSpec(spec.GetType() + spec.GetSpec());
+    thread_local CJoinedText typeSpec;
+    sink.SetTypeSpec(typeSpec.Join(spec.GetType(), spec.GetSpec()));
     sink.SetCoefText(spec.GetProportionAt(kind));
     sink.SetCoefUnit(spec.GetProportionUnitAt(kind));
     quantities.DescribeTo(sink, i);
@@ -373,14 +377,13 @@ void CSSResultData::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
 {
     const QString name = ar.ReadString();
     const QString memo = ar.ReadString();
-    CCalcPart part;
+    // The part changes only once it is read whole.
     if (twoCoefficients)
-        part.LoadTwoCoefficientLayout(ar);
+        m_part.LoadTwoCoefficientLayout(ar);
     else
-        part.Load(ar);
+        m_part.Load(ar);
     m_name = name;
     m_memo = memo;
-    m_part = std::move(part);
 }
 
 } // namespace VL_RESULT

@@ -8,6 +8,8 @@
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "platform/text/NumberText.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace VL_RESULT {
@@ -105,7 +107,8 @@ std::unique_ptr<CFormulate> CFormulateEmpty::Clone() const
     return std::make_unique<CFormulateEmpty>();
 }
 
-CFormulateValue::CFormulateValue(const QString& typed) : m_typed(typed), m_value(platform::wtof(typed))
+CFormulateValue::CFormulateValue(const QString& typed)
+    : m_typed(typed), m_value(platform::wtof(typed)), m_shown(GetValueText())
 {
 }
 
@@ -195,6 +198,27 @@ FormulatePtr CFormuVarString::Rebind(const CFormuItem& variables) const
     return CFormulateFcty::Singleton().CreateWithVariables(m_text, variables);
 }
 
+struct CFormulateFcty::SharedTexts {
+    int openScopes = 0;
+    QHash<QString, FormulatePtr> formulas;
+};
+
+CFormulateFcty::CFormulateFcty() : m_shared(std::make_unique<SharedTexts>()) {}
+
+CFormulateFcty::~CFormulateFcty() = default;
+
+CFormulateFcty::CShareScope::CShareScope()
+{
+    ++Singleton().m_shared->openScopes;
+}
+
+CFormulateFcty::CShareScope::~CShareScope()
+{
+    SharedTexts& shared = *Singleton().m_shared;
+    if (--shared.openScopes == 0)
+        shared.formulas.clear();
+}
+
 CFormulateFcty& CFormulateFcty::Singleton()
 {
     static CFormulateFcty factory;
@@ -211,6 +235,16 @@ FormulatePtr CFormulateFcty::Create(const QString& text) const
 {
     if (text.isEmpty())
         return Empty();
+    if (m_shared->openScopes == 0)
+        return Parse(text);
+    FormulatePtr& shared = m_shared->formulas[text];
+    if (!shared)
+        shared = Parse(text);
+    return shared;
+}
+
+FormulatePtr CFormulateFcty::Parse(const QString& text) const
+{
     if (text.contains(kParamTag)) {
         const auto [name, rest] = splitTagged(text.mid(text.indexOf(kParamTag)));
         const misc::CSplitStr parts(rest, u',');

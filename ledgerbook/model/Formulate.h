@@ -54,12 +54,14 @@ public:
     explicit CFormulateValue(const QString& typed);
     std::unique_ptr<CFormulate> Clone() const override;
     double GetValue() const override { return m_value; }
-    QString GetText() const override { return GetValueText(); }
+    QString GetText() const override { return m_shown; }
     QString GetSaveText() const override { return m_typed; }
 
 private:
     QString m_typed;
     double m_value;
+    // Made once: sheets show a count on every line of its item.
+    QString m_shown;
 };
 
 // A text that is no valid expression: worth 0, shown with a "?" until it is edited or
@@ -158,8 +160,23 @@ public:
     static bool IsValidExpression(const QString& text);
     static double Evaluate(const QString& text);
 
+    // While one is open, Create gives equal texts one shared formula, so reading a project
+    // parses each distinct saved text once. Formulas never change, so items may share them.
+    class LEDGERBOOK_EXPORT CShareScope {
+    public:
+        CShareScope();
+        ~CShareScope();
+        CShareScope(const CShareScope&) = delete;
+        CShareScope& operator=(const CShareScope&) = delete;
+    };
+
 private:
-    CFormulateFcty() = default;
+    CFormulateFcty();
+    ~CFormulateFcty();
+    FormulatePtr Parse(const QString& text) const;
+
+    struct SharedTexts;
+    std::unique_ptr<SharedTexts> m_shared;
 };
 
 } // namespace VL_RESULT

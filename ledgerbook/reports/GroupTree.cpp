@@ -12,6 +12,9 @@ CGroupTree::CGroupTree(int depth) : m_depth(depth) {}
 
 CGroupLeaf& CGroupTree::Find(const QStringList& keys)
 {
+    // An item hands its kinds one after another under the same keys.
+    if (m_lastLeaf && keys == m_lastKeys)
+        return *m_lastLeaf;
     CGroupNode* node = this;
     const int last = m_depth - 1;
     for (int i = 0; i < m_depth; ++i) {
@@ -29,7 +32,9 @@ CGroupLeaf& CGroupTree::Find(const QStringList& keys)
         }
         node = found->second.get();
     }
-    return *node->AsLeaf();
+    m_lastKeys = keys;
+    m_lastLeaf = node->AsLeaf();
+    return *m_lastLeaf;
 }
 
 CGroupLeaf* CGroupTree::Descend()
@@ -81,4 +86,6 @@ void CGroupTree::Clear()
     m_stack.clear();
     m_current = nullptr;
     m_leafCount = 0;
+    m_lastKeys.clear();
+    m_lastLeaf = nullptr;
 }

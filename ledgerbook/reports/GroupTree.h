@@ -76,6 +76,8 @@ private:
 
     int m_depth;
     int m_leafCount = 0;
+    QStringList m_lastKeys;
+    CGroupLeaf* m_lastLeaf = nullptr;
     // The groups from the root down to the current leaf, each with the position of the child
     // the walk is in.
     std::vector<std::pair<CGroupNode*, Children::iterator>> m_stack;

@@ -1,4 +1,5 @@
 #include "ReportTablesTestSupport.h"
+#include "corestone/services/NumberToText.h"
 #include "ledgerbook/reports/CalcSheets.h"
 
 using namespace Qt::StringLiterals;
@@ -100,6 +101,32 @@ TEST_F(CalcSheets, TheDetailedSheetListsComponentsWithTheirQuantityLines)
     member(root(), u"E"_s, 1, QString());
     add<CSSResult60>(static_cast<ELEMENT::CEaRCps*>(root()->ChildAt(2)));
     EXPECT_EQ(detail.GetRowCount(), 14);
+}
+
+TEST_F(CalcSheets, EveryQuantityLineShowsItsOwnAmountAmongManyDifferentOnes)
+{
+    // Enough different amounts, each with two numbers of decimals and two coefficients, that
+    // amount texts kept from earlier lines meet values that are not theirs.
+    constexpr int kRows = 700;
+    CStlStructEle2* components[] = {member(root(), u"B1"_s, 1, QString()), member(root(), u"B2"_s, 3, QString())};
+    std::vector<CSSResult60*> rows;
+    for (CStlStructEle2* component : components)
+        for (int i = 0; i < kRows; ++i)
+            rows.push_back(typedRow(component, u"角钢"_s, u"L50×5"_s, u"Q235"_s,
+                                    QString::number(i) + u"*1.37+0."_s + QString::number(i % 10), u"1"_s));
+    CStlSDetailTbl& detail = CStlSDetailTbl::Singleton();
+    ASSERT_EQ(detail.GetRowCount(), 2 * (1 + 2 * kRows));
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<QStringList> lines = allRows(detail);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::size_t component = r / kRows;
+            const double coef = component == 0 ? 1.0 : 3.0;
+            const std::size_t first = component * (1 + 2 * kRows) + 1 + 2 * (r % kRows);
+            EXPECT_EQ(lines[first][7], do_fraction(rows[r]->GetValueOfKind(CStatType(0)) * coef, 1)) << r;
+            EXPECT_EQ(lines[first + 1][7], do_fraction(rows[r]->GetValueOfKind(CStatType(1)) * coef, 3)) << r;
+            EXPECT_EQ(lines[first][6], component == 0 ? u"1"_s : u"3"_s);
+        }
+    }
 }
 
 TEST_F(CalcSheets, AnEmptyProjectGivesSubtotalsOnly)

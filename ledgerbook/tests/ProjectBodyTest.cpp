@@ -2,6 +2,7 @@
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/body/ResultStruct.h"
 #include "ledgerbook/model/body/StatPersistObj.h"
+#include "ledgerbook/model/rows/SSResult.h"
 #include "platform/archive/CException.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,38 @@ TEST_F(ProjectBody, TreeRoundTripKeepsNodesAndQuantitiesAndWritesTheSameBytes)
     EXPECT_EQ(ELEMENT::CNodeIdRegistry::Singleton().Count(), 9u);
 
     EXPECT_EQ(saveBody(), saved);
+}
+
+TEST_F(ProjectBody, RowsReadWithOneFormulaShareItYetAnEditChangesOneRowOnly)
+{
+    const flyweight::CCacheSpec* angle = flyweight::CCacheSpecMng::GetObj().Find(
+        u"角钢"_s, u"L50×5"_s, {{{7.85, u"kg/m"_s}, {0.2, u"m2/m"_s}, {0, QString()}, {0, QString()}, {0, QString()}}});
+    auto* b1 = component(root(), u"B1"_s, 1, {});
+    for (const QString& formula : {u"6*1.5"_s, u"6*1.5"_s, u"4"_s}) {
+        auto* row = add<CSSResult60>(b1);
+        row->GetItem().Part().ResetSpec(angle);
+        ASSERT_TRUE(row->SetCellText(0, VL_RESULT::CSSResultData::colFormula, formula));
+        ASSERT_TRUE(row->SetCellText(0, VL_RESULT::CSSResultData::colCount, u"2"_s));
+    }
+    const QByteArray saved = saveBody();
+    loadBody(saved);
+    EXPECT_EQ(saveBody(), saved);
+
+    const auto* component = dynamic_cast<ELEMENT::CEaRCps*>(root()->ChildAt(0));
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->ChildCount(), 3);
+    auto rowAt = [&](int i) { return dynamic_cast<CSSResult60*>(component->ChildAt(i)); };
+    auto formulaAt = [&](int i) { return rowAt(i)->GetItem().Part().Quantities().At(0)->GetFormulate(); };
+    ASSERT_TRUE(rowAt(0) && rowAt(1) && rowAt(2));
+    EXPECT_EQ(formulaAt(0), formulaAt(1));
+    EXPECT_NE(formulaAt(0), formulaAt(2));
+
+    ASSERT_TRUE(rowAt(0)->SetCellText(0, VL_RESULT::CSSResultData::colFormula, u"7"_s));
+    EXPECT_EQ(formulaAt(0)->GetText(), u"7"_s);
+    EXPECT_DOUBLE_EQ(rowAt(0)->GetValueOfKind(CStatType(0)), 7 * 2 * 7.85);
+    EXPECT_EQ(formulaAt(1)->GetText(), u"6*1.5"_s);
+    EXPECT_DOUBLE_EQ(rowAt(1)->GetValueOfKind(CStatType(0)), 6 * 1.5 * 2 * 7.85);
+    EXPECT_DOUBLE_EQ(rowAt(1)->GetValueOfKind(CStatType(1)), 6 * 1.5 * 2 * 0.2);
 }
 
 TEST_F(ProjectBody, ComponentRecordStoresTheCElement2ClassReference)

@@ -52,6 +52,26 @@ TEST(GroupTree, LeavesComeOutSortedByTheirKeysWithSummedAmounts)
     EXPECT_EQ(tree.First(), nullptr);
 }
 
+TEST(GroupTree, RepeatedKeysAddToTheirOwnLeafAlsoAfterTheTreeWasCleared)
+{
+    CGroupTree tree(2);
+    const CStatType mass(0), area(1);
+    tree.Add({u"b"_s, u"y"_s}, CStatTypeAmount(mass, 1));
+    tree.Add({u"b"_s, u"y"_s}, CStatTypeAmount(area, 2));
+    tree.Add({u"b"_s, u"z"_s}, CStatTypeAmount(mass, 3));
+    tree.Add({u"b"_s, u"y"_s}, CStatTypeAmount(mass, 4));
+    EXPECT_EQ(tree.GetLeafCount(), 2);
+    ASSERT_NE(tree.First(), nullptr);
+    EXPECT_EQ(tree.First()->GetAmounts().GetVal(mass), u"5"_s);
+    EXPECT_EQ(tree.First()->GetAmounts().GetVal(area), u"2.00"_s);
+
+    tree.Clear();
+    tree.Add({u"b"_s, u"y"_s}, CStatTypeAmount(mass, 7));
+    EXPECT_EQ(tree.GetLeafCount(), 1);
+    ASSERT_NE(tree.First(), nullptr);
+    EXPECT_EQ(tree.First()->GetAmounts().GetVal(mass), u"7"_s);
+}
+
 TEST_F(SummaryTables, TitlesAndColumns)
 {
     std::vector<double> shares;

@@ -1,5 +1,7 @@
 #include "ledgerbook/model/body/TreeHolder.h"
 
+#include "ledgerbook/model/Formulate.h"
+
 #include "ledgerbook/model/tree/ElementFolder.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
 #include "platform/archive/CArchive.h"
@@ -76,6 +78,7 @@ void CTreeHolder::SerializeRoot(CArchive& ar)
                                     .arg(QString::fromLatin1(node->GetRuntimeClass()->m_lpszClassName)));
     CEleAndRstBase* root = node.release();
     m_container->InsertChild(root, -1);
+    const VL_RESULT::CFormulateFcty::CShareScope sharedFormulas;
     root->LoadRecord(ar);
 }
 
@@ -93,6 +96,7 @@ std::unique_ptr<CEleAndRstBase> LoadObj(const QByteArray& bytes)
     platform::CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     std::unique_ptr<CEleAndRstBase> node = MakeNodeFromRecord(ar);
+    const VL_RESULT::CFormulateFcty::CShareScope sharedFormulas;
     node->LoadRecord(ar);
     return node;
 }

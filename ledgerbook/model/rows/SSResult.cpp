@@ -71,13 +71,12 @@ void CLockedItem::Store(platform::CArchive& ar) const
 void CLockedItem::Load(platform::CArchive& ar, bool twoCoefficients)
 {
     const bool lock = readLock(ar);
-    VL_RESULT::CSSResultData loaded;
+    // The item changes only once it is read whole.
     if (twoCoefficients)
-        loaded.LoadTwoCoefficientLayout(ar);
+        item.LoadTwoCoefficientLayout(ar);
     else
-        loaded.Load(ar);
+        item.Load(ar);
     locked = lock;
-    item = std::move(loaded);
 }
 
 CSSResult60::CSSResult60() : m_bindings(CRstPropVarStrSet::EmptySet())

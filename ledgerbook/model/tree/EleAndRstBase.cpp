@@ -11,6 +11,8 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 
+#include <unordered_map>
+
 using platform::CArchive;
 
 namespace ELEMENT {
@@ -67,9 +69,21 @@ CEaRCps* CEleAndRstBase::FindParent(const CEleAndRstBase*) { return nullptr; }
 CEleAndRstBase* CEleAndRstBase::FindById(std::uint32_t id) { return id == m_id ? this : nullptr; }
 const CEleAndRstBase* CEleAndRstBase::FindById(std::uint32_t id) const { return id == m_id ? this : nullptr; }
 
+namespace {
+// The stored name of a node class, made once per class: a project writes one per node.
+const QString& storedClassName(const platform::CRuntimeClass* cls)
+{
+    thread_local std::unordered_map<const platform::CRuntimeClass*, QString> names;
+    QString& name = names[cls];
+    if (name.isNull())
+        name = QString::fromLatin1(cls->m_lpszClassName);
+    return name;
+}
+} // namespace
+
 void CEleAndRstBase::SaveRecord(CArchive& ar)
 {
-    ar << QString::fromLatin1(GetRuntimeClass()->m_lpszClassName);
+    ar << storedClassName(GetRuntimeClass());
     ar << static_cast<std::uint32_t>(GetNodeType());
     SaveBlock(ar);
 }
