@@ -30,16 +30,6 @@ CParamGrid::CParamGrid(QWidget* parent)
 
 CParamGrid::~CParamGrid() = default;
 
-void CParamGrid::InitInDialog(QWidget* dialog, IGridMsgRecive* receiver)
-{
-    InitByDialog(dialog);
-    SetEditable(true);
-    EnableDragAndDrop(false);
-    EnableTitleTips(false);
-    SetListMode(false);
-    InitMsgRecive(receiver);
-}
-
 void CParamGrid::DoDelContent()
 {
     if (GetRowCount() > 1)

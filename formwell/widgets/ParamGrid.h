@@ -15,8 +15,6 @@ public:
     explicit CParamGrid(QWidget* parent = nullptr);
     ~CParamGrid() override;
 
-    // Sets the grid up in a dialog for typing values, reporting to `receiver`.
-    void InitInDialog(QWidget* dialog, IGridMsgRecive* receiver);
     // Deletes every row below the head row.
     void DoDelContent();
     // Writes `value` into the value cell of the variable's row; nothing when there is none.

@@ -47,13 +47,8 @@ CDlgParamList::CDlgParamList(std::shared_ptr<const ELEMENT::CElmntCalcPropAry> p
     connect(m_edit, &QPushButton::clicked, this, &CDlgParamList::OnEdit);
     connect(m_delete, &QPushButton::clicked, this, &CDlgParamList::OnDelete);
 
-    m_grid->InitByDialog(this);
+    m_grid->InitInDialog(this, this);
     m_grid->SetFixedColumnCount(2);
-    m_grid->SetEditable(true);
-    m_grid->EnableDragAndDrop(false);
-    m_grid->EnableTitleTips(false);
-    m_grid->SetListMode(false);
-    m_grid->InitMsgRecive(this);
     Refill();
     if (m_grid->GetRowCount() >= 2)
         m_grid->SelectCell(1, 2);

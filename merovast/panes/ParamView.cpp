@@ -70,13 +70,8 @@ CParamView::CParamView(QWidget* parent)
     : QWidget(parent)
     , m_grid(new CParamViewGrid(this))
 {
-    m_grid->InitByDialog(this);
+    m_grid->InitInDialog(this, this);
     m_grid->SetFixedColumnCount(2);
-    m_grid->SetEditable(true);
-    m_grid->EnableDragAndDrop(false);
-    m_grid->EnableTitleTips(false);
-    m_grid->SetListMode(false);
-    m_grid->InitMsgRecive(this);
 }
 
 CParamView::~CParamView() { m_grid->InitMsgRecive(nullptr); }

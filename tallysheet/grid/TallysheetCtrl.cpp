@@ -91,6 +91,16 @@ bool CTallysheetCtrl::InitByView(const QRect& rect, QWidget* parent, UINT id, DW
     return InitByDialog(parent);
 }
 
+void CTallysheetCtrl::InitInDialog(QWidget* dialog, IGridMsgRecive* receiver)
+{
+    InitByDialog(dialog);
+    SetEditable(true);
+    EnableDragAndDrop(false);
+    EnableTitleTips(false);
+    SetListMode(false);
+    InitMsgRecive(receiver);
+}
+
 void CTallysheetCtrl::InitMsgRecive(IGridMsgRecive* receiver) { m_pReceiver = receiver ? receiver : &nullReceiver(); }
 
 void CTallysheetCtrl::ShowCtrl()

@@ -46,6 +46,9 @@ public:
     // ---- set-up
     bool InitByDialog(QWidget* parent);
     bool InitByView(const QRect& rect, QWidget* parent, UINT id, DWORD style = 0);
+    // A grid typed into inside a dialog or pane: editable, no drag and drop, no title tips,
+    // its cell changes going to `receiver`.
+    void InitInDialog(QWidget* dialog, IGridMsgRecive* receiver);
     // Null restores the receiver that ignores everything.
     void InitMsgRecive(IGridMsgRecive* receiver);
     IGridMsgRecive* GetMsgRecive() const { return m_pReceiver; }

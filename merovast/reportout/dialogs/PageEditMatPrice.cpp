@@ -58,11 +58,8 @@ CPageEditMatPrice::CPageEditMatPrice(QWidget* parent)
     connect(other, &QPushButton::clicked, this, &CPageEditMatPrice::OnImportOther);
     connect(saveAs, &QPushButton::clicked, this, &CPageEditMatPrice::OnSaveAs);
 
-    m_grid->InitByDialog(this);
-    m_grid->SetEditable(true);
-    m_grid->EnableDragAndDrop(false);
-    m_grid->EnableTitleTips(false);
-    m_grid->SetListMode(false);
+    // The price manager puts its own receiver in when it fills the grid.
+    m_grid->InitInDialog(this, nullptr);
     InitPrices();
     if (m_grid->GetRowCount() > 1)
         m_grid->SelectCell(1, CMatPriceGrid::colUnit);
