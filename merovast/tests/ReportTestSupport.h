@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corestone/mylog/WriteLog.h"
+#include "ironcat/tests/MatLibSupport.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/model/CacheSpec.h"
 #include "ledgerbook/model/SpecLookup.h"
@@ -155,19 +155,7 @@ protected:
 };
 
 // A log writer in registry slot 13 while it lives, keeping its lines.
-class LogRecorder : public mylog::IWriteLog {
-public:
-    LogRecorder() { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(this)); }
-    ~LogRecorder() override { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr); }
-    void EnableTimeStamp(bool) override {}
-    void Output(const QString& text) override { lines << text; }
-    void RefreshWnd(QObject*) const override {}
-
-    QStringList lines;
-
-protected:
-    void OutputAnsi(const QByteArray& text) override { lines << QString::fromLocal8Bit(text); }
-};
+using LogRecorder = ironcattest::RecordingLog;
 
 // Runs a program to its end; its standard output, or nothing when it cannot run.
 inline std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments)
