@@ -693,6 +693,14 @@ TEST_F(MainProgram, StartUpFillsTheProgramsRegistrySlots)
     // The new version is stored only after the start-up prompt has compared it.
     EXPECT_EQ(singleton::CMerovastIni::Singleton().GetProdVersion(), merovast::GetAppVersionString());
     EXPECT_EQ(frame()->objectName(), QString::fromUtf16(kMainWindowClass));
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), static_cast<IEleFavorite*>(&CEleFavorite::Singleton()));
+
+    // The end of the run closes the favourites: the slot is emptied, the tab shown last kept.
+    CEleFavorite::Singleton().SetTabIndex(CEleFavorite::userStore);
+    Stop();
+    EXPECT_THROW(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), std::overflow_error);
+    EXPECT_EQ(singleton::CMerovastIni::Singleton().GetPrivateProfileIntW(u"EleFavorite"_s, u"TabIndex"_s, 0),
+              unsigned(CEleFavorite::userStore));
 }
 
 TEST(AppVersion, TheVersionSectionsTextBecomesFourNumbers)
