@@ -160,7 +160,10 @@ bool CMainFrame::OnReportCommand(int id)
         output.OnExcel();
         return true;
     case ID_FILE_PRINT:
-        output.OnDirectPrint();
+        if (GetResultView() && UI::GetActiveView(this) == GetResultView())
+            output.OnViewPrint();
+        else
+            output.OnDirectPrint();
         return true;
     case ID_FILE_PRINT_SETUP:
         output.OnPrintSetup();

@@ -862,4 +862,19 @@ TEST_F(MainProgram, TheChosenTableGoesToAWorkbookAndToAPdfPrinter)
     const QString printed = QString::fromUtf8(*text);
     EXPECT_TRUE(printed.contains(table->GetTitle())) << printed.toStdString();
     EXPECT_TRUE(printed.contains(expected.heads.value(1))) << printed.toStdString();
+
+    // The tool bar's print button in the result view prints the last chosen table again,
+    // and the chooser comes back.
+    ASSERT_TRUE(QFile::remove(pdf));
+    frame()->ActivateResultView();
+    settle();
+    dialogs.Then<QPrintDialog>([](QPrintDialog& d) { static_cast<QDialog&>(d).done(QDialog::Accepted); });
+    dialogs.Then<CDlgSelReport>(closeChooser);
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_FILE_PRINT));
+    settle();
+    EXPECT_TRUE(dialogs.AllAnswered());
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+    const std::optional<QByteArray> again = favreport::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(again) << "no PDF written";
+    EXPECT_TRUE(QString::fromUtf8(*again).contains(table->GetTitle()));
 }

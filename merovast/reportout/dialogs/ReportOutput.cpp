@@ -161,6 +161,11 @@ void ReportOutput::OnDirectPrint()
     ShowSelReport();
 }
 
+void ReportOutput::OnViewPrint()
+{
+    MakeJob()->Print();
+}
+
 void ReportOutput::OnPrintJobEnded()
 {
     CReportExportType& kind = CReportExportType::Singleton();

@@ -61,7 +61,8 @@ private:
 //
 //   32793 打印                OnPrint           32794 打印预览           OnPreview
 //   32859 打印指定节点         OnPrintCurrent    32860 打印预览指定节点   OnPreviewCurrent
-//   32814 输出到 Excel        OnExcel           57607 (tool bar)        OnDirectPrint
+//   32814 输出到 Excel        OnExcel           57607 (tool bar)        OnDirectPrint, or
+//                                               OnViewPrint while the result view is active
 //   57606 打印设置             OnPrintSetup
 class ReportOutput : public QObject {
     Q_OBJECT
@@ -76,6 +77,8 @@ public:
     void OnPreviewCurrent();
     void OnExcel();
     void OnDirectPrint();
+    // The result view's print: the last chosen table, with the print dialog.
+    void OnViewPrint();
     // The page setup of the printer the jobs share, so the next print keeps it.
     void OnPrintSetup();
 
