@@ -841,40 +841,35 @@ TEST_F(MainProgram, TheChosenTableGoesToAWorkbookAndToAPdfPrinter)
     EXPECT_EQ(written.rows, expected.rows);
     EXPECT_FALSE(doc().IsModified()) << "output leaves the project as it was";
 
-    // 打印 to the file printer the report commands keep: the print dialog takes it as it is;
-    // the job's end brings the chooser back, which is closed.
+    // 打印 to the file printer the report commands keep.
     const QString pdf = m_dir + u"/报表.pdf"_s;
     QPrinter& printer = frame()->GetReportOutput().GetPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
+    // The print dialog takes the printer as it is; the job's end brings the chooser back.
+    auto printed = [&](int command, const std::function<void(CDlgSelReport&)>& chooserAfter) {
+        dialogs.Then<QPrintDialog>([](QPrintDialog& d) { static_cast<QDialog&>(d).done(QDialog::Accepted); });
+        dialogs.Then<CDlgSelReport>(chooserAfter);
+        EXPECT_TRUE(frame()->RunCommand(command));
+        settle();
+        EXPECT_TRUE(dialogs.AllAnswered());
+        EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+        const std::optional<QByteArray> text = favreport::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        return text ? QString::fromUtf8(*text) : QString();
+    };
     dialogs.Then<CDlgSelReport>(chooseFirstTable);
-    dialogs.Then<QPrintDialog>([](QPrintDialog& d) { static_cast<QDialog&>(d).done(QDialog::Accepted); });
-    dialogs.Then<CDlgSelReport>([](CDlgSelReport& d) {
+    const QString first = printed(cmd::ID_PRINT_ALL, [](CDlgSelReport& d) {
         EXPECT_EQ(d.OkButton()->text(), u"开始打印"_s);
         closeChooser(d);
     });
-    EXPECT_TRUE(frame()->RunCommand(cmd::ID_PRINT_ALL));
-    settle();
-    EXPECT_TRUE(dialogs.AllAnswered());
-    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
-    const std::optional<QByteArray> text = favreport::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(text) << "no PDF written";
-    const QString printed = QString::fromUtf8(*text);
-    EXPECT_TRUE(printed.contains(table->GetTitle())) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(expected.heads.value(1))) << printed.toStdString();
+    ASSERT_FALSE(first.isEmpty()) << "no PDF written";
+    EXPECT_TRUE(first.contains(table->GetTitle())) << first.toStdString();
+    EXPECT_TRUE(first.contains(expected.heads.value(1))) << first.toStdString();
 
     // The tool bar's print button in the result view prints the last chosen table again,
     // and the chooser comes back.
     ASSERT_TRUE(QFile::remove(pdf));
     frame()->ActivateResultView();
     settle();
-    dialogs.Then<QPrintDialog>([](QPrintDialog& d) { static_cast<QDialog&>(d).done(QDialog::Accepted); });
-    dialogs.Then<CDlgSelReport>(closeChooser);
-    EXPECT_TRUE(frame()->RunCommand(cmd::ID_FILE_PRINT));
-    settle();
-    EXPECT_TRUE(dialogs.AllAnswered());
-    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
-    const std::optional<QByteArray> again = favreport::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    ASSERT_TRUE(again) << "no PDF written";
-    EXPECT_TRUE(QString::fromUtf8(*again).contains(table->GetTitle()));
+    EXPECT_TRUE(printed(cmd::ID_FILE_PRINT, closeChooser).contains(table->GetTitle()));
 }
