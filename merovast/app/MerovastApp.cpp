@@ -9,14 +9,15 @@
 #include "ironcat/dialogs/IroncatDlgUI.h"
 #include "ledgerbook/model/SpecLookup.h"
 #include "ledgerbook/reports/ReportCatalogue.h"
+#include "ledgerbook/window/LedgerbookDlgUI.h"
 #include "merovast/app/AboutDlg.h"
 #include "merovast/app/AppVersion.h"
 #include "merovast/app/FatalGuard.h"
 #include "merovast/app/HelpInvoker.h"
 #include "merovast/app/RecentFileList.h"
 #include "merovast/doc/MerovastDoc.h"
+#include "merovast/favorites/store/EleFavorite.h"
 #include "merovast/frame/CommandIds.h"
-#include "merovast/panes/PaneSupport.h"
 #include "merovast/launcher/RenewerLauncher.h"
 #include "stagehand/startup/apInitAll.h"
 #include "platform/folders/AppFolders.h"
@@ -77,7 +78,7 @@ CMerovastApp* CMerovastApp::GetApp()
 
 void CMerovastApp::Log(const QString& text) const
 {
-    panes::LogLine(text);
+    singleton::LogLine(text);
 }
 
 bool CMerovastApp::InitInstance(const QStringList& arguments)
@@ -96,6 +97,7 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     singleton::GetWriteLog()->OutputFormatW(u"开始启动程序,版本：%s", version);
 
     CHelpInvoker::GetObj();
+    CEleFavorite::Singleton();
     Log(QStringLiteral("初始化Ole成功."));
 
     m_recent->ReadList();
@@ -105,6 +107,7 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     m_specLookup = std::make_unique<VL_RESULT::CIroncatSpecLookup>();
     VL_RESULT::ISpecLookup::Install(m_specLookup.get());
     VL_MAT::InstallIroncatDialogs();
+    VL_RESULT::InstallLedgerbookDialogs();
     CReportCatalogue::Singleton();
 
     Log(QStringLiteral("注册应用程序的文档模板."));
@@ -160,6 +163,9 @@ int CMerovastApp::Run()
 int CMerovastApp::ExitInstance()
 {
     F_apInitAll::GetObj().Close();
+    // The favourites' end-of-run save, while the log still takes its failure.
+    CEleFavorite::Shutdown();
+    CEleFavorite::SetFolderChooser(nullptr);
     Log(QStringLiteral("正常关闭"));
     vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr);
     mylog::CLogRedirectToFile::Singleton().Init(QString());

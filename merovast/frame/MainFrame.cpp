@@ -10,10 +10,12 @@
 #include "formwell/model/MerovastIni.h"
 #include "formwell/model/vlSingleton.h"
 #include "include/MainWindowClass.h"
+#include "merovast/doc/MerovastDoc.h"
 #include "merovast/frame/CloseRequestServer.h"
 #include "merovast/frame/CommandIcons.h"
 #include "merovast/frame/CommandIds.h"
 #include "merovast/panes/PaneSupport.h"
+#include "merovast/reportout/dialogs/ReportOutput.h"
 #include "stagehand/control/ControlMV.h"
 
 #include <QAction>
@@ -65,6 +67,7 @@ CMainFrame::CMainFrame(CMerovastDoc* document, IApplication* application)
     ConnectToControllers();
     m_reportSettings = std::make_unique<report::CReportSettingFile>(singleton::CMerovastIni::Singleton().GetPath());
     report::CReportPrint::GetObj()->Load(m_reportSettings.get());
+    m_reportOutput = std::make_unique<ReportOutput>(this, [this] { return m_document ? m_document->GetPathName() : QString(); });
 }
 
 CMainFrame::~CMainFrame()
@@ -92,13 +95,13 @@ bool CMainFrame::LoadFrame()
         return false;
     m_closeServer = new CCloseRequestServer([this] { close(); }, this);
     if (!m_closeServer->Listen())
-        panes::LogLine(QStringLiteral("主窗口名已被另一个运行中的程序占用."));
+        singleton::LogLine(QStringLiteral("主窗口名已被另一个运行中的程序占用."));
     return true;
 }
 
 bool CMainFrame::OnCreate()
 {
-    panes::LogLine(QStringLiteral("CMainFrame::OnCreate初始化开始."));
+    singleton::LogLine(QStringLiteral("CMainFrame::OnCreate初始化开始."));
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -108,7 +111,7 @@ bool CMainFrame::OnCreate()
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
     idle->start(kCommandUIUpdateMs);
-    panes::LogLine(QStringLiteral("CMainFrame::OnCreate初始化成功."));
+    singleton::LogLine(QStringLiteral("CMainFrame::OnCreate初始化成功."));
     return true;
 }
 

@@ -37,6 +37,7 @@ struct CCreateContext;
 namespace merovast {
 
 class CCloseRequestServer;
+class ReportOutput;
 
 // The program's one top-level window: the project tree above the tab window of the property,
 // summary and parameter panes on the left, the result view on the right; the menus, the tool
@@ -99,6 +100,8 @@ public:
 
     // Tests: the status bar's version text.
     QString GetVersionPaneText() const;
+    // The report commands and the printer they keep from job to job.
+    ReportOutput& GetReportOutput() const { return *m_reportOutput; }
 
     // IChangeUICtrlOfMVC: each null until the layout has made the pane.
     IPropViewUI* GetPropViewUI() override;
@@ -155,6 +158,8 @@ private:
     void OnEditSystemMatLib();
     void OnNewParamElement();
     void OnPageHeadFoot();
+    void OnElementFavorites();
+    bool OnReportCommand(int id);
     void SetModified();
     void FillRecentFiles();
     void ConnectToControllers();
@@ -165,6 +170,7 @@ private:
     std::unique_ptr<UI::TVisualFramework> m_framework;
     std::unique_ptr<UI::CCreateContext> m_context;
     std::unique_ptr<report::CReportSettingFile> m_reportSettings;
+    std::unique_ptr<ReportOutput> m_reportOutput;
     CCloseRequestServer* m_closeServer = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_versionPane = nullptr;

@@ -7,9 +7,13 @@
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/library/IroncatSingle.h"
 #include "ledgerbook/model/templates/ElementTemplate.h"
-#include "merovast/frame/CommandIds.h"
 #include "merovast/doc/MerovastDoc.h"
+#include "merovast/favorites/dialogs/DlgFavorite.h"
+#include "merovast/frame/CommandIds.h"
 #include "merovast/panes/ProjectTreeView.h"
+#include "merovast/reportout/dialogs/DlgOption.h"
+#include "merovast/reportout/dialogs/DlgSeekFind.h"
+#include "merovast/reportout/dialogs/ReportOutput.h"
 #include "merovast/views/MerovastView.h"
 #include "stagehand/control/ControlMV.h"
 
@@ -17,35 +21,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <optional>
 #include <stdexcept>
 
 namespace merovast {
 using namespace cmd;
-
-namespace {
-
-// Commands whose dialogs are not part of the program yet: present, never enabled.
-bool isPendingDialogCommand(int id)
-{
-    switch (id) {
-    case ID_OUTPUT_EXCEL:
-    case ID_PRINT_ALL:
-    case ID_PREVIEW_ALL:
-    case ID_PRINT_NODE:
-    case ID_PREVIEW_NODE:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_SETUP:
-    case ID_ELEMENT_FAVORITES:
-    case ID_REVERSE_LOOKUP:
-    case ID_OPTIONS:
-    case ID_PROJECT_PRICES: // the price sheet is disabled whatever the project holds
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 void CMainFrame::SetModified()
 {
@@ -149,10 +129,54 @@ void CMainFrame::OnPageHeadFoot()
     printer->Save(m_reportSettings.get());
 }
 
+void CMainFrame::OnElementFavorites()
+{
+    const std::optional<FavoriteChoice> chosen = ShowFavoriteDlg(this);
+    if (!chosen)
+        return;
+    ActivateTreeView();
+    SelectParentWhenComponent();
+    CControlMV::Singleton().GetControlNode().AddFrmEleFav(chosen->name, chosen->bytes);
+    SetModified();
+}
+
+bool CMainFrame::OnReportCommand(int id)
+{
+    ReportOutput& output = *m_reportOutput;
+    switch (id) {
+    case ID_PRINT_ALL:
+        output.OnPrint();
+        return true;
+    case ID_PREVIEW_ALL:
+        output.OnPreview();
+        return true;
+    case ID_PRINT_NODE:
+        output.OnPrintCurrent();
+        return true;
+    case ID_PREVIEW_NODE:
+        output.OnPreviewCurrent();
+        return true;
+    case ID_OUTPUT_EXCEL:
+        output.OnExcel();
+        return true;
+    case ID_FILE_PRINT:
+        if (GetResultView() && UI::GetActiveView(this) == GetResultView())
+            output.OnViewPrint();
+        else
+            output.OnDirectPrint();
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        output.OnPrintSetup();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CMainFrame::OnFrameCommand(int id)
 {
-    if (isPendingDialogCommand(id))
-        return false;
+    if (OnReportCommand(id))
+        return true;
     switch (id) {
     case ID_EDIT_UNDO:
         OnUndoRedo(true);
@@ -196,6 +220,15 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_PAGE_HEAD_FOOT:
         OnPageHeadFoot();
         return true;
+    case ID_ELEMENT_FAVORITES:
+        OnElementFavorites();
+        return true;
+    case ID_REVERSE_LOOKUP:
+        ShowSeekFindDlg(this);
+        return true;
+    case ID_OPTIONS:
+        ShowOptionDlg(this);
+        return true;
     case ID_NEW_PARAM_ELEMENT:
         OnNewParamElement();
         return true;
@@ -214,11 +247,11 @@ bool CMainFrame::OnFrameCommand(int id)
 
 bool CMainFrame::OnUpdateFrameCommand(int id, bool& enabled)
 {
-    if (isPendingDialogCommand(id)) {
+    switch (id) {
+    case ID_PROJECT_PRICES:
+        // The price sheet stays closed whatever the project holds.
         enabled = false;
         return true;
-    }
-    switch (id) {
     case ID_EDIT_UNDO:
     case ID_EDIT_REDO:
         // A failing model ends in the fatal report, named after the handler.
@@ -242,6 +275,16 @@ bool CMainFrame::OnUpdateFrameCommand(int id, bool& enabled)
     case ID_REFRESH_SCALE:
     case ID_PAGE_HEAD_FOOT:
     case ID_NEW_PARAM_ELEMENT:
+    case ID_PRINT_ALL:
+    case ID_PREVIEW_ALL:
+    case ID_PRINT_NODE:
+    case ID_PREVIEW_NODE:
+    case ID_OUTPUT_EXCEL:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_SETUP:
+    case ID_ELEMENT_FAVORITES:
+    case ID_REVERSE_LOOKUP:
+    case ID_OPTIONS:
     case ID_VIEW_TOOLBAR:
     case ID_VIEW_STATUS_BAR:
         enabled = true;

@@ -10,6 +10,7 @@
 #include "corestone/UI/frame/WndClass.h"
 #include "formwell/model/vlSingleton.h"
 #include "merovast/doc/MerovastDoc.h"
+#include "merovast/favorites/dialogs/DlgFavorite.h"
 #include "merovast/panes/MyPropView.h"
 #include "merovast/panes/ParamView.h"
 #include "merovast/panes/ProjectTreeView.h"
@@ -69,8 +70,10 @@ bool CMainFrame::OnCreateClient()
         && fw.Add(tabsRaw, property) && fw.Add(tabsRaw, total) && fw.Add(tabsRaw, param) && fw.Add(mainRaw, result);
     if (!added || !fw.Create(this))
         return false;
-    if (CProjectTreeView* tree = GetTreeView())
+    if (CProjectTreeView* tree = GetTreeView()) {
         tree->SetContextMenu(m_treeMenu);
+        tree->SetEnsureFavorites([this] { EnsureEleFavorite(this); });
+    }
     if (CMerovastView* view = GetResultView())
         view->SetContextMenu(m_resultMenu);
     ResizePanes();

@@ -1,6 +1,5 @@
 #include "merovast/panes/PaneSupport.h"
 
-#include "corestone/mylog/WriteLog.h"
 #include "corestone/services/VorlinComAppDataDir.h"
 #include "formwell/model/vlSingleton.h"
 #include "merovast/doc/MerovastDoc.h"
@@ -16,15 +15,6 @@ QString SettingsFilePath()
         return myfile::CVorlinComAppDataDir::Singleton().GetDir() + QStringLiteral("/Merovast.ini");
     } catch (const std::overflow_error&) {
         return QString();
-    }
-}
-
-void LogLine(const QString& text)
-{
-    try {
-        singleton::GetWriteLog()->Output(text);
-    } catch (const std::overflow_error&) {
-        // before the program has put its writer in, a line has nowhere to go
     }
 }
 

@@ -1,33 +1,50 @@
 // The main program driven as a user drives it: the application's start-up, the real main frame
 // with its panes, keys and commands, saving, closing and opening again.
 #include "PaneTestSupport.h"
+#include "ReportTestSupport.h"
 
 #include "corestone/UI/list/ListCtrl.h"
+#include "corestone/UI/tree/TreeCtrl.h"
+#include "corestone/mylog/WriteLogToFile.h"
 #include "corestone/services/FuncFiniTime.h"
+#include "corestone/services/ProdVersion.h"
 #include "formwell/model/MerovastIni.h"
 #include "include/MainWindowClass.h"
-#include "corestone/mylog/WriteLogToFile.h"
-#include "corestone/services/ProdVersion.h"
 #include "merovast/app/AppVersion.h"
 #include "merovast/app/HelpInvoker.h"
 #include "merovast/app/MerovastApp.h"
+#include "merovast/favorites/dialogs/DlgFavorite.h"
+#include "merovast/favorites/store/EleFavorite.h"
 #include "merovast/frame/AutoSave.h"
 #include "merovast/frame/CloseRequestServer.h"
 #include "merovast/frame/CommandIds.h"
 #include "merovast/launcher/RenewerLauncher.h"
+#include "merovast/reportout/dialogs/DlgOption.h"
+#include "merovast/reportout/dialogs/DlgSeekFind.h"
+#include "merovast/reportout/dialogs/DlgSelReport.h"
+#include "merovast/reportout/dialogs/ReportOutput.h"
 #include "platform/appprofile/AppProfile.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/version/FileVersion.h"
+#include "plotpad/dialogs/DialogRunner.h"
 
 #include <QAction>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLocalSocket>
 #include <QMimeData>
-#include <QUrl>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
+#include <deque>
 #include <stdexcept>
 
 using merovast::CMainFrame;
@@ -52,6 +69,59 @@ struct TypedItem {
     const char16_t* formula;
     const char16_t* count;
 };
+
+// Answers the program's modal dialogs in the order given; a dialog that comes out of turn is
+// closed and noted.
+class ProgramDialogs {
+public:
+    ProgramDialogs()
+        : m_previous(plotpad::setDialogHook([this](QDialog& dialog) { Drive(dialog); }))
+    {
+    }
+    ~ProgramDialogs() { plotpad::setDialogHook(std::move(m_previous)); }
+
+    template <class Dialog>
+    void Then(std::function<void(Dialog&)> answer)
+    {
+        m_steps.push_back([answer](QDialog& dialog) {
+            auto* typed = qobject_cast<Dialog*>(&dialog);
+            if (typed)
+                answer(*typed);
+            return typed != nullptr;
+        });
+    }
+    bool AllAnswered() const { return m_steps.empty(); }
+    QStringList unexpected;
+
+private:
+    void Drive(QDialog& dialog)
+    {
+        if (!m_steps.empty() && m_steps.front()(dialog)) {
+            m_steps.pop_front();
+            return;
+        }
+        unexpected << QString::fromLatin1(dialog.metaObject()->className());
+        dialog.done(QDialog::Rejected);
+    }
+
+    std::deque<std::function<bool(QDialog&)>> m_steps;
+    plotpad::DialogHook m_previous;
+};
+
+// Chooses the first table of the report chooser's catalogue; its title goes to `title`.
+void chooseFirstTable(CDlgSelReport& chooser)
+{
+    QTreeWidgetItemIterator table(chooser.Tree(), QTreeWidgetItemIterator::NoChildren);
+    ASSERT_NE(*table, nullptr);
+    chooser.Tree()->SelectItem(*table);
+    ASSERT_TRUE(chooser.OkButton()->isEnabled());
+    chooser.OnOK();
+}
+
+void closeChooser(CDlgSelReport& chooser)
+{
+    chooser.done(QDialog::Rejected);
+}
 
 class MainProgram : public ::testing::Test {
 protected:
@@ -323,20 +393,24 @@ TEST_F(MainProgram, AProjectTypedSavedClosedAndOpenedAgain)
     EXPECT_EQ(m_updaterStarts.size(), 1) << "a second start on the same day leaves the updater alone";
 }
 
-TEST_F(MainProgram, CommandsOfDialogsStillToComeStayDisabled)
+TEST_F(MainProgram, OnlyThePriceSheetStaysDisabled)
 {
     frame()->UpdateCommandUI();
-    for (int id : {cmd::ID_OUTPUT_EXCEL, cmd::ID_PRINT_ALL, cmd::ID_PREVIEW_ALL, cmd::ID_FILE_PRINT_SETUP, cmd::ID_PRINT_NODE, cmd::ID_PREVIEW_NODE,
-                   cmd::ID_FILE_PRINT, cmd::ID_ELEMENT_FAVORITES, cmd::ID_REVERSE_LOOKUP, cmd::ID_OPTIONS, cmd::ID_PROJECT_PRICES}) {
-        ASSERT_NE(frame()->GetAction(id), nullptr) << id;
-        EXPECT_FALSE(frame()->GetAction(id)->isEnabled()) << id;
-        EXPECT_FALSE(frame()->RunCommand(id)) << id;
-    }
+    ASSERT_NE(frame()->GetAction(cmd::ID_PROJECT_PRICES), nullptr);
+    EXPECT_FALSE(frame()->GetAction(cmd::ID_PROJECT_PRICES)->isEnabled());
+    EXPECT_FALSE(frame()->RunCommand(cmd::ID_PROJECT_PRICES));
+    key(Qt::Key_F3);
+    EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_PROJECT_PRICES)) << "whatever the project holds";
+    for (int id : {cmd::ID_OUTPUT_EXCEL, cmd::ID_PRINT_ALL, cmd::ID_PREVIEW_ALL, cmd::ID_FILE_PRINT_SETUP, cmd::ID_PRINT_NODE,
+                   cmd::ID_PREVIEW_NODE, cmd::ID_FILE_PRINT, cmd::ID_ELEMENT_FAVORITES, cmd::ID_REVERSE_LOOKUP, cmd::ID_OPTIONS})
+        EXPECT_TRUE(frame()->IsCommandEnabled(id)) << id;
+
     // The status bar names a command without its access key, dots and keys.
     EXPECT_EQ(frame()->GetAction(cmd::ID_FILE_OPEN)->statusTip(), u"打开"_s);
     EXPECT_EQ(frame()->GetAction(cmd::ID_APP_ABOUT)->statusTip(), u"关于 Merovast"_s);
 
     // A new project has nothing to undo or redo; the frame's own commands are there.
+    key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_UNDO));
     EXPECT_FALSE(frame()->IsCommandEnabled(cmd::ID_EDIT_REDO));
     for (int id : {cmd::ID_FILE_NEW, cmd::ID_FILE_OPEN, cmd::ID_FILE_SAVE, cmd::ID_NEW_FOLDER, cmd::ID_NEW_ELEMENT, cmd::ID_NEW_RESULT,
@@ -352,6 +426,26 @@ TEST_F(MainProgram, CommandsOfDialogsStillToComeStayDisabled)
     ASSERT_EQ(m_updaterStarts.size(), 1);
     EXPECT_TRUE(frame()->RunCommand(cmd::ID_CHECK_UPDATE));
     EXPECT_EQ(m_updaterStarts.size(), 2);
+
+    // Each opens its dialog; closing it changes nothing.
+    doc().SetModifiedFlag(false);
+    ProgramDialogs dialogs;
+    dialogs.Then<CDlgOption>([](CDlgOption& d) { d.done(QDialog::Rejected); });
+    dialogs.Then<QPageSetupDialog>([](QPageSetupDialog& d) { static_cast<QDialog&>(d).done(QDialog::Rejected); });
+    dialogs.Then<CDlgFavorite>([](CDlgFavorite& d) { d.done(QDialog::Rejected); });
+    dialogs.Then<CDlgSelReport>(closeChooser);
+    for (int id : {cmd::ID_OPTIONS, cmd::ID_FILE_PRINT_SETUP, cmd::ID_ELEMENT_FAVORITES, cmd::ID_PREVIEW_ALL})
+        EXPECT_TRUE(frame()->RunCommand(id)) << id;
+    EXPECT_TRUE(dialogs.AllAnswered());
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+    EXPECT_FALSE(doc().IsModified());
+    // The reverse lookup stays open beside the window.
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_REVERSE_LOOKUP));
+    auto* lookup = frame()->findChild<CDlgSeekFind*>();
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_TRUE(lookup->isVisible());
+    EXPECT_FALSE(lookup->isModal());
+    lookup->close();
 }
 
 TEST_F(MainProgram, TheUpdatersCloseRequestClosesWithTheSavePrompt)
@@ -546,7 +640,10 @@ TEST_F(MainProgram, EditingAComponentsParametersLeavesTheProjectToBeSaved)
     ASSERT_NO_FATAL_FAILURE(MakeSavedProject(m_dir + u"/参数.kqd"_s));
     ASSERT_TRUE(frame()->GetTreeView()->IsComponentSelected());
     ASSERT_TRUE(frame()->IsCommandEnabled(cmd::ID_ELEMENT_PARAMS));
+    ProgramDialogs dialogs;
+    dialogs.Then<QDialog>([](QDialog& d) { d.done(QDialog::Rejected); });
     EXPECT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_PARAMS));
+    EXPECT_TRUE(dialogs.AllAnswered()) << "the parameter list came up";
     // Whether the dialog changed anything or not, closing now asks before the changes go.
     EXPECT_TRUE(doc().IsModified());
 }
@@ -596,6 +693,14 @@ TEST_F(MainProgram, StartUpFillsTheProgramsRegistrySlots)
     // The new version is stored only after the start-up prompt has compared it.
     EXPECT_EQ(singleton::CMerovastIni::Singleton().GetProdVersion(), merovast::GetAppVersionString());
     EXPECT_EQ(frame()->objectName(), QString::fromUtf16(kMainWindowClass));
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), static_cast<IEleFavorite*>(&CEleFavorite::Singleton()));
+
+    // The end of the run closes the favourites: the slot is emptied, the tab shown last kept.
+    CEleFavorite::Singleton().SetTabIndex(CEleFavorite::userStore);
+    Stop();
+    EXPECT_THROW(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), std::overflow_error);
+    EXPECT_EQ(singleton::CMerovastIni::Singleton().GetPrivateProfileIntW(u"EleFavorite"_s, u"TabIndex"_s, 0),
+              unsigned(CEleFavorite::userStore));
 }
 
 TEST(AppVersion, TheVersionSectionsTextBecomesFourNumbers)
@@ -656,4 +761,115 @@ TEST_F(MainProgram, TheFileMenuListsRecentProjectsAndForgetsOnesThatAreGone)
     EXPECT_TRUE(m_boxes->texts()[0].contains(second));
     EXPECT_EQ(doc().GetPathName(), first);
     EXPECT_EQ(m_app->GetRecentFiles(), QStringList{first});
+}
+
+TEST_F(MainProgram, AComponentFiledAsAFavouriteIsInsertedBackWithItsRows)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(m_dir + u"/收藏.kqd"_s));
+    ASSERT_TRUE(frame()->GetTreeView()->IsComponentSelected());
+    QStringList filedRows;
+    doc().GetModel()->GetAllResult(filedRows);
+    ASSERT_FALSE(filedRows.isEmpty());
+    const QStringList before = treeTexts();
+    ASSERT_EQ(before.size(), 3);
+
+    // 添加到构件收藏夹 from the tree: filed under the user store's top folder.
+    ActivateTree();
+    EXPECT_TRUE(frame()->IsCommandEnabled(cmd::ID_ADD_TO_FAVORITES));
+    ProgramDialogs dialogs;
+    dialogs.Then<CDlgEleFavFolder>([](CDlgEleFavFolder& d) {
+        d.Tree()->SelectItem(d.Tree()->GetRootItem());
+        d.done(QDialog::Accepted);
+    });
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_ADD_TO_FAVORITES));
+    ASSERT_TRUE(dialogs.AllAnswered());
+    EXPECT_EQ(treeTexts(), before);
+
+    // 构件收藏夹: a double-click on it in the user tab puts a copy beside the selected component.
+    dialogs.Then<CDlgFavorite>([](CDlgFavorite& d) {
+        d.Tabs()->setCurrentIndex(CEleFavorite::userStore);
+        const QList<QTreeWidgetItem*> found = d.UserTree()->findItems(u"新构件"_s, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        d.OnDoubleClick(found[0]);
+    });
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_FAVORITES));
+    EXPECT_TRUE(dialogs.AllAnswered());
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+    EXPECT_TRUE(doc().IsModified());
+    const QStringList after = treeTexts();
+    ASSERT_EQ(after.size(), 4) << after.join(u'/').toStdString();
+    EXPECT_EQ(after[3], after[2]) << "the same name in the same folder";
+    ASSERT_NO_FATAL_FAILURE(SelectLastNode());
+    QStringList insertedRows;
+    doc().GetModel()->GetAllResult(insertedRows);
+    EXPECT_EQ(insertedRows, filedRows);
+
+    // Taking a favourite saved the user store; the end of the run leaves it readable.
+    const QString store = CEleFavorite::Singleton().UserFilePath();
+    Stop();
+    CEleFavStore reread;
+    QString error;
+    EXPECT_EQ(reread.Load(store, &error), CEleFavStore::LoadResult::loaded) << error.toStdString();
+}
+
+TEST_F(MainProgram, TheChosenTableGoesToAWorkbookAndToAPdfPrinter)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(m_dir + u"/报表.kqd"_s));
+    const QString workbook = m_dir + u"/输出.xlsx"_s;
+    ProgramDialogs dialogs;
+    dialogs.Then<CDlgSelReport>(chooseFirstTable);
+    dialogs.Then<QFileDialog>([&](QFileDialog& d) {
+        d.selectFile(workbook);
+        static_cast<QDialog&>(d).done(QDialog::Accepted);
+    });
+    dialogs.Then<CDlgSelReport>(closeChooser);
+    Answer(platform::IDOK);
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_OUTPUT_EXCEL));
+    EXPECT_TRUE(dialogs.AllAnswered());
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"输出完成！"_s});
+    report::IPrintTblContent* table = merovast::CReportPrintJob::Content();
+    ASSERT_NE(table, nullptr);
+    const favreport::TableCells expected = favreport::tableCells(*table);
+    ASSERT_FALSE(expected.rows.isEmpty());
+    platform::Workbook book;
+    QString error;
+    ASSERT_TRUE(book.load(workbook, &error)) << error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1);
+    const favreport::TableCells written = favreport::workbookCells(book.sheets[0]);
+    EXPECT_EQ(written.heads, expected.heads);
+    EXPECT_EQ(written.rows, expected.rows);
+    EXPECT_FALSE(doc().IsModified()) << "output leaves the project as it was";
+
+    // 打印 to the file printer the report commands keep.
+    const QString pdf = m_dir + u"/报表.pdf"_s;
+    QPrinter& printer = frame()->GetReportOutput().GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    // The print dialog takes the printer as it is; the job's end brings the chooser back.
+    auto printed = [&](int command, const std::function<void(CDlgSelReport&)>& chooserAfter) {
+        dialogs.Then<QPrintDialog>([](QPrintDialog& d) { static_cast<QDialog&>(d).done(QDialog::Accepted); });
+        dialogs.Then<CDlgSelReport>(chooserAfter);
+        EXPECT_TRUE(frame()->RunCommand(command));
+        settle();
+        EXPECT_TRUE(dialogs.AllAnswered());
+        EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+        const std::optional<QByteArray> text = favreport::runTool(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        return text ? QString::fromUtf8(*text) : QString();
+    };
+    dialogs.Then<CDlgSelReport>(chooseFirstTable);
+    const QString first = printed(cmd::ID_PRINT_ALL, [](CDlgSelReport& d) {
+        EXPECT_EQ(d.OkButton()->text(), u"开始打印"_s);
+        closeChooser(d);
+    });
+    ASSERT_FALSE(first.isEmpty()) << "no PDF written";
+    EXPECT_TRUE(first.contains(table->GetTitle())) << first.toStdString();
+    EXPECT_TRUE(first.contains(expected.heads.value(1))) << first.toStdString();
+
+    // The tool bar's print button in the result view prints the last chosen table again,
+    // and the chooser comes back.
+    ASSERT_TRUE(QFile::remove(pdf));
+    frame()->ActivateResultView();
+    settle();
+    EXPECT_TRUE(printed(cmd::ID_FILE_PRINT, closeChooser).contains(table->GetTitle()));
 }

@@ -110,25 +110,8 @@ protected:
     }
 };
 
-// The cells of a table as the report content gives them.
-struct TableCells {
-    QStringList heads;
-    QList<QStringList> rows;
-};
-
-TableCells tableCells(report::IPrintTblContent& table)
-{
-    TableCells cells;
-    report::CReportTblCols cols;
-    table.GetCols(&cols);
-    for (const report::TblCol& col : cols.m_cols)
-        cells.heads << col.caption;
-    std::vector<QString> flat, totals;
-    table.GetRows(0, table.GetRowCount(), &flat, &totals);
-    for (std::size_t i = 0; i < flat.size(); i += std::size_t(cells.heads.size()))
-        cells.rows << QStringList(flat.begin() + qsizetype(i), flat.begin() + qsizetype(i) + cells.heads.size());
-    return cells;
-}
+using favreport::TableCells;
+using favreport::tableCells;
 
 class ReportOutputTest : public favreport::ProjectFixture {
 protected:
@@ -323,20 +306,9 @@ TEST_F(ReportOutputTest, AWorkbookHoldsTheTableAndAnotherReaderAgrees)
     ASSERT_TRUE(book.load(path, &error)) << error.toStdString();
     ASSERT_EQ(book.sheets.size(), 1);
     EXPECT_EQ(book.sheets[0].name, QStringLiteral("Sheet1"));
-    QStringList heads;
-    for (const platform::WorkbookCell& cell : book.sheets[0].header)
-        heads << cell.text();
-    EXPECT_EQ(heads, expected.heads);
-    QList<QStringList> rows;
-    for (const platform::WorkbookRow& row : book.sheets[0].rows) {
-        QStringList texts;
-        for (const platform::WorkbookCell& cell : row)
-            texts << cell.text();
-        while (texts.size() < expected.heads.size())
-            texts << QString();
-        rows << texts;
-    }
-    EXPECT_EQ(rows, expected.rows);
+    const TableCells written = favreport::workbookCells(book.sheets[0]);
+    EXPECT_EQ(written.heads, expected.heads);
+    EXPECT_EQ(written.rows, expected.rows);
 
     const std::optional<QByteArray> json = favreport::runTool(
         QStringLiteral("/usr/bin/python3"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corestone/report/ReportTblCols.h"
+#include "include/IPrintTblContent.h"
 #include "ironcat/tests/MatLibSupport.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/model/CacheSpec.h"
@@ -15,6 +17,7 @@
 #include "ledgerbook/reports/ReportCatalogue.h"
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "platform/testsupport/TestEnvironment.h"
+#include "platform/workbook/Workbook.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace favreport {
 
@@ -165,6 +169,44 @@ inline std::optional<QByteArray> runTool(const QString& program, const QStringLi
     if (!process.waitForStarted(10000) || !process.waitForFinished(120000) || process.exitCode() != 0)
         return std::nullopt;
     return process.readAllStandardOutput();
+}
+
+// The cells of a table as the report content gives them.
+struct TableCells {
+    QStringList heads;
+    QList<QStringList> rows;
+};
+
+inline TableCells tableCells(report::IPrintTblContent& table)
+{
+    TableCells cells;
+    report::CReportTblCols cols;
+    table.GetCols(&cols);
+    for (const report::TblCol& col : cols.m_cols)
+        cells.heads << col.caption;
+    std::vector<QString> flat, totals;
+    table.GetRows(0, table.GetRowCount(), &flat, &totals);
+    for (std::size_t i = 0; i < flat.size(); i += std::size_t(cells.heads.size()))
+        cells.rows << QStringList(flat.begin() + qsizetype(i), flat.begin() + qsizetype(i) + cells.heads.size());
+    return cells;
+}
+
+// The same of a workbook's sheet, its rows filled up to the heads (a workbook leaves out the
+// empty cells at the end of a row).
+inline TableCells workbookCells(const platform::WorkbookSheet& sheet)
+{
+    TableCells cells;
+    for (const platform::WorkbookCell& cell : sheet.header)
+        cells.heads << cell.text();
+    for (const platform::WorkbookRow& row : sheet.rows) {
+        QStringList texts;
+        for (const platform::WorkbookCell& cell : row)
+            texts << cell.text();
+        while (texts.size() < cells.heads.size())
+            texts << QString();
+        cells.rows << texts;
+    }
+    return cells;
 }
 
 } // namespace favreport

@@ -3,6 +3,7 @@
 #include "merovast/views/StlStructGridCtrl.h"
 
 #include "corestone/UI/controls/MyCmdUI.h"
+#include "formwell/model/vlSingleton.h"
 #include "platform/msgbox/MessageBox.h"
 #include "stagehand/control/ControlMV.h"
 #include "stagehand/ui/ICmd4UI.h"
@@ -61,12 +62,12 @@ CMerovastView::CMerovastView(QWidget* parent)
         auto* grid = new CStlStructGridCtrl;
         if (!grid->InitByView(rect(), this, kGridId)) {
             delete grid;
-            panes::LogLine(QStringLiteral("CMerovastView::OnCreate初始化失败."));
+            singleton::LogLine(QStringLiteral("CMerovastView::OnCreate初始化失败."));
             return;
         }
         m_grid = grid;
     } catch (const std::bad_alloc&) {
-        panes::LogLine(QStringLiteral("CMerovastView::OnCreate初始化失败."));
+        singleton::LogLine(QStringLiteral("CMerovastView::OnCreate初始化失败."));
         return;
     }
     m_grid->hide();
@@ -76,7 +77,7 @@ CMerovastView::CMerovastView(QWidget* parent)
     m_grid->SetListMode(false);
     m_grid->SetImageList(&m_images);
     m_grid->InitMsgRecive(this);
-    panes::LogLine(QStringLiteral("CMerovastView::OnCreate初始化成功."));
+    singleton::LogLine(QStringLiteral("CMerovastView::OnCreate初始化成功."));
 }
 
 CMerovastView::~CMerovastView()

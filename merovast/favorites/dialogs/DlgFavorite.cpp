@@ -7,6 +7,7 @@
 #include "merovast/favorites/dialogs/TreeImages.h"
 #include "merovast/favorites/store/EleFavorite.h"
 #include "platform/msgbox/MessageBox.h"
+#include "plotpad/dialogs/DialogRunner.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -71,7 +72,7 @@ public:
     std::optional<std::uint32_t> ChooseFolder(CEleFavorite& favorites) override
     {
         CDlgEleFavFolder dialog(favorites, m_parent);
-        if (dialog.exec() != QDialog::Accepted)
+        if (plotpad::runDialog(dialog) != QDialog::Accepted)
             return std::nullopt;
         return dialog.SelectedId();
     }
@@ -279,7 +280,7 @@ QString CDlgFavorite::AskExportPath(const QString& defaultName)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"elf"_s);
     dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (plotpad::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
@@ -290,7 +291,7 @@ QStringList CDlgFavorite::AskImportPaths()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDefaultSuffix(u"elf"_s);
-    if (dialog.exec() != QDialog::Accepted)
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }
@@ -329,7 +330,7 @@ CEleFavorite& EnsureEleFavorite(QWidget* parent)
 std::optional<FavoriteChoice> ShowFavoriteDlg(QWidget* parent)
 {
     CDlgFavorite dialog(EnsureEleFavorite(parent), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return FavoriteChoice{dialog.ChosenName(), dialog.ChosenBytes()};
 }

@@ -4,7 +4,6 @@
 #include "formwell/model/MerovastIni.h"
 #include "formwell/model/vlSingleton.h"
 #include "ironcat/library/MatLibFiles.h"
-#include "formwell/model/vlSingleton.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
@@ -39,10 +38,27 @@ singleton::CMerovastIni& ini() { return singleton::CMerovastIni::Singleton(); }
 
 } // namespace
 
+namespace {
+
+std::unique_ptr<CEleFavorite>& programManager()
+{
+    static std::unique_ptr<CEleFavorite> manager;
+    return manager;
+}
+
+} // namespace
+
 CEleFavorite& CEleFavorite::Singleton()
 {
-    static CEleFavorite favorites(CSysDirName::Singleton().GetPath(), CUserDirName::Singleton().GetPath());
-    return favorites;
+    std::unique_ptr<CEleFavorite>& manager = programManager();
+    if (!manager)
+        manager = std::make_unique<CEleFavorite>(CSysDirName::Singleton().GetPath(), CUserDirName::Singleton().GetPath());
+    return *manager;
+}
+
+void CEleFavorite::Shutdown()
+{
+    programManager().reset();
 }
 
 CEleFavorite::CEleFavorite(const QString& systemDir, const QString& userDir)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
 
     // The manager of the program, made on first use over the system and user data folders.
     static CEleFavorite& Singleton();
+    // The end of the program's run: closes its manager and lets it go, so that a later use
+    // reads the stores afresh.
+    static void Shutdown();
 
     // The stores are read from `systemDir` and `userDir`; a missing file gives a store with
     // its root, a damaged user file is kept aside under a new name and the user is told.

@@ -2,6 +2,7 @@
 
 #include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "ledgerbook/reports/ShowOtherRow.h"
+#include "plotpad/dialogs/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -35,7 +36,7 @@ namespace merovast {
 int ShowOptionDlg(QWidget* parent)
 {
     CDlgOption dialog(parent);
-    return dialog.exec();
+    return plotpad::runDialog(dialog);
 }
 
 } // namespace merovast

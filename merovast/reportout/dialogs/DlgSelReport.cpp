@@ -7,6 +7,7 @@
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "ledgerbook/reports/StatObj.h"
 #include "merovast/favorites/dialogs/TreeImages.h"
+#include "plotpad/dialogs/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -136,7 +137,7 @@ void CDlgSelReport::Prepare()
 int CDlgSelReport::DoModal()
 {
     Prepare();
-    return exec();
+    return plotpad::runDialog(*this);
 }
 
 void CDlgSelReport::UpdateOk()

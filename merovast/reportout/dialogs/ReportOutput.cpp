@@ -5,13 +5,14 @@
 #include "include/IPrintTblContent.h"
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "merovast/reportout/dialogs/DlgSelReport.h"
-#include "formwell/model/vlSingleton.h"
 #include "merovast/reportout/model/WorkbookOutput.h"
 #include "platform/msgbox/MessageBox.h"
+#include "plotpad/dialogs/DialogRunner.h"
 #include "platform/text/NumberText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <stdexcept>
@@ -51,7 +52,7 @@ QPrinter& CReportPrintJob::Printer()
 bool CReportPrintJob::AskPrinter(QPrinter& printer)
 {
     QPrintDialog dialog(&printer, m_parent);
-    return dialog.exec() == QDialog::Accepted;
+    return plotpad::runDialog(dialog) == QDialog::Accepted;
 }
 
 int CReportPrintJob::RunPreview(report::IPrintTblContent* content)
@@ -110,12 +111,23 @@ int ReportOutput::ShowSelReport()
     return SelReport().DoModal();
 }
 
-std::unique_ptr<CReportPrintJob> ReportOutput::MakeJob()
+QPrinter& ReportOutput::GetPrinter()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+std::unique_ptr<CReportPrintJob> ReportOutput::MakeJob()
+{
     return std::make_unique<CReportPrintJob>(m_frame, m_projectPath ? m_projectPath() : QString(),
-                                             [this] { PostPrintJobEnded(); }, m_printer.get());
+                                             [this] { PostPrintJobEnded(); }, &GetPrinter());
+}
+
+void ReportOutput::OnPrintSetup()
+{
+    QPageSetupDialog dialog(&GetPrinter(), m_frame);
+    plotpad::runDialog(dialog);
 }
 
 void ReportOutput::PostPrintJobEnded()
@@ -147,6 +159,11 @@ void ReportOutput::OnDirectPrint()
 {
     CReportExportType::Singleton().SetDirectPrintType();
     ShowSelReport();
+}
+
+void ReportOutput::OnViewPrint()
+{
+    MakeJob()->Print();
 }
 
 void ReportOutput::OnPrintJobEnded()
@@ -207,7 +224,7 @@ QString ReportOutput::AskWorkbookName()
     // The prompt names the file written, which a typed ".xls" name is not.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(u"Book1.xlsx"_s);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (plotpad::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }

@@ -61,7 +61,9 @@ private:
 //
 //   32793 打印                OnPrint           32794 打印预览           OnPreview
 //   32859 打印指定节点         OnPrintCurrent    32860 打印预览指定节点   OnPreviewCurrent
-//   32814 输出到 Excel        OnExcel           57607 (tool bar)        OnDirectPrint
+//   32814 输出到 Excel        OnExcel           57607 (tool bar)        OnDirectPrint, or
+//                                               OnViewPrint while the result view is active
+//   57606 打印设置             OnPrintSetup
 class ReportOutput : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +77,13 @@ public:
     void OnPreviewCurrent();
     void OnExcel();
     void OnDirectPrint();
+    // The result view's print: the last chosen table, with the print dialog.
+    void OnViewPrint();
+    // The page setup of the printer the jobs share, so the next print keeps it.
+    void OnPrintSetup();
+
+    // The printer kept from job to job.
+    QPrinter& GetPrinter();
 
     // Message 0x4B4: a print or preview job ended (or its print dialog was cancelled).
     Q_INVOKABLE void OnPrintJobEnded();
