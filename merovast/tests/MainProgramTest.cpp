@@ -693,7 +693,10 @@ TEST_F(MainProgram, StartUpFillsTheProgramsRegistrySlots)
     // The new version is stored only after the start-up prompt has compared it.
     EXPECT_EQ(singleton::CMerovastIni::Singleton().GetProdVersion(), merovast::GetAppVersionString());
     EXPECT_EQ(frame()->objectName(), QString::fromUtf16(kMainWindowClass));
-    EXPECT_EQ(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), static_cast<IEleFavorite*>(&CEleFavorite::Singleton()));
+    // The favourites manager comes with its first use, and fills its slot then.
+    EXPECT_THROW(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), std::overflow_error);
+    IEleFavorite* manager = &CEleFavorite::Singleton();
+    EXPECT_EQ(registry.Get(vlSingleton::TYPE_ELE_FAVORITE), manager);
 
     // The end of the run closes the favourites: the slot is emptied, the tab shown last kept.
     CEleFavorite::Singleton().SetTabIndex(CEleFavorite::userStore);
