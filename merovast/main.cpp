@@ -21,9 +21,10 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            if (merovast::CMerovastApp* app = merovast::CMerovastApp::GetApp())
-                app->OnFatalException(std::current_exception());
-            std::exit(1);
+            merovast::CMerovastApp* app = merovast::CMerovastApp::GetApp();
+            if (!app || app->OnEscapedException(std::current_exception()))
+                std::exit(1);
+            return false;
         }
     }
 };

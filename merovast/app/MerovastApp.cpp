@@ -208,6 +208,14 @@ void CMerovastApp::OnFatalException(std::exception_ptr error)
     m_inFatal = false;
 }
 
+bool CMerovastApp::OnEscapedException(std::exception_ptr error)
+{
+    if (m_inFatal)
+        return false;
+    OnFatalException(error);
+    return true;
+}
+
 // --- the document template ---
 
 void CMerovastApp::UpdateTitle()

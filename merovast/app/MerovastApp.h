@@ -41,6 +41,11 @@ public:
     void FatalReport(const QString& text);
     // The guard of every event: reports the exception in flight and ends the process.
     void OnFatalException(std::exception_ptr error);
+    // An exception that escaped an event handler: reported as above, and true when the caller
+    // is to end the process. One that escapes while an earlier one's report is open (a timer
+    // under its message box) is dropped, false: that report ends the process once the
+    // emergency save is done.
+    bool OnEscapedException(std::exception_ptr error);
     // Tests: what ends the process after a fatal report (std::exit by default).
     void SetFatalExit(std::function<void(int)> exitProcess) { m_exit = std::move(exitProcess); }
 

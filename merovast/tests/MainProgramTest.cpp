@@ -45,6 +45,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 using merovast::CMainFrame;
@@ -535,6 +536,43 @@ TEST_F(MainProgram, AFatalErrorSavesBesideTheProjectAndLeavesItsFileAlone)
     ASSERT_TRUE(m_app->OpenDocumentFile(emergency[0]));
     ASSERT_NO_FATAL_FAILURE(SelectLastNode());
     EXPECT_EQ(projectState(), edited);
+}
+
+TEST_F(MainProgram, ASecondErrorUnderTheFatalReportLeavesTheReportToFinish)
+{
+    const QString path = m_dir + u"/车间.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    key(Qt::Key_F3);
+    ASSERT_TRUE(doc().IsModified());
+
+    // While the fatal message box is open, the enabling timer meets the same fault again.
+    m_boxes.reset();
+    QStringList texts;
+    std::optional<bool> secondEndsTheProcess;
+    QList<int> exitsAtSecond;
+    const platform::MessageBoxHandler previous = platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& box) {
+        texts << box.text;
+        if (!secondEndsTheProcess) {
+            secondEndsTheProcess = m_app->OnEscapedException(std::make_exception_ptr(std::runtime_error("again")));
+            exitsAtSecond = m_exitCodes;
+        }
+        return platform::IDOK;
+    });
+    const bool endsTheProcess = m_app->OnEscapedException(std::make_exception_ptr(std::runtime_error("first")));
+    platform::setMessageBoxHandler(previous);
+
+    EXPECT_TRUE(endsTheProcess);
+    ASSERT_TRUE(secondEndsTheProcess.has_value());
+    EXPECT_FALSE(*secondEndsTheProcess);
+    EXPECT_TRUE(exitsAtSecond.isEmpty());
+    // The first report went on to the emergency save and ended the process once.
+    EXPECT_EQ(m_exitCodes, QList<int>{1});
+    int copies = 0;
+    for (QDirIterator it(m_dir, {u"车间.紧急保存-*.kqd"_s}, QDir::Files); it.hasNext(); it.next())
+        ++copies;
+    EXPECT_EQ(copies, 1);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(u"未保存的修改已另存到："_s)) << texts[1].toStdString();
 }
 
 TEST_F(MainProgram, AFatalErrorSavesNothingForAProjectWithoutAFile)
