@@ -79,6 +79,8 @@ protected:
         userDir = dir + QStringLiteral("/user");
         QDir().mkpath(sysDir);
         QDir().mkpath(userDir);
+        // Each test starts without the tab and selections an earlier one kept.
+        platform::profile::deleteSection(singleton::CMerovastIni::Singleton().GetPath(), QStringLiteral("EleFavorite"));
     }
     void TearDown() override { CEleFavorite::SetFolderChooser(nullptr); }
 

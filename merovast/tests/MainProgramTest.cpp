@@ -10,10 +10,12 @@
 #include "corestone/services/ProdVersion.h"
 #include "formwell/model/MerovastIni.h"
 #include "include/MainWindowClass.h"
+#include "ironcat/library/MatLibFiles.h"
 #include "merovast/app/AppVersion.h"
 #include "merovast/app/HelpInvoker.h"
 #include "merovast/app/MerovastApp.h"
 #include "merovast/favorites/dialogs/DlgFavorite.h"
+#include "merovast/favorites/store/EleFavStore.h"
 #include "merovast/favorites/store/EleFavorite.h"
 #include "merovast/frame/AutoSave.h"
 #include "merovast/frame/CloseRequestServer.h"
@@ -129,6 +131,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(panetest::InstallSystemData());
+        // No favourites of earlier tests in the user store.
+        QFile::remove(CUserDirName::Singleton().GetPath() + u'/' + CEleFavStore::FileName());
         CLedgerbookClipFormat::UseKindWordName("/merovast-main-kind-" + QByteArray::number(getpid()));
         // This version ran before (no prompt); the updater has not run today.
         singleton::CMerovastIni& ini = singleton::CMerovastIni::Singleton();

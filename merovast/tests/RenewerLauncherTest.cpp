@@ -15,6 +15,8 @@ class RenewerLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_hadProgramDir = qEnvironmentVariableIsSet("MEROVAST_PROGRAM_DIR");
+        m_previousProgramDir = qgetenv("MEROVAST_PROGRAM_DIR");
         m_program = testsupport::makeTempDir(QStringLiteral("program"));
         qputenv("MEROVAST_PROGRAM_DIR", QFile::encodeName(m_program));
         singleton::CMerovastIni::Singleton().WritePrivateProfileStringW(QStringLiteral("main"),
@@ -35,6 +37,11 @@ protected:
         CRenewerLauncher::Singleton().SetStarter({});
         CRenewerLauncher::Singleton().SetToday({});
         vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr);
+        // Later tests of the same process find their program folder again.
+        if (m_hadProgramDir)
+            qputenv("MEROVAST_PROGRAM_DIR", m_previousProgramDir);
+        else
+            qunsetenv("MEROVAST_PROGRAM_DIR");
     }
 
     QString RunTime() const
@@ -51,6 +58,8 @@ protected:
     }
 
     QString m_program;
+    bool m_hadProgramDir = false;
+    QByteArray m_previousProgramDir;
     QDate m_today = QDate(2010, 12, 15);
     QStringList m_started;
     formwelltest::RecordingLog m_log;
