@@ -24,9 +24,12 @@ const QString ChineseFallbackFace = QStringLiteral("WenQuanYi Micro Hei");
 
 CPrintCanvas::~CPrintCanvas() = default;
 
-CPainterCanvas::CPainterCanvas(QPainter& painter)
+CPainterCanvas::CPainterCanvas(QPainter& painter, const QPaintDevice* attributes)
     : m_painter(painter)
+    , m_attributes(attributes)
 {
+    if (!m_painter.isActive())
+        return;
     QPen pen(Qt::black);
     pen.setWidth(1);
     pen.setCosmetic(true);
@@ -36,9 +39,11 @@ CPainterCanvas::CPainterCanvas(QPainter& painter)
 
 CPainterCanvas::~CPainterCanvas() = default;
 
+const QPaintDevice* CPainterCanvas::attributes() const { return m_attributes ? m_attributes : m_painter.device(); }
+
 bool CPainterCanvas::IsPrinting() const
 {
-    const QPaintDevice* device = m_painter.device();
+    const QPaintDevice* device = attributes();
     return device && device->devType() == QInternal::Printer;
 }
 
@@ -51,15 +56,14 @@ int CPainterCanvas::SetMapMode(int mode)
 
 int CPainterCanvas::GetVertSize() const
 {
-    const QPaintDevice* device = m_painter.device();
+    const QPaintDevice* device = attributes();
     return device ? device->heightMM() : 0;
 }
 
-double CPainterCanvas::logicalToDevice(double length, bool vertical) const
+double CPainterCanvas::logicalToDevice(double length, bool vertical, const QPaintDevice* device) const
 {
     if (m_mapMode != MM_HIMETRIC)
         return length;
-    const QPaintDevice* device = m_painter.device();
     const int dpi = device ? (vertical ? device->logicalDpiY() : device->logicalDpiX()) : 96;
     return length * dpi / HundredthsOfMmPerInch;
 }
@@ -68,16 +72,20 @@ QPointF CPainterCanvas::ToDevice(int x, int y) const
 {
     if (m_mapMode != MM_HIMETRIC)
         return QPointF(x, y);
-    return QPointF(logicalToDevice(x, false), -logicalToDevice(y, true));
+    const QPaintDevice* device = m_painter.device();
+    return QPointF(logicalToDevice(x, false, device), -logicalToDevice(y, true, device));
 }
 
 QRect CPainterCanvas::DrawRect() const
 {
-    const QPaintDevice* device = m_painter.device();
-    if (!device)
-        return QRect();
-    const int right = static_cast<int>(std::lround(device->width() * HundredthsOfMmPerInch / device->logicalDpiX()));
-    const int height = static_cast<int>(std::lround(device->height() * HundredthsOfMmPerInch / device->logicalDpiY()));
+    const QPaintDevice* device = attributes();
+    return device ? DrawRectOf(*device) : QRect();
+}
+
+QRect CPainterCanvas::DrawRectOf(const QPaintDevice& device)
+{
+    const int right = static_cast<int>(std::lround(device.width() * HundredthsOfMmPerInch / device.logicalDpiX()));
+    const int height = static_cast<int>(std::lround(device.height() * HundredthsOfMmPerInch / device.logicalDpiY()));
     return UI::gdi::makeRect(0, 0, right, -height);
 }
 
@@ -86,9 +94,10 @@ void CPainterCanvas::SelectFont(const UI::CAutoFont& autoFont)
     const UI::LOGFONTW& lf = autoFont.GetLogFont();
     QFont font = autoFont.font();
     font.setFamilies({lf.lfFaceName, ChineseFallbackFace});
-    QPaintDevice* device = m_painter.device();
+    // Sized in points on the attribute device, so the page's drawing device only renders it.
+    const QPaintDevice* device = attributes();
     if (lf.lfHeight != 0 && device) {
-        double em = logicalToDevice(std::abs(lf.lfHeight), true);
+        double em = logicalToDevice(std::abs(lf.lfHeight), true, device);
         if (lf.lfHeight > 0) {
             // A positive height asks for the whole cell (ascent and descent), as GDI reads it.
             QFont probe = font;
@@ -100,14 +109,16 @@ void CPainterCanvas::SelectFont(const UI::CAutoFont& autoFont)
         font.setPointSizeF(std::max(0.1, em * 72.0 / device->logicalDpiY()));
     }
     m_font = font;
-    m_painter.setFont(m_font);
+    if (m_painter.isActive())
+        m_painter.setFont(m_font);
 }
 
 QSize CPainterCanvas::GetTextExtent(const QString& text) const
 {
-    const QFontMetricsF metrics(m_font, m_painter.device());
-    const double toLogical = logicalToDevice(1.0, false);
-    const double toLogicalY = logicalToDevice(1.0, true);
+    const QPaintDevice* device = attributes();
+    const QFontMetricsF metrics(m_font, device);
+    const double toLogical = logicalToDevice(1.0, false, device);
+    const double toLogicalY = logicalToDevice(1.0, true, device);
     return QSize(static_cast<int>(std::lround(metrics.horizontalAdvance(text) / toLogical)),
         static_cast<int>(std::lround(metrics.height() / toLogicalY)));
 }

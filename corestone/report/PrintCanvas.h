@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+class QPaintDevice;
 class QPainter;
 
 namespace UI {
@@ -51,10 +52,14 @@ public:
 };
 
 // A canvas over a painter. Only positions are converted to device units, so texts are drawn
-// upright whatever way the logical y axis points.
+// upright whatever way the logical y axis points. A canvas with an attribute device (a
+// preview's page drawn on screen for a printer) measures text and the page on that device
+// and only draws on the painter's, so a page is cut and laid out exactly as on paper.
 class CORESTONE_EXPORT CPainterCanvas : public CPrintCanvas {
 public:
-    explicit CPainterCanvas(QPainter& painter);
+    // `attributes` (not owned) defaults to the painter's device; the painter need not be
+    // active while only the page is measured.
+    explicit CPainterCanvas(QPainter& painter, const QPaintDevice* attributes = nullptr);
     ~CPainterCanvas() override;
 
     bool IsPrinting() const override;
@@ -66,15 +71,19 @@ public:
     void TextOut(int x, int y, const QString& text) override;
     void Line(int x1, int y1, int x2, int y2) override;
 
-    // The printable area in 0.01 mm as a GDI rectangle: (0, 0) to (width, -height).
+    // The printable area of the attribute device in 0.01 mm as a GDI rectangle: (0, 0) to
+    // (width, -height).
     QRect DrawRect() const;
+    static QRect DrawRectOf(const QPaintDevice& device);
     // The device point of a logical point in the current mapping mode.
     QPointF ToDevice(int x, int y) const;
 
 private:
-    double logicalToDevice(double length, bool vertical) const;
+    const QPaintDevice* attributes() const;
+    double logicalToDevice(double length, bool vertical, const QPaintDevice* device) const;
 
     QPainter& m_painter;
+    const QPaintDevice* m_attributes;
     int m_mapMode = MM_TEXT;
     unsigned m_align = TA_LEFT;
     QFont m_font;

@@ -1,30 +1,52 @@
 #include "corestone/report/ReportPrintJob.h"
 
-#include "corestone/grid/GridCtrl.h"
 #include "corestone/report/PrintCanvas.h"
+#include "corestone/report/ReportPreview.h"
 #include "corestone/report/ReportPrint.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 
 namespace report {
 
+CReportPageJob::CReportPageJob(IPrintTblContent* content, const QString& projectPath, const QPaintDevice& printer,
+    CReportPrint* engine)
+    : m_content(content)
+    , m_projectPath(projectPath)
+    , m_printer(printer)
+    , m_engine(engine ? engine : CReportPrint::GetObj())
+{
+    // The page count needs the printer's page only: nothing is drawn yet.
+    QPainter idle;
+    CPainterCanvas canvas(idle, &m_printer);
+    m_engine->BeforePrint(m_content, m_projectPath, &m_info, &canvas);
+    m_engine->CalPageCount();
+    m_engine->BeforePrint(m_content, m_projectPath, &m_info, nullptr);
+    m_info.m_rectDraw = CPainterCanvas::DrawRectOf(m_printer);
+}
+
+CReportPageJob::~CReportPageJob() { m_engine->AfterPrint(); }
+
+void CReportPageJob::PaintPage(int page, QPainter& painter)
+{
+    CPainterCanvas canvas(painter, &m_printer);
+    // The engine keeps the canvas of the page being painted only.
+    m_engine->BeforePrint(m_content, m_projectPath, &m_info, &canvas);
+    m_info.m_nCurPage = page;
+    m_engine->OnPrepareDC();
+    m_engine->OnPrint();
+    m_engine->BeforePrint(m_content, m_projectPath, &m_info, nullptr);
+}
+
 int PrintReport(QPrinter& printer, IPrintTblContent* content, const QString& projectPath, CReportPrint* engine)
 {
-    if (!engine)
-        engine = CReportPrint::GetObj();
+    CReportPageJob job(content, projectPath, printer, engine);
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    CPainterCanvas canvas(painter);
-    UI::grid::CPrintInfo info;
-    info.m_pPrinter = &printer;
-    engine->BeforePrint(content, projectPath, &info, &canvas);
-    engine->CalPageCount();
     int first = 1;
-    int last = info.GetMaxPage();
+    int last = job.PageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage();
         last = std::min(last, printer.toPage());
@@ -33,13 +55,9 @@ int PrintReport(QPrinter& printer, IPrintTblContent* content, const QString& pro
     for (int page = first; page <= last; ++page) {
         if (printed > 0 && !printer.newPage())
             break;
-        info.m_nCurPage = page;
-        engine->OnPrepareDC();
-        info.m_rectDraw = canvas.DrawRect();
-        engine->OnPrint();
+        job.PaintPage(page, painter);
         ++printed;
     }
-    engine->AfterPrint();
     painter.end();
     return printed;
 }
@@ -48,11 +66,8 @@ int PreviewReport(IPrintTblContent* content, const QString& projectPath, QWidget
     CReportPrint* engine)
 {
     QPrinter ownPrinter(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(printer ? printer : &ownPrinter, parent);
-    dialog.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-        [&](QPrinter* target) { PrintReport(*target, content, projectPath, engine); });
-    return dialog.exec();
+    CReportPreview preview(content, projectPath, printer ? *printer : ownPrinter, engine, parent);
+    return preview.exec();
 }
 
 } // namespace report

@@ -1,6 +1,8 @@
 #include "ReportTestSupport.h"
 
 #include "corestone/UI/tree/TreeCtrl.h"
+#include "corestone/report/PreviewPageView.h"
+#include "corestone/report/ReportPreview.h"
 #include "corestone/report/ReportTblCols.h"
 #include "merovast/reportout/dialogs/DlgSelReport.h"
 #include "merovast/reportout/dialogs/ReportOutput.h"
@@ -17,8 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -262,9 +262,8 @@ TEST_F(ReportOutputTest, APrintToPdfHoldsTheTitleTheRowsAndThePages)
     // The preview cuts the same pages.
     int previewPages = -1;
     QTimer::singleShot(0, [&] {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
-            if (auto* widget = preview->findChild<QPrintPreviewWidget*>())
-                previewPages = widget->pageCount();
+        if (auto* preview = qobject_cast<report::CReportPreview*>(QApplication::activeModalWidget())) {
+            previewPages = preview->View().PageCount();
             preview->reject();
         }
     });

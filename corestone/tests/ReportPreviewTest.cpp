@@ -1,0 +1,274 @@
+#include "ReportPdfSupport.h"
+
+#include "corestone/report/PreviewPageView.h"
+#include "corestone/report/ReportPreview.h"
+#include "corestone/report/ReportPrint.h"
+#include "corestone/report/ReportPrintJob.h"
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace reporttest;
+using report::CPreviewPageView;
+using report::CReportPreview;
+
+namespace {
+
+// 127 dots per inch: five pixels to the millimetre, so the printable area of the A4 page
+// (margins 10 and 5 mm) starts at a whole pixel.
+constexpr int Dpi = 127;
+
+QPushButton* button(CReportPreview& preview, const char* name)
+{
+    return preview.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QString pageLabel(CReportPreview& preview) { return preview.findChild<QLabel*>(QStringLiteral("page"))->text(); }
+
+// Shows the preview and waits until `page` is on the screen.
+bool showUntilPainted(CReportPreview& preview, int page)
+{
+    std::set<int> shown;
+    QObject::connect(&preview.View(), &CPreviewPageView::pageShown, &preview, [&shown](int p) { shown.insert(p); });
+    preview.show();
+    preview.View().viewport()->update();
+    const bool painted = QTest::qWaitFor([&] { return shown.count(page) > 0; }, 5000);
+    QObject::disconnect(&preview.View(), &CPreviewPageView::pageShown, &preview, nullptr);
+    return painted;
+}
+
+// The printable area of a printed page, rendered by another reader.
+QImage printedPage(const QString& pdf, int page)
+{
+    const QString prefix = pdf + QStringLiteral("-%1").arg(page);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage sheet(prefix + QStringLiteral(".png"));
+    return sheet.isNull() ? sheet : sheet.copy(10 * 5, 5 * 5, 190 * 5, 287 * 5);
+}
+
+bool inkAt(const QImage& image, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 160;
+}
+
+// The share of the dark pixels of both images that have no dark pixel in the other image
+// within one pixel: rasterisers differ in their edges, not in what they draw where.
+double inkMismatch(const QImage& a, const QImage& b)
+{
+    long ink = 0, unmatched = 0;
+    for (const auto& [one, other] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        for (int y = 0; y < one->height(); ++y) {
+            for (int x = 0; x < one->width(); ++x) {
+                if (!inkAt(*one, x, y))
+                    continue;
+                ++ink;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = inkAt(*other, x + dx, y + dy);
+                unmatched += near ? 0 : 1;
+            }
+        }
+    }
+    return ink ? static_cast<double>(unmatched) / ink : 1.0;
+}
+
+FakeTable pagesOfSteel(int pages)
+{
+    FakeTable table = steelTable();
+    const std::vector<std::vector<QString>> sample = table.rows;
+    table.rows.clear();
+    for (int r = 0; r < pages * 28; ++r)
+        table.rows.push_back(sample[static_cast<size_t>(r) % sample.size()]);
+    return table;
+}
+
+} // namespace
+
+TEST(ReportPreview, OpensReadableOnPageOneWithoutPaintingTheOtherPages)
+{
+    FakeTable table = pagesOfSteel(400);
+    report::CReportPrint engine;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpA4(printer, QString());
+    CReportPreview preview(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+    EXPECT_EQ(preview.View().PageCount(), 400);
+    EXPECT_TRUE(table.calls.empty()) << "counting the pages reads no page";
+
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("第 1 页"));
+    ASSERT_FALSE(table.calls.empty());
+    EXPECT_LE(table.calls.size(), 6u) << "only the pages in view are painted";
+    for (const auto& [first, last] : table.calls)
+        EXPECT_LT(first, 3 * 28);
+
+    // Most of the screen's height, the page as wide as the view: 3.5 mm text is readable.
+    const QRect free = preview.screen()->availableGeometry();
+    EXPECT_GE(preview.height(), free.height() * 85 / 100);
+    EXPECT_EQ(preview.View().GetZoom(), CPreviewPageView::FitWidth);
+    EXPECT_GE(preview.View().PixelsPerMm() * 210, preview.View().viewport()->width() * 0.9);
+    EXPECT_GE(preview.View().PixelsPerMm() * 3.5, 10.0);
+}
+
+TEST(ReportPreview, LastPageIsThePageThePrinterPrints)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString pdf = testsupport::makeTempDir(QStringLiteral("previewlast")) + QStringLiteral("/report.pdf");
+    FakeTable table = steelTable();
+    table.rows.back()[1] = QStringLiteral("末页的构件");
+    report::CReportPrint engine;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpA4(printer, pdf);
+    ASSERT_EQ(report::PrintReport(printer, &table, QStringLiteral("工程1.kqd"), &engine), 3);
+    const QImage printedLast = printedPage(pdf, 3);
+    const QImage printedSecond = printedPage(pdf, 2);
+    ASSERT_FALSE(printedLast.isNull());
+
+    CReportPreview preview(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+    int clicks = 0;
+    while (button(preview, "next")->isEnabled() && clicks < 10) {
+        button(preview, "next")->click();
+        ++clicks;
+    }
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(preview.View().CurrentPage(), 3);
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("第 3 页"));
+    EXPECT_TRUE(button(preview, "previous")->isEnabled());
+    table.calls.clear();
+    ASSERT_TRUE(showUntilPainted(preview, 3));
+    EXPECT_EQ(table.calls.front(), std::pair(56, 84));
+
+    const QImage previewed = preview.View().RenderPage(3, Dpi);
+    EXPECT_NEAR(previewed.width(), printedLast.width(), 1);
+    EXPECT_NEAR(previewed.height(), printedLast.height(), 1);
+    EXPECT_LT(inkMismatch(previewed, printedLast), 0.05);
+    // The measure tells pages apart: the second printed page is not the third.
+    EXPECT_GT(inkMismatch(previewed, printedSecond), 0.2);
+}
+
+TEST(ReportPreview, ZoomStepsAndTwoPages)
+{
+    FakeTable table = steelTable();
+    report::CReportPrint engine;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpA4(printer, QString());
+    CReportPreview preview(&table, QString(), printer, &engine);
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+    CPreviewPageView& view = preview.View();
+
+    view.GoToPage(2);
+    const double fitWidth = view.PixelsPerMm();
+    button(preview, "zoomOut")->click();
+    EXPECT_EQ(view.GetZoom(), CPreviewPageView::FitPage);
+    EXPECT_FALSE(button(preview, "zoomOut")->isEnabled());
+    EXPECT_LE(view.PixelsPerMm() * 297, view.viewport()->height());
+    EXPECT_LE(view.PixelsPerMm(), fitWidth);
+    button(preview, "zoomIn")->click();
+    button(preview, "zoomIn")->click();
+    EXPECT_EQ(view.GetZoom(), CPreviewPageView::Double);
+    EXPECT_FALSE(button(preview, "zoomIn")->isEnabled());
+    EXPECT_NEAR(view.PixelsPerMm(), 2 * fitWidth, 0.1);
+    EXPECT_EQ(view.CurrentPage(), 2) << "zooming keeps the page";
+    EXPECT_TRUE(showUntilPainted(preview, 2));
+
+    button(preview, "zoomOut")->click();
+    button(preview, "zoomOut")->click();
+    button(preview, "twoPages")->click();
+    EXPECT_EQ(view.PagesAcross(), 2);
+    EXPECT_EQ(button(preview, "twoPages")->text(), QStringLiteral("一页(&O)"));
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("第 1-2 页"));
+    EXPECT_TRUE(showUntilPainted(preview, 2));
+    button(preview, "next")->click();
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("第 3 页"));
+    EXPECT_FALSE(button(preview, "next")->isEnabled());
+    button(preview, "previous")->click();
+    EXPECT_EQ(view.CurrentPage(), 1);
+    button(preview, "twoPages")->click();
+    EXPECT_EQ(view.PagesAcross(), 1);
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("第 1 页"));
+}
+
+TEST(ReportPreview, BarTextsAreChinese)
+{
+    FakeTable table = steelTable();
+    report::CReportPrint engine;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpA4(printer, QString());
+    CReportPreview preview(&table, QString(), printer, &engine);
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("打印预览"));
+    const std::pair<const char*, QString> texts[] = {
+        {"print", QStringLiteral("打印(&P)...")},
+        {"next", QStringLiteral("下一页(&N)")},
+        {"previous", QStringLiteral("上一页(&V)")},
+        {"twoPages", QStringLiteral("两页(&T)")},
+        {"zoomIn", QStringLiteral("放大(&I)")},
+        {"zoomOut", QStringLiteral("缩小(&O)")},
+        {"close", QStringLiteral("关闭(&C)")},
+    };
+    for (const auto& [name, text] : texts) {
+        QPushButton* found = button(preview, name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->text(), text) << name;
+    }
+    EXPECT_FALSE(button(preview, "previous")->isEnabled());
+    button(preview, "close")->click();
+    EXPECT_EQ(preview.result(), QDialog::Rejected);
+}
+
+TEST(ReportPreview, PrintButtonPrintsTheWholeJobOnTheChosenPrinter)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("previewprint"));
+    FakeTable table = steelTable();
+    report::CReportPrint engine;
+    QPrinter direct(QPrinter::HighResolution);
+    setUpA4(direct, dir + QStringLiteral("/direct.pdf"));
+    ASSERT_EQ(report::PrintReport(direct, &table, QStringLiteral("工程1.kqd"), &engine), 3);
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUpA4(printer, QString());
+    CReportPreview preview(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+    int asked = 0;
+    bool choose = false;
+    preview.SetAskPrinter([&](QPrinter& chosen) {
+        ++asked;
+        EXPECT_EQ(&chosen, &printer);
+        chosen.setOutputFileName(dir + QStringLiteral("/preview.pdf"));
+        return choose;
+    });
+    button(preview, "print")->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(preview.isVisible()) << "a cancelled print dialog leaves the preview open";
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/preview.pdf")));
+
+    choose = true;
+    table.calls.clear();
+    button(preview, "print")->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.result(), QDialog::Accepted);
+    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int>> {{0, 28}, {28, 56}, {56, 84}}));
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QRegularExpression time(QStringLiteral("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}"));
+    const auto text = [&](const QString& name) {
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir + name, QStringLiteral("-")}).replace(time, QString());
+    };
+    const QString printed = text(QStringLiteral("/preview.pdf"));
+    EXPECT_EQ(printed.count(u'\f'), 3);
+    EXPECT_TRUE(printed.contains(QStringLiteral("钢材汇总表")));
+    EXPECT_EQ(printed, text(QStringLiteral("/direct.pdf")));
+}
