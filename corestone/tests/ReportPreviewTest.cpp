@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 using namespace reporttest;
@@ -94,15 +95,29 @@ FakeTable pagesOfSteel(int pages)
     return table;
 }
 
+// The preview of a table on A4 (three pages of steel unless a test sets another table).
+class ReportPreview : public ::testing::Test {
+protected:
+    ReportPreview() { setUpA4(printer, QString()); }
+
+    CReportPreview& open()
+    {
+        preview = std::make_unique<CReportPreview>(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+        return *preview;
+    }
+
+    FakeTable table = steelTable();
+    report::CReportPrint engine;
+    QPrinter printer {QPrinter::HighResolution};
+    std::unique_ptr<CReportPreview> preview;
+};
+
 } // namespace
 
-TEST(ReportPreview, OpensReadableOnPageOneWithoutPaintingTheOtherPages)
+TEST_F(ReportPreview, OpensReadableOnPageOneWithoutPaintingTheOtherPages)
 {
-    FakeTable table = pagesOfSteel(400);
-    report::CReportPrint engine;
-    QPrinter printer(QPrinter::HighResolution);
-    setUpA4(printer, QString());
-    CReportPreview preview(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+    table = pagesOfSteel(400);
+    CReportPreview& preview = open();
     EXPECT_EQ(preview.View().PageCount(), 400);
     EXPECT_TRUE(table.calls.empty()) << "counting the pages reads no page";
 
@@ -121,22 +136,19 @@ TEST(ReportPreview, OpensReadableOnPageOneWithoutPaintingTheOtherPages)
     EXPECT_GE(preview.View().PixelsPerMm() * 3.5, 10.0);
 }
 
-TEST(ReportPreview, LastPageIsThePageThePrinterPrints)
+TEST_F(ReportPreview, LastPageIsThePageThePrinterPrints)
 {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils are not installed";
     const QString pdf = testsupport::makeTempDir(QStringLiteral("previewlast")) + QStringLiteral("/report.pdf");
-    FakeTable table = steelTable();
     table.rows.back()[1] = QStringLiteral("末页的构件");
-    report::CReportPrint engine;
-    QPrinter printer(QPrinter::HighResolution);
     setUpA4(printer, pdf);
     ASSERT_EQ(report::PrintReport(printer, &table, QStringLiteral("工程1.kqd"), &engine), 3);
     const QImage printedLast = printedPage(pdf, 3);
     const QImage printedSecond = printedPage(pdf, 2);
     ASSERT_FALSE(printedLast.isNull());
 
-    CReportPreview preview(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+    CReportPreview& preview = open();
     ASSERT_TRUE(showUntilPainted(preview, 1));
     int clicks = 0;
     while (button(preview, "next")->isEnabled() && clicks < 10) {
@@ -154,18 +166,16 @@ TEST(ReportPreview, LastPageIsThePageThePrinterPrints)
     const QImage previewed = preview.View().RenderPage(3, Dpi);
     EXPECT_NEAR(previewed.width(), printedLast.width(), 1);
     EXPECT_NEAR(previewed.height(), printedLast.height(), 1);
-    EXPECT_LT(inkMismatch(previewed, printedLast), 0.05);
+    const double same = inkMismatch(previewed, printedLast);
     // The measure tells pages apart: the second printed page is not the third.
-    EXPECT_GT(inkMismatch(previewed, printedSecond), 0.2);
+    const double other = inkMismatch(previewed, printedSecond);
+    EXPECT_LT(same, 0.05) << other;
+    EXPECT_GT(other, 0.2) << same;
 }
 
-TEST(ReportPreview, ZoomStepsAndTwoPages)
+TEST_F(ReportPreview, ZoomStepsAndTwoPages)
 {
-    FakeTable table = steelTable();
-    report::CReportPrint engine;
-    QPrinter printer(QPrinter::HighResolution);
-    setUpA4(printer, QString());
-    CReportPreview preview(&table, QString(), printer, &engine);
+    CReportPreview& preview = open();
     ASSERT_TRUE(showUntilPainted(preview, 1));
     CPreviewPageView& view = preview.View();
 
@@ -201,13 +211,9 @@ TEST(ReportPreview, ZoomStepsAndTwoPages)
     EXPECT_EQ(pageLabel(preview), QStringLiteral("第 1 页"));
 }
 
-TEST(ReportPreview, BarTextsAreChinese)
+TEST_F(ReportPreview, BarTextsAreChinese)
 {
-    FakeTable table = steelTable();
-    report::CReportPrint engine;
-    QPrinter printer(QPrinter::HighResolution);
-    setUpA4(printer, QString());
-    CReportPreview preview(&table, QString(), printer, &engine);
+    CReportPreview& preview = open();
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("打印预览"));
     const std::pair<const char*, QString> texts[] = {
         {"print", QStringLiteral("打印(&P)...")},
@@ -228,18 +234,14 @@ TEST(ReportPreview, BarTextsAreChinese)
     EXPECT_EQ(preview.result(), QDialog::Rejected);
 }
 
-TEST(ReportPreview, PrintButtonPrintsTheWholeJobOnTheChosenPrinter)
+TEST_F(ReportPreview, PrintButtonPrintsTheWholeJobOnTheChosenPrinter)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("previewprint"));
-    FakeTable table = steelTable();
-    report::CReportPrint engine;
     QPrinter direct(QPrinter::HighResolution);
     setUpA4(direct, dir + QStringLiteral("/direct.pdf"));
     ASSERT_EQ(report::PrintReport(direct, &table, QStringLiteral("工程1.kqd"), &engine), 3);
 
-    QPrinter printer(QPrinter::HighResolution);
-    setUpA4(printer, QString());
-    CReportPreview preview(&table, QStringLiteral("工程1.kqd"), printer, &engine);
+    CReportPreview& preview = open();
     ASSERT_TRUE(showUntilPainted(preview, 1));
     int asked = 0;
     bool choose = false;
