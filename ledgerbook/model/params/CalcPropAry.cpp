@@ -4,6 +4,7 @@
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/params/ParamGrid.h"
 #include "platform/archive/CArchive.h"
+#include "platform/text/DecimalText.h"
 
 #include <algorithm>
 
@@ -197,7 +198,9 @@ void CElmntCalcPropAry::FillGrid(IParamGrid& grid) const
 
 QString CElmntCalcPropAry::GetValueText(const QString& text) const
 {
-    return VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(text, *this)->GetValueText();
+    // Cells and templates take this text as a value, so it keeps every digit.
+    return platform::plainNumberText(
+        VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(text, *this)->GetValue());
 }
 
 } // namespace ELEMENT
