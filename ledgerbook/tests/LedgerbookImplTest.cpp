@@ -237,6 +237,8 @@ TEST_F(LedgerbookImplTest, AComponentFromATemplateKeepsItsParametersAndBindingsT
 TEST_F(LedgerbookImplTest, ANodeAddedWithoutACurrentNodeIsFreedWithItsRows)
 {
     ironcattest::ProgramFolder program;
+    rowtest::AngleLibrary angles;
+    VL_RESULT::ISpecLookup::Install(&angles);
     writeTemplate(QStringLiteral("支撑"), QStringLiteral("[参数]\nC1=L,长度,6000,mm\n"
                                                          "[结果]\nJ1=\"支撑\",\"角钢\",\"L50×5\",\"Q235\",L/1000,,1\n"
                                                          "J2=\"支撑\",\"角钢\",\"L50×5\",\"Q235\",L/2000,,1\n"));

@@ -80,7 +80,8 @@ std::function<void(QFileDialog&)> typeName(const QString& name)
         auto* edit = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s);
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
-        dialog.accept();
+        // The file dialog's own accept, which reads the name field.
+        static_cast<QDialog&>(dialog).accept();
     };
 }
 

@@ -32,6 +32,15 @@ TEST(PlainNumberText, WritesNoExponentAndReadsBackExactly)
     }
 }
 
+TEST(PlainNumberText, RoundedToSignificantDigitsDropsArithmeticNoise)
+{
+    EXPECT_EQ(platform::plainNumberText(1.23456 * 1000 * -2, 15), u"-2469.12"_s);
+    EXPECT_EQ(platform::plainNumberText(0.1 + 0.2, 15), u"0.3"_s);
+    EXPECT_EQ(platform::plainNumberText(-2.5e-8, 15), u"-0.000000025"_s);
+    EXPECT_EQ(platform::plainNumberText(123456789012345678.0, 15), u"123456789012346000"_s);
+    EXPECT_EQ(platform::plainNumberText(0.1 + 0.2, 17), u"0.30000000000000004"_s);
+}
+
 TEST(ShownNumberText, GivesTwoDigitExponentsWhereTheStoredFormHasThree)
 {
     const struct {

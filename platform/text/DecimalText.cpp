@@ -30,6 +30,18 @@ QString shownNumberText(double value)
     return text;
 }
 
+QString plainNumberText(double value, int significant)
+{
+    if (!std::isfinite(value) || significant < 1 || significant > 17)
+        return plainNumberText(value);
+    std::array<char, 40> buffer {};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, significant - 1);
+    double rounded = value;
+    std::from_chars(buffer.data(), written.ptr, rounded);
+    return plainNumberText(rounded);
+}
+
 std::optional<double> parseFieldNumber(QStringView text)
 {
     const QStringView trimmed = text.trimmed();

@@ -13,6 +13,9 @@ namespace platform {
 // "0". For texts that go into expressions, whose numbers have no exponent. A value that is
 // not finite gives "inf", "-inf" or "nan", which no expression accepts.
 PLATFORM_EXPORT QString plainNumberText(double value);
+// The same of `value` rounded to `significant` digits first, so that the noise of binary
+// arithmetic does not show: 1.23456 * 1000 * -2 gives "-2469.12", not "-2469.1200000000003".
+PLATFORM_EXPORT QString plainNumberText(double value, int significant);
 
 // "%g" of `value` as a person reads it: the exponent has at least two digits, as C prints it
 // ("1.23457e+07"), where the old runtime's stored texts have three. For texts that are only shown.

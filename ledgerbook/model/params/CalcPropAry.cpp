@@ -198,9 +198,10 @@ void CElmntCalcPropAry::FillGrid(IParamGrid& grid) const
 
 QString CElmntCalcPropAry::GetValueText(const QString& text) const
 {
-    // Cells and templates take this text as a value, so it keeps every digit.
+    // Cells and templates take this text as a value: every digit a typed value can have,
+    // without the noise of the arithmetic that computed it.
     return platform::plainNumberText(
-        VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(text, *this)->GetValue());
+        VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(text, *this)->GetValue(), 15);
 }
 
 } // namespace ELEMENT
