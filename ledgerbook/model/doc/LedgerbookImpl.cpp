@@ -185,6 +185,8 @@ private:
     static misc::TreeNode add(std::unique_ptr<ELEMENT::CEaRCps> made)
     {
         const std::uint32_t parentId = proxy().GetCurID();
+        if (!made)
+            return {};
         if (!proxy().GetCurCps()) {
             discard(std::move(made));
             return {};
