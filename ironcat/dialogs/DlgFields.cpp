@@ -74,25 +74,6 @@ std::array<QStringList, 5> PresetUnits(bool allCounts)
             QStringList {u"m"_s}};
 }
 
-std::optional<double> ParseNumber(const QString& text)
-{
-    const std::string number = text.trimmed().toStdString();
-    // Plain decimal numbers only: from_chars would also take "inf" and "nan".
-    for (char c : number) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return std::nullopt;
-    }
-    const char* first = number.data();
-    const char* last = first + number.size();
-    if (first != last && *first == '+')
-        ++first;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last)
-        return std::nullopt;
-    return value;
-}
-
 QString ShortestText(double value)
 {
     char buffer[400];

@@ -32,10 +32,6 @@ QComboBox* PresetCombo(const QStringList& entries, QWidget* parent);
 // The units offered per calculation kind; the specification dialog counts in 个 only.
 std::array<QStringList, 5> PresetUnits(bool allCounts);
 
-// The number in a field: blanks around it allowed, nothing else beside it; none for
-// an empty or non-numeric text.
-std::optional<double> ParseNumber(const QString& text);
-
 // The shortest text, without exponent, that reads back as the same number; a value that
 // is exactly a float (as stored coefficients are) is written as that float.
 QString ShortestText(double value);

@@ -6,7 +6,9 @@
 #include "ironcat/dialogs/QtDlgControls.h"
 #include "ironcat/library/IroncatSingle.h"
 #include "ironcat/library/MatLib.h"
+#include "ironcat/types/BuiltinSections.h"
 #include "ironcat/types/CoefMaterial.h"
+#include "platform/text/DecimalText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -102,6 +104,17 @@ CDlgSpec::CDlgSpec(VL_MAT2::CMatLibBase* library, VL_MAT::IStlMatShpType* type, 
         m_spec->Coefs().ExchangeVal(ICoefStorage::ToType(kind), &value, true);
         m_startTexts[k] = m_values[k]->text();
         m_calculators[k]->setEnabled(m_values[k]->isEnabled() && m_type->HasCalculator(kind));
+        connect(m_values[k], &QLineEdit::textEdited, this, [this, k] { m_chosen[k] = true; });
+    }
+    // A new specification of a standard section starts with the area its name gives,
+    // until the user types or calculates one.
+    if (m_startName.isEmpty() && m_values[kArea]->isEnabled()) {
+        connect(m_name, &QLineEdit::textChanged, this, [this](const QString& name) {
+            if (m_chosen[kArea])
+                return;
+            const std::optional<double> area = VL_MAT::AreaBySectionRule(m_type->GetName(), name);
+            m_values[kArea]->setText(area ? VL_MAT::ShortestText(*area) : m_startTexts[kArea]);
+        });
     }
 }
 
@@ -110,14 +123,16 @@ CDlgSpec::~CDlgSpec() = default;
 void CDlgSpec::OnCalculator(int kind)
 {
     const auto [ok, value] = CIroncatSingle::GetObj().Calculator(m_library, kind, m_type);
-    if (ok)
+    if (ok) {
         m_values[static_cast<std::size_t>(kind)]->setText(VL_MAT::ShortestText(value));
+        m_chosen[static_cast<std::size_t>(kind)] = true;
+    }
 }
 
 void CDlgSpec::accept()
 {
     for (QLineEdit* value : m_values) {
-        if (value->isEnabled() && !VL_MAT::ParseNumber(value->text()))
+        if (value->isEnabled() && !platform::parseFieldNumber(value->text()))
             return VL_MAT::RefuseField(value, u"请输入一个数字。"_s);
     }
     const QString name = m_name->text();

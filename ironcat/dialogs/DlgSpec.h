@@ -49,6 +49,9 @@ private:
     CMatSpec* m_spec;
     QString m_startName;
     std::array<QString, KindCount> m_startTexts;
+    // The values the user typed or calculated, which a default no longer replaces.
+    std::array<bool, KindCount> m_chosen {};
+    static constexpr std::size_t kArea = 1;
 
     QLineEdit* m_name;
     QLineEdit* m_code;

@@ -2,6 +2,7 @@
 
 #include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "ironcat/dialogs/DlgFields.h"
+#include "platform/text/DecimalText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,7 +60,7 @@ CSpecEditDlg::~CSpecEditDlg() = default;
 
 bool CSpecEditDlg::ReadValue(QLineEdit* edit, double* value)
 {
-    const std::optional<double> number = VL_MAT::ParseNumber(edit->text());
+    const std::optional<double> number = platform::parseFieldNumber(edit->text());
     if (!number) {
         VL_MAT::RefuseField(edit, u"请输入一个数字。"_s);
         return false;

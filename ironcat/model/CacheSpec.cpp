@@ -2,6 +2,7 @@
 
 #include "ironcat/model/ICoefStorage.h"
 #include "ironcat/model/Unit.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 const std::shared_ptr<const CCacheSpec::Entry>& invalidEntry()
 {
     static const auto entry = std::make_shared<const CCacheSpec::Entry>(
-        CCacheSpec::Entry {0.0, UNIT::CUnitFactory::GetObj().GetPtrEmptyUnit(), false, platform::formatText(u"%g", 0.0)});
+        CCacheSpec::Entry {0.0, UNIT::CUnitFactory::GetObj().GetPtrEmptyUnit(), false, platform::shownNumberText(0.0)});
     return entry;
 }
 
@@ -75,7 +76,7 @@ void CCacheSpec::setEntry(int kind, double value, const QString& unit)
 {
     m_entries[static_cast<std::size_t>(kind)] =
         std::make_shared<const Entry>(
-            Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true, platform::formatText(u"%g", value)});
+            Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true, platform::shownNumberText(value)});
 }
 
 const CCacheSpec::Entry& CCacheSpec::entry(int kind) const

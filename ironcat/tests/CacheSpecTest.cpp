@@ -99,7 +99,7 @@ TEST_F(CacheSpecTest, FivePairsAreAllValidAndTextsUseG)
     const CCacheSpec* record = mng.Find(u"T"_s, u"S"_s, pairs);
     EXPECT_EQ(record->GetValidCount(), 5);
     EXPECT_TRUE(record->IsValidAt(2)); // given explicitly, though 0 and without unit
-    EXPECT_EQ(record->GetProportion(), u"1.23457e+007"_s);
+    EXPECT_EQ(record->GetProportion(), u"1.23457e+07"_s);
     EXPECT_EQ(record->GetProportionAt(1), u"7.85"_s);
     EXPECT_EQ(record->GetProportionUnitAt(3), u"个"_s);
     EXPECT_DOUBLE_EQ(record->GetProportionValAt(4), 2.5);

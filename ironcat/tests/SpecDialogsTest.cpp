@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -274,3 +275,46 @@ TEST(AddTypeDialog, TheBoxDecidesBetweenTheUserAndTheTemporaryLibrary)
 }
 
 } // namespace
+
+TEST(SpecDialog, ANewSpecificationOfAStandardSectionStartsWithTheAreaItsNameGives)
+{
+    // The user copy that adding a specification to the system's angles makes.
+    const auto system = angle({{u"L50×5", u"505", 3.77}});
+    CUnknownMaterial copy(static_cast<const VL_MAT::IStlMatShpType&>(*system));
+
+    CMatSpec spec;
+    CDlgSpec dialog(nullptr, &copy, &spec);
+    ASSERT_TRUE(dialog.valueEdit(1)->isEnabled());
+    const QString blank = dialog.valueEdit(1)->text();
+    const struct {
+        const char16_t* name;
+        QString area;
+    } cases[] = {
+        {u"L63×6", u"0.252"_s}, {u"L100×10", u"0.4"_s}, {u"L", blank}, {u"L50×5", u"0.2"_s},
+    };
+    for (const auto& c : cases) {
+        dialog.nameEdit()->setText(QString::fromUtf16(c.name));
+        EXPECT_EQ(dialog.valueEdit(1)->text(), c.area) << QString::fromUtf16(c.name).toStdString();
+    }
+    dialog.codeEdit()->setText(u"5005"_s);
+    dialog.valueEdit(0)->setText(u"3.77"_s);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(spec.Coefs().GetVal(ICoefStorage::area, -1), 0.2);
+
+    // What the user types stays, whatever the name becomes.
+    CMatSpec typed;
+    CDlgSpec typing(nullptr, &copy, &typed);
+    typing.nameEdit()->setText(u"L50×5"_s);
+    typing.valueEdit(1)->selectAll();
+    QTest::keyClicks(typing.valueEdit(1), u"0.21"_s);
+    typing.nameEdit()->setText(u"L56×5"_s);
+    EXPECT_EQ(typing.valueEdit(1)->text(), u"0.21"_s);
+
+    // Editing an existing specification fills in nothing.
+    CMatSpec held(spec);
+    CDlgSpec editing(nullptr, &copy, &held);
+    const QString shown = editing.valueEdit(1)->text();
+    editing.nameEdit()->setText(u"L90×8"_s);
+    EXPECT_EQ(editing.valueEdit(1)->text(), shown);
+}

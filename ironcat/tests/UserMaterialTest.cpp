@@ -57,30 +57,45 @@ TEST(CoefMaterial, ValuesFallBackFromSpecificationToDefaultToOne)
         EXPECT_EQ(empty.value[k], 1.0) << k;
     EXPECT_EQ(empty.unit[0], u"kg/m"_s);
 
-    // A name no specification has: false, and the outputs stay as they were.
+    // A name no specification has: false, with the units and the material's defaults.
     Proportions missing;
     EXPECT_FALSE(missing.ask(material, u"S9"_s));
-    for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(missing.value[k], -1) << k;
-        EXPECT_EQ(missing.unit[k], u"?"_s) << k;
-    }
+    const double defaults[] = {7.85, 1, 1, 1, 1};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_DOUBLE_EQ(missing.value[k], defaults[k]) << k;
+    EXPECT_EQ(missing.unit[0], u"kg/m"_s);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(missing.unit[k], QString()) << k;
 
+    // The pair query writes the two units and leaves the values for a missing name.
+    for (const QString& name : {QString(), u"S9"_s}) {
+        double m = -1, a = -1;
+        QString mu = u"?"_s, au = u"?"_s;
+        EXPECT_FALSE(material.GetProportionAndAreaRatio(name, &m, &mu, &a, &au)) << name.toStdString();
+        EXPECT_EQ(mu, u"kg/m"_s);
+        EXPECT_EQ(au, QString());
+        EXPECT_EQ(m, -1);
+        EXPECT_EQ(a, -1);
+    }
     double m = -1, a = -1;
     QString mu = u"?"_s, au = u"?"_s;
-    EXPECT_FALSE(material.GetProportionAndAreaRatio(QString(), &m, &mu, &a, &au));
-    EXPECT_FALSE(material.GetProportionAndAreaRatio(u"S9"_s, &m, &mu, &a, &au));
-    EXPECT_EQ(mu, u"?"_s);
     EXPECT_TRUE(material.GetProportionAndAreaRatio(u"S1"_s, &m, &mu, &a, &au));
     EXPECT_DOUBLE_EQ(m, 7.85);
     EXPECT_DOUBLE_EQ(a, 0.2);
     EXPECT_EQ(au, QString());
 }
 
-TEST(CoefMaterial, AddingRefusesExistingNamesModifyingReplacesInPlace)
+TEST(CoefMaterial, AddingOrModifyingAnExistingNameReplacesItInPlace)
 {
     CCoefMaterial material = sampleMaterial();
     material.AddSpec(u"S2"_s, u"2"_s, 3, 0.5);
-    EXPECT_THROW(material.AddSpec(u"S1"_s, u"9"_s, 1, 1), std::overflow_error);
+    material.AddSpec(u"S1"_s, u"9"_s, 1, 0.125);
+    ASSERT_EQ(material.GetSpecCount(), 2);
+    EXPECT_EQ(material.GetSpecAt(0)->GetName(), u"S1"_s);
+    EXPECT_EQ(material.GetSpecAt(0)->GetCode(), u"9"_s);
+    EXPECT_EQ(material.GetSpecAt(0)->Coefs().GetProportion(0), 1);
+    EXPECT_EQ(material.GetSpecAt(0)->Coefs().GetVal(ICoefStorage::area, -1), 0.125);
+    EXPECT_EQ(material.GetSpecAt(1)->GetName(), u"S2"_s);
     material.ModifySpec(u"S1"_s, u"11"_s, 4, 0.4);
     ASSERT_EQ(material.GetSpecCount(), 2);
     EXPECT_EQ(material.GetSpecAt(0)->GetCode(), u"11"_s);
@@ -410,3 +425,13 @@ TEST(PricedCoefMaterial, PriceUnitExchange)
 }
 
 } // namespace
+
+TEST(CoefMaterial, TheSpecificationTableShowsTwoDigitExponents)
+{
+    CCoefMaterial material = sampleMaterial();
+    material.AddSpec(u"S2"_s, u"2"_s, 12345678, 0.0000123);
+    QStringList codes, names, masses, massUnits, areas, areaUnits;
+    material.GetSpecTable(&codes, &names, &masses, &massUnits, &areas, &areaUnits);
+    EXPECT_EQ(masses, (QStringList {u"7.85"_s, u"1.23457e+07"_s}));
+    EXPECT_EQ(areas, (QStringList {u"0.2"_s, u"1.23e-05"_s}));
+}

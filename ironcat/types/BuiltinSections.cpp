@@ -1,9 +1,11 @@
 #include "ironcat/types/BuiltinSections.h"
 
 #include "corestone/services/SplitStr.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,7 +46,37 @@ QString AreaByRule(int rule, const QString& specName)
         area = (d[0] + d[1]) * 0.002;
         break;
     }
-    return platform::formatText(u"%g", area);
+    return platform::shownNumberText(area);
+}
+
+} // namespace VL_MAT
+
+namespace {
+
+// The area rule of each section above by its type name.
+std::map<QString, int>& areaRules()
+{
+    static std::map<QString, int> rules;
+    return rules;
+}
+
+bool registerAreaRule(const char16_t* typeName, int rule)
+{
+    areaRules()[QString::fromUtf16(typeName)] = rule;
+    return true;
+}
+
+} // namespace
+
+namespace VL_MAT {
+
+std::optional<double> AreaBySectionRule(const QString& typeName, const QString& specName)
+{
+    const auto found = areaRules().find(typeName);
+    if (found == areaRules().end())
+        return std::nullopt;
+    const double area = platform::wtof(AreaByRule(found->second, specName));
+    return area != 0.0 ? std::optional<double>(area) : std::nullopt;
 }
 
 } // namespace VL_MAT
@@ -53,7 +85,8 @@ QString AreaByRule(int rule, const QString& specName)
     PLATFORM_IMPLEMENT_SERIAL(ClassName, CStlMatShpType, platform::VERSIONABLE_SCHEMA | 1)              \
     QString ClassName::GetName() const { return QString::fromUtf16(NameText); }                         \
     QString ClassName::GetSymbol() const { return QString::fromUtf16(SymbolText); }                     \
-    QString ClassName::GetAreaRatio(const QString& specName) const { return VL_MAT::AreaByRule(Rule, specName); }
+    QString ClassName::GetAreaRatio(const QString& specName) const { return VL_MAT::AreaByRule(Rule, specName); } \
+    [[maybe_unused]] static const bool ClassName##AreaRule = registerAreaRule(NameText, Rule);
 
 IRONCAT_DEFINE_SECTION(CAngleIron, u"角钢", u"1", 1)
 IRONCAT_DEFINE_SECTION(CSteelTube, u"钢管", u"5", 3)

@@ -3,6 +3,8 @@
 #include "ironcat/IroncatExport.h"
 #include "ironcat/types/StlMatShpType.h"
 
+#include <optional>
+
 // The standard sections whose area per metre follows from the numbers in a
 // specification's name. Each has its fixed name and symbol.
 #define IRONCAT_DECLARE_SECTION(ClassName, BaseClass)                          \
@@ -64,5 +66,9 @@ namespace VL_MAT {
 // specification name, as "%g" text; "0" when the name holds fewer numbers than the
 // rule uses.
 IRONCAT_EXPORT QString AreaByRule(int rule, const QString& specName);
+
+// The area per metre that the standard section of that type name computes from a
+// specification name; none for a type without such a rule or a name that gives 0.
+IRONCAT_EXPORT std::optional<double> AreaBySectionRule(const QString& typeName, const QString& specName);
 
 } // namespace VL_MAT

@@ -11,6 +11,7 @@
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 #include <stdexcept>
@@ -249,29 +250,31 @@ bool CCoefMaterial::GetAllProportions(const QString& name, double* mass, QString
 {
     double* values[] = {mass, area, volume, count, length};
     QString* units[] = {massUnit, areaUnit, volumeUnit, countUnit, lengthUnit};
-    const CMatSpec* spec = nullptr;
-    if (!name.isEmpty()) {
-        const int index = FindSpecIndex(name);
-        if (index < 0)
-            return false;
-        spec = m_specs[static_cast<std::size_t>(index)].get();
-    }
-    for (int kind = 0; kind < ICoefStorage::KindCount; ++kind) {
+    for (int kind = 0; kind < ICoefStorage::KindCount; ++kind)
         *units[kind] = m_unitDefCoef->GetUnitText(kind);
-        *values[kind] = spec ? ValueOf(*spec, kind) : 1.0;
+    if (name.isEmpty()) {
+        for (double* value : values)
+            *value = 1.0;
+        return true;
     }
-    return true;
+    // A name no specification has still gets the material's defaults, so a caller that
+    // goes on with the outputs computes with them rather than with what it held before.
+    const int index = FindSpecIndex(name);
+    const CMatSpec* spec = index < 0 ? nullptr : m_specs[static_cast<std::size_t>(index)].get();
+    for (int kind = 0; kind < ICoefStorage::KindCount; ++kind)
+        *values[kind] = spec ? ValueOf(*spec, kind) : m_unitDefCoef->Defaults().GetVal(ICoefStorage::ToType(kind), 1.0);
+    return spec != nullptr;
 }
 
 bool CCoefMaterial::GetProportionAndAreaRatio(const QString& name, double* mass, QString* massUnit, double* area,
                                               QString* areaUnit) const
 {
-    const int index = FindSpecIndex(name);
-    if (name.isEmpty() || index < 0)
-        return false;
-    const CMatSpec& spec = *m_specs[static_cast<std::size_t>(index)];
     *massUnit = m_unitDefCoef->GetUnitText(0);
     *areaUnit = m_unitDefCoef->GetUnitText(1);
+    const int index = name.isEmpty() ? -1 : FindSpecIndex(name);
+    if (index < 0)
+        return false;
+    const CMatSpec& spec = *m_specs[static_cast<std::size_t>(index)];
     *mass = ValueOf(spec, 0);
     *area = ValueOf(spec, 1);
     return true;
@@ -287,8 +290,8 @@ void CCoefMaterial::GetSpecTable(QStringList* codes, QStringList* names, QString
     for (const auto& spec : m_specs) {
         codes->append(spec->GetCode());
         names->append(spec->GetName());
-        massValues->append(platform::formatText(u"%g", ValueOf(*spec, 0)));
-        areaValues->append(platform::formatText(u"%g", ValueOf(*spec, 1)));
+        massValues->append(platform::shownNumberText(ValueOf(*spec, 0)));
+        areaValues->append(platform::shownNumberText(ValueOf(*spec, 1)));
         massUnits->append(massUnit);
         areaUnits->append(areaUnit);
     }
@@ -325,9 +328,7 @@ void CCoefMaterial::RefreshSpecRow(int index, VL_MAT::ISpecListCtrl* list) const
 
 void CCoefMaterial::AddSpec(const QString& name, const QString& code, double mass, double area)
 {
-    if (IsSpecExist(name))
-        throw std::overflow_error("增加规格失败.");
-    m_specs.push_back(std::make_unique<CMatSpec>(name, code, mass, area));
+    PutSpec(std::make_unique<CMatSpec>(name, code, mass, area));
 }
 
 void CCoefMaterial::ModifySpec(const QString& name, const QString& code, double mass, double area)

@@ -100,9 +100,8 @@ public:
     void GetSpecTable(QStringList* codes, QStringList* names, QStringList* massValues, QStringList* massUnits,
                       QStringList* areaValues, QStringList* areaUnits) const override;
     void FillSpecList(VL_MAT::ISpecListCtrl* list) const override;
-    // Throws std::overflow_error for a name that exists.
+    // Both replace the specification of that name in its place, or append it.
     void AddSpec(const QString& name, const QString& code, double mass, double area) override;
-    // Replaces the specification of that name in its place, or appends it.
     void ModifySpec(const QString& name, const QString& code, double mass, double area) override;
     VL_MAT::IStlMatSpec* GetFirstSpec() override { return nullptr; }
     bool DeleteSpec(const QString& name) override;

@@ -9,6 +9,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 #include <stdexcept>
@@ -40,7 +41,7 @@ void CSpecStlMatShpType::setCode(const QString& code)
 
 QString CSpecStlMatShpType::GetValueText() const
 {
-    return platform::formatText(u"%g", static_cast<double>(m_value));
+    return platform::shownNumberText(static_cast<double>(m_value));
 }
 
 QString CSpecStlMatShpType::GetUnitText() const

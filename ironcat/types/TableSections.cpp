@@ -2,6 +2,7 @@
 
 #include "corestone/services/SplitStr.h"
 #include "platform/archive/CArchive.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 #include <stdexcept>
@@ -48,7 +49,7 @@ QString CCShapeIron::GetAreaRatio(const QString& specName) const
 {
     const std::vector<double> d = misc::CSplitStr::GetVal(specName);
     if (d.size() == 4)
-        return platform::formatText(u"%g", (d[0] + 2 * (d[1] + d[2])) * 0.002);
+        return platform::shownNumberText((d[0] + 2 * (d[1] + d[2])) * 0.002);
     return CAreaTableShpType::GetAreaRatio(specName);
 }
 

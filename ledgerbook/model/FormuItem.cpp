@@ -3,9 +3,8 @@
 #include "ledgerbook/model/params/ParamGrid.h"
 
 #include "platform/archive/CArchive.h"
+#include "platform/text/DecimalText.h"
 
-#include <array>
-#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -14,14 +13,6 @@ namespace {
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
-}
-
-// The shortest text that reads back as the same double.
-QString fullPrecision(double value)
-{
-    std::array<char, 32> buffer {};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
 } // namespace
@@ -76,7 +67,8 @@ QString CFormuItem::SubstituteVariable(const QString& text, const QString& name,
 {
     if (name.isEmpty())
         return text;
-    const QString valueText = value < 0 ? u'(' + fullPrecision(value) + u')' : fullPrecision(value);
+    const QString plain = platform::plainNumberText(value);
+    const QString valueText = value < 0 ? u'(' + plain + u')' : plain;
     QString result;
     result.reserve(text.size());
     qsizetype pos = 0;

@@ -47,8 +47,9 @@ public:
     // A clone holding the formula the factory makes of `text`.
     FormuItemPtr WithFormula(const QString& text) const;
 
-    // Every whole-word `name` in `text` replaced by `value`, written at full precision and in
-    // brackets when negative, so "a-L" with L = -3 reads a-(-3).
+    // Every whole-word `name` in `text` replaced by `value`, written in plain decimals at full
+    // precision (expressions have no exponent) and in brackets when negative, so "a-L" with
+    // L = -3 reads a-(-3).
     static QString SubstituteVariable(const QString& text, const QString& name, double value);
 
 protected:

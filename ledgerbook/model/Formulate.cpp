@@ -48,23 +48,12 @@ bool isPlainNumber(const QString& text)
     return points <= 1 && digits > 0;
 }
 
-// The end of the number that starts at `pos`: digits, a fraction and an exponent that has
-// digits of its own.
+// The end of the number that starts at `pos`: digits and points. Expressions have no
+// exponent, so "2e1" is 2 times a name e1.
 qsizetype numberEnd(const QString& text, qsizetype pos)
 {
-    const qsizetype n = text.size();
-    while (pos < n && (isAsciiDigit(text[pos]) || text[pos] == u'.'))
+    while (pos < text.size() && (isAsciiDigit(text[pos]) || text[pos] == u'.'))
         ++pos;
-    if (pos < n && (text[pos] == u'e' || text[pos] == u'E')) {
-        qsizetype exp = pos + 1;
-        if (exp < n && (text[exp] == u'+' || text[exp] == u'-'))
-            ++exp;
-        if (exp < n && isAsciiDigit(text[exp])) {
-            while (exp < n && isAsciiDigit(text[exp]))
-                ++exp;
-            pos = exp;
-        }
-    }
     return pos;
 }
 

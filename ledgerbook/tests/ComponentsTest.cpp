@@ -6,6 +6,10 @@
 #include "ledgerbook/model/tree/INodeCmdMng.h"
 #include "ledgerbook/model/tree/IParamGridView.h"
 
+#include "ledgerbook/model/Formulate.h"
+#include "platform/text/NumberText.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +90,34 @@ TEST_F(ParametricComponents, QuantityAndCountCellsKeepTheParametersTheyName)
     // Other cells take the text as typed.
     EXPECT_TRUE(beam.SetResultCell(beam.ResultAt(2), 0, 1, u"L"_s));
     EXPECT_EQ(static_cast<CSSResult60*>(beam.ResultAt(2))->GetItem().GetName(), u"L"_s);
+}
+
+
+TEST_F(ParametricComponents, EveryParameterValueReachesTheQuantities)
+{
+    auto* component = new CElmntStlStct60(u"梁"_s);
+    ELEMENT::CNodeIdRegistry::Singleton().Enter(component);
+    component->SetParams(CElmntCalcPropAry::FromTemplate({u"L"_s}, {u"1"_s}, {u"长度"_s}, {u"m"_s}));
+    CSSResult60* row = new CSSResult60;
+    component->InsertChild(row, -1);
+    EXPECT_TRUE(component->SetResultCell(row, 0, 2, u"角钢"_s));
+    EXPECT_TRUE(component->SetResultCell(row, 0, 3, u"L50×5"_s));
+    EXPECT_TRUE(component->SetResultCell(row, 0, 5, u"L"_s));
+    EXPECT_TRUE(component->SetResultCell(row, 0, 6, u"1"_s));
+    for (const ParameterValue& p : kParameterValues) {
+        component->SetParamVal(0, p.typed);
+        ASSERT_EQ(component->GetParams()->At(0)->GetFormula()->GetValue(), p.value) << p.typed.toStdString();
+        expectNear(mass(*component, 0), p.mass, p.typed);
+
+        // The texts that carry the value into formulas and cells read back as it.
+        const CalcPropAryPtr params = component->GetParams();
+        const QString replaced = params->ReplaceName(u"L*7.85"_s);
+        EXPECT_FALSE(replaced.contains(u'e')) << replaced.toStdString();
+        expectNear(VL_RESULT::CFormulateFcty::Evaluate(replaced), p.mass, p.typed);
+        const QString valueText = params->GetValueText(u"L"_s);
+        EXPECT_FALSE(valueText.contains(u'e')) << valueText.toStdString();
+        EXPECT_EQ(platform::wtof(valueText), p.value) << valueText.toStdString();
+    }
 }
 
 TEST_F(ParametricComponents, RemovingTheLastParameterStillRebindsTheRows)

@@ -143,6 +143,20 @@ TEST_F(ElementTemplates, ARowFromATemplateFollowsTheParameters)
     EXPECT_DOUBLE_EQ(component->ResultAt(0)->GetValueOfKind(CStatType(0)), 7.85 * 3 * 2);
 }
 
+TEST_F(ElementTemplates, EveryParameterValueOfATemplateReachesItsCells)
+{
+    for (const ParameterValue& p : kParameterValues) {
+        writeTemplate(u"长度"_s, u"[参数]\nC1=L,长度,"_s + p.typed +
+                                     u",m\n[结果]\nJ1=\"支撑\",\"角钢\",\"L50×5\",\"Q235\",L,,1\n"_s);
+        const std::unique_ptr<CElmntStlStct60> component = kxElementTemplate::Singleton().CreateObj(u"长度"_s);
+        ASSERT_EQ(component->ChildCount(), 1);
+        expectNear(component->ResultAt(0)->GetValueOfKind(CStatType(0)), p.mass, p.typed);
+        // A bound cell takes the value as a text that reads back as it.
+        const QString bound = kxElementTemplate::DoVarString2(u"L"_s, component->GetParams().get());
+        EXPECT_EQ(bound, u"CRstPropVarStr$L$"_s + p.typed);
+    }
+}
+
 TEST_F(ElementTemplates, ComponentsKeepParametersAndBindingsThroughStoring)
 {
     writeTemplate(u"绑定"_s, u"[参数]\nC1=k,类型,0,\n[结果]\nJ1=\"连接\",\"角钢\",\"L50×5\",k,6,,2\n"_s);

@@ -102,7 +102,7 @@ TEST_F(Formulas, NormalisationInsertsAProductOnlyAfterANumber)
 {
     const std::pair<QString, QString> cases[] = {
         {u"2L"_s, u"2*L"_s},           {u"2.5L+3b1"_s, u"2.5*L+3*b1"_s}, {u"x1y"_s, u"x1y"_s},
-        {u"1e5"_s, u"1e5"_s},          {u"2e+3x"_s, u"2e+3*x"_s},         {u"1e"_s, u"1*e"_s},
+        {u"1e5"_s, u"1*e5"_s},         {u"2e+3x"_s, u"2*e+3*x"_s},        {u"1e"_s, u"1*e"_s},
         {u"a_2b"_s, u"a_2b"_s},        {u".5"_s, u"0.5"_s},               {u"(.5+x.5)"_s, u"(0.5+x0.5)"_s},
         {u"（2）x"_s, u"(2)x"_s},       {u"10SIN(30)"_s, u"10*SIN(30)"_s},  {u"3[件]"_s, u"3[件]"_s},
     };
@@ -173,7 +173,7 @@ TEST_F(Formulas, ParametersArePutInAtFullPrecisionAndNegativesInBrackets)
         EXPECT_EQ(var->GetSubstituted(), c.substituted);
         EXPECT_DOUBLE_EQ(bound->GetValue(), c.result);
     }
-    EXPECT_EQ(CFormuItem::SubstituteVariable(u"a+ab+a"_s, u"a"_s, 1e-7), u"1e-07+ab+1e-07"_s);
+    EXPECT_EQ(CFormuItem::SubstituteVariable(u"a+ab+a"_s, u"a"_s, 1e-7), u"0.0000001+ab+0.0000001"_s);
 }
 
 TEST_F(Formulas, LibraryFormulasEvaluateWithTheirParameters)
@@ -211,4 +211,31 @@ TEST_F(Formulas, DialogsOpenThroughTheUserInterface)
     EXPECT_TRUE(CFormulateFcty::Empty()->EditByDialog(0, 0));
     EXPECT_TRUE(create(u"CFormulateParam$g,f,a,$a,2,"_s)->EditByDialog(2, 3));
     EXPECT_EQ(ui.dialogs, (QStringList {u"direct 4 1"_s, u"direct 0 0"_s, u"param 2 3 g,f,a, a=2"_s}));
+}
+
+TEST_F(Formulas, ADigitBeforeALetterMultipliesAlsoBeforeAnE)
+{
+    // Expressions have no exponent: "2e1" is 2 times a parameter e1, while a name that holds
+    // digits stays one name.
+    const struct {
+        QString typed;
+        std::map<QString, double> params;
+        QString substituted;
+        double value;
+    } cases[] = {
+        {u"2e1"_s, {{u"e1"_s, 3}}, u"2*3"_s, 6},
+        {u"2E1+1"_s, {{u"E1"_s, 4}}, u"2*4+1"_s, 9},
+        {u"1.5e2"_s, {{u"e2"_s, 2}}, u"1.5*2"_s, 3},
+        {u"x1y*2"_s, {{u"x1y"_s, 5}}, u"5*2"_s, 10},
+        {u"2e1*x1y"_s, {{u"e1"_s, 3}, {u"x1y"_s, 5}}, u"2*3*5"_s, 30},
+    };
+    for (const auto& c : cases) {
+        const FormulatePtr bound = CFormulateFcty::Singleton().CreateWithVariables(c.typed, Params(c.params));
+        ASSERT_EQ(classOf(*bound), Cls::VarString) << c.typed.toStdString();
+        EXPECT_EQ(static_cast<const CFormuVarString&>(*bound).GetSubstituted(), c.substituted) << c.typed.toStdString();
+        EXPECT_EQ(bound->GetValue(), c.value) << c.typed.toStdString();
+        EXPECT_EQ(bound->GetText(), c.typed);
+    }
+    // Without such a parameter the text stays invalid rather than read as 20.
+    EXPECT_TRUE(create(u"2e1"_s)->IsInvalid());
 }

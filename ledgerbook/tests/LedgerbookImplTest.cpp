@@ -233,3 +233,23 @@ TEST_F(LedgerbookImplTest, AComponentFromATemplateKeepsItsParametersAndBindingsT
     EXPECT_NEAR(resized->ResultAt(0)->GetValueOfKind(CStatType(0)), 7.85 * 12 * 1.0 * 2, 1e-9);
     VL_RESULT::ISpecLookup::Install(nullptr);
 }
+
+TEST_F(LedgerbookImplTest, ANodeAddedWithoutACurrentNodeIsFreedWithItsRows)
+{
+    ironcattest::ProgramFolder program;
+    rowtest::AngleLibrary angles;
+    VL_RESULT::ISpecLookup::Install(&angles);
+    writeTemplate(QStringLiteral("支撑"), QStringLiteral("[参数]\nC1=L,长度,6000,mm\n"
+                                                         "[结果]\nJ1=\"支撑\",\"角钢\",\"L50×5\",\"Q235\",L/1000,,1\n"
+                                                         "J2=\"支撑\",\"角钢\",\"L50×5\",\"Q235\",L/2000,,1\n"));
+    doc->DeleteContents();
+    ASSERT_EQ(doc->GetCurID(), 0u);
+    const std::size_t nodes = ELEMENT::CNodeIdRegistry::Singleton().Count();
+    takeStale();
+    EXPECT_EQ(doc->NewParamElement(QStringLiteral("支撑")).id, 0u);
+    EXPECT_EQ(doc->NewElement(QStringLiteral("柱")).id, 0u);
+    EXPECT_EQ(doc->NewFolder().id, 0u);
+    EXPECT_EQ(ELEMENT::CNodeIdRegistry::Singleton().Count(), nodes);
+    EXPECT_FALSE(takeStale());
+    EXPECT_FALSE(doc->IsUndoCmdValid());
+}

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 
@@ -123,6 +124,23 @@ public:
 };
 
 // Starts and ends with an empty node registry and installs a library and a pass recorder.
+// Parameter values whose shortest texts have an exponent, which expressions do not read.
+struct ParameterValue {
+    QString typed;
+    double value;
+    double mass; // of L metres of L50×5 at 7.85 kg/m, by hand
+};
+inline const ParameterValue kParameterValues[] = {
+    {QStringLiteral("99999"), 99999, 784992.15},         {QStringLiteral("100000"), 100000, 785000},
+    {QStringLiteral("1000000"), 1e6, 7850000},           {QStringLiteral("0.0005"), 0.0005, 0.003925},
+    {QStringLiteral("0.0000001"), 1e-7, 0.000000785},    {QStringLiteral("-0.000000025"), -2.5e-8, -0.00000019625},
+};
+
+inline void expectNear(double actual, double expected, const QString& what)
+{
+    EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-12) << what.toStdString();
+}
+
 class RowFixture : public LedgerFixture {
 protected:
     void SetUp() override

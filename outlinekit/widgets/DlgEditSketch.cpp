@@ -3,9 +3,13 @@
 #include "corestone/UI/dialogs/ShowWaitDlg.h"
 #include "corestone/graph/opengl/GLCtrl2D.h"
 #include "outlinekit/model/SketchDomainBase.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/text/NumberText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -245,11 +249,34 @@ bool CDlgEditSketch::RunLongJob(const QString& title, const QString& tip, const 
 
 void CDlgEditSketch::OnSave()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), m_path, kFilter);
+    const QString path = AskSavePath();
     if (path.isEmpty())
         return;
-    m_path = path.endsWith(u".skc"_s, Qt::CaseInsensitive) ? path : path + u".skc"_s;
+    m_path = path;
     m_model->Save();
+}
+
+QString CDlgEditSketch::AskSavePath()
+{
+    QString initial = m_path;
+    for (;;) {
+        QFileDialog dialog(this, QString(), initial, kFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(u"skc"_s);
+        // The file dialog would ask about the name as typed; the question is asked below
+        // about the name written, ".skc" included.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        QString path = dialog.selectedFiles().constFirst();
+        if (!path.endsWith(u".skc"_s, Qt::CaseInsensitive))
+            path += u".skc"_s;
+        if (!QFileInfo::exists(path) ||
+            platform::messageBox(platform::formatText(u"%s 已存在。\n要替换它吗?", QDir::toNativeSeparators(path)),
+                                 u"另存为"_s, platform::MB_YESNO | platform::MB_ICONWARNING, this) == platform::IDYES)
+            return path;
+        initial = path;
+    }
 }
 
 void CDlgEditSketch::OnOpen()

@@ -79,6 +79,9 @@ protected:
 private:
     void initOnce();
     void appendNow(const QString& text);
+    // The path the user chose to save under, ".skc" added, after asking before an existing
+    // file is replaced; empty when cancelled.
+    QString AskSavePath();
 
     ISketchEditModel* m_model;
     QString m_path = QStringLiteral("Sketch1.skc");

@@ -1,13 +1,14 @@
 #include "plotpad/dialogs/ObjDialogs.h"
 
 #include "platform/msgbox/MessageBox.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 QWidget* makeOkCancel(QDialog& dialog)
 {
@@ -60,14 +61,13 @@ CDlgEditVal::CDlgEditVal(double value, QWidget* parent) : QDialog(parent), m_dVa
 
 void CDlgEditVal::accept()
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(m_edit->text().trimmed(), &ok);
-    if (!ok) {
+    const std::optional<double> value = platform::parseFieldNumber(m_edit->text());
+    if (!value) {
         platform::messageBox(QStringLiteral("请输入一个数字。"), {}, platform::MB_OK | platform::MB_ICONWARNING, this);
         m_edit->setFocus();
         m_edit->selectAll();
         return;
     }
-    m_dValue = value;
+    m_dValue = *value;
     QDialog::accept();
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <cstring>
 
 using platform::CArchive;
 
@@ -16,14 +17,45 @@ namespace {
 
 enum class ImageKind { None, Bitmap, Rendered };
 
+// The first of the suffixes, in this order, found anywhere after the path's first character
+// decides, so "plan.BMP.GIF" is a bitmap and "plan.jpg.bak" a JPEG.
 ImageKind kindOf(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toUpper();
-    if (suffix == u"BMP")
-        return ImageKind::Bitmap;
-    if (suffix == u"ICO" || suffix == u"JPG" || suffix == u"JPEG" || suffix == u"GIF")
-        return ImageKind::Rendered;
+    const QString upper = path.toUpper();
+    const struct {
+        QLatin1StringView suffix;
+        ImageKind kind;
+    } kinds[] = {{QLatin1StringView(".BMP"), ImageKind::Bitmap}, {QLatin1StringView(".ICO"), ImageKind::Rendered},
+                 {QLatin1StringView(".JPG"), ImageKind::Rendered}, {QLatin1StringView(".JPEG"), ImageKind::Rendered},
+                 {QLatin1StringView(".GIF"), ImageKind::Rendered}};
+    for (const auto& k : kinds) {
+        if (upper.indexOf(k.suffix, 1) > 0)
+            return k.kind;
+    }
     return ImageKind::None;
+}
+
+// What a bitmap made from an empty description is: one pixel, one bit deep; white, so that
+// it leaves no mark on the drawing.
+QImage emptyDescriptionBitmap()
+{
+    QImage image(1, 1, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    return image;
+}
+
+// One bit per pixel, a set bit white; kept one bit deep so it is stored as it came.
+QImage decodeMono(const QByteArray& bits, int width, int height, int rowBytes)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    if (image.isNull())
+        return image;
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    const int used = (width + 7) / 8;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), bits.constData() + qint64(y) * rowBytes, static_cast<std::size_t>(used));
+    return image;
 }
 
 QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, int bitsPerPixel)
@@ -44,8 +76,7 @@ QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, i
                 out[x] = qRgb(int(r * 255 / 31), int(g * 255 / 63), int(b * 255 / 31));
                 break;
             }
-            default: // 1 bit: a set bit is white
-                out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            default:
                 break;
             }
         }
@@ -57,6 +88,7 @@ QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, i
 
 void CPictureBitmap::SetImage(const QImage& image)
 {
+    m_fromEmptyBlock = false;
     m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -68,6 +100,11 @@ bool CPictureBitmap::LoadFromFile(const QString& path, qint64 fill)
     if (kind == ImageKind::None)
         return false;
     QImageReader reader(path);
+    // A bitmap name holds a bitmap or nothing; the rendered kinds are told by their content.
+    if (kind == ImageKind::Bitmap) {
+        reader.setFormat("bmp");
+        reader.setAutoDetectImageFormat(false);
+    }
     const QImage read = reader.read();
     if (read.isNull())
         return false;
@@ -81,6 +118,7 @@ bool CPictureBitmap::LoadFromFile(const QString& path, qint64 fill)
     painter.drawImage(0, 0, read);
     painter.end();
     m_image = rendered;
+    m_fromEmptyBlock = false;
     return true;
 }
 
@@ -95,7 +133,7 @@ bool CPictureBitmap::Choose(IGraphUi& ui)
         return false;
     CPictureBitmap chosen(UI::RGB(255, 255, 255));
     if (chosen.LoadFromFile(path))
-        m_image = chosen.m_image;
+        SetImage(chosen.m_image);
     return true;
 }
 
@@ -108,6 +146,18 @@ void CPictureBitmap::DrawAt(CGraphDC& dc) const
 void CPictureBitmap::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // The picture of an empty block goes back as the empty block, so a drawing opened
+        // and saved unchanged keeps its bytes.
+        if (m_fromEmptyBlock) {
+            ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::uint16_t(0)
+               << std::uint16_t(0) << std::uint32_t(m_crFill);
+            return;
+        }
+        if (m_image.format() == QImage::Format_Mono) {
+            StoreMono(ar);
+            ar << std::uint32_t(m_crFill);
+            return;
+        }
         const std::int32_t width = HasBitmap() ? m_image.width() : 0;
         const std::int32_t height = HasBitmap() ? m_image.height() : 0;
         const std::int32_t rowBytes = width * 4;
@@ -141,7 +191,31 @@ void CPictureBitmap::Serialize(CArchive& ar)
     std::uint32_t fill = 0;
     ar >> fill;
 
-    const bool known = planes == 1 && (bitsPerPixel == 32 || bitsPerPixel == 24 || bitsPerPixel == 16 || bitsPerPixel == 1);
-    m_image = known && width > 0 && height > 0 ? decodeRows(bits, width, height, rowBytes, bitsPerPixel) : QImage();
     m_crFill = fill;
+    m_fromEmptyBlock = type == 0 && width == 0 && height == 0 && rowBytes == 0 && planes == 0 && bitsPerPixel == 0;
+    if (m_fromEmptyBlock) {
+        m_image = emptyDescriptionBitmap();
+        return;
+    }
+    const bool known = planes == 1 && (bitsPerPixel == 32 || bitsPerPixel == 24 || bitsPerPixel == 16 || bitsPerPixel == 1);
+    if (!known || width == 0 || height == 0)
+        m_image = QImage();
+    else if (bitsPerPixel == 1)
+        m_image = decodeMono(bits, width, height, rowBytes);
+    else
+        m_image = decodeRows(bits, width, height, rowBytes, bitsPerPixel);
+}
+
+void CPictureBitmap::StoreMono(CArchive& ar) const
+{
+    // Rows padded to 16 bits, as a one-bit device bitmap describes itself.
+    const std::int32_t width = m_image.width();
+    const std::int32_t height = m_image.height();
+    const std::int32_t rowBytes = (width + 15) / 16 * 2;
+    ar << std::int32_t(0) << width << height << rowBytes << std::uint16_t(1) << std::uint16_t(1);
+    QByteArray row(rowBytes, '\0');
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(row.data(), m_image.constScanLine(y), static_cast<std::size_t>((width + 7) / 8));
+        ar.Write(row.constData(), row.size());
+    }
 }

@@ -238,13 +238,13 @@ TEST_F(DocFixture, ChooseBackground)
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(qRgb(1, 2, 3));
     ASSERT_TRUE(image.save(path("pic.bmp"), "BMP"));
-    ASSERT_TRUE(image.save(path("pic.bmp.txt"), "BMP"));
+    ASSERT_TRUE(image.save(path("pic.txt"), "BMP"));
     doc.SetModifiedFlag(false);
     EXPECT_FALSE(doc.ChooseBackground()); // cancelled
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ui.fileChoices.last().filter, u"图像 (*.bmp, *.gif, *.jpeg, *.jpg)|*.bmp;*.gif;*.jpeg;*.jpg||");
-    ui.files = {path("pic.bmp.txt")};
-    EXPECT_TRUE(doc.ChooseBackground()); // the last suffix is no image kind: no picture, still modified
+    ui.files = {path("pic.txt")};
+    EXPECT_TRUE(doc.ChooseBackground()); // no image kind in the name: no picture, still modified
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.store().m_picture.HasBitmap());
     ui.files = {path("pic.bmp")};
@@ -266,6 +266,39 @@ TEST_F(DocFixture, RenderedPicturesLieOnTheFillColour)
     EXPECT_EQ(picture.image().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(picture.image().pixel(1, 1), qRgb(1, 2, 3));
     EXPECT_FALSE(picture.LoadFromFile(path("t.gif"))); // only while it has no picture
+}
+
+TEST_F(DocFixture, TheFirstImageSuffixFoundInTheNameDecidesTheFileKind)
+{
+    QImage bmp(2, 1, QImage::Format_RGB32);
+    bmp.fill(qRgb(9, 8, 7));
+    QImage png(2, 1, QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    struct Case {
+        const char* name;
+        const char* content; // "BMP" or "PNG" (read as a rendered kind goes by the content)
+        bool picture;
+        QRgb pixel;
+    };
+    const Case cases[] = {
+        {"a.bmp", "BMP", true, qRgb(9, 8, 7)},
+        {"a.bmp.txt", "BMP", true, qRgb(9, 8, 7)},       // ".BMP" anywhere after the first character
+        {"a.BMP.GIF", "PNG", false, 0},                  // a bitmap by name, no bitmap inside
+        {"a.jpg.bak", "PNG", true, qRgb(255, 255, 255)}, // rendered over white
+        {"a.Jpeg", "PNG", true, qRgb(255, 255, 255)},
+        {"a.ico", "PNG", true, qRgb(255, 255, 255)},
+        {"a.png", "PNG", false, 0},
+        {"a.txt", "BMP", false, 0},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(c.name);
+        ASSERT_TRUE((QByteArray(c.content) == "BMP" ? bmp : png).save(file, c.content)) << c.name;
+        CPictureBitmap picture;
+        EXPECT_EQ(picture.LoadFromFile(file), c.picture) << c.name;
+        if (c.picture)
+            EXPECT_EQ(picture.image().pixel(1, 0), c.pixel) << c.name;
+        QFile::remove(file);
+    }
 }
 
 namespace {

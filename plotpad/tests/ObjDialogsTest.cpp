@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace plotpadtest;
@@ -170,5 +171,33 @@ TEST(TextDialogs, EmptyTextAndLettersAreRefused)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_dValue, -25.0);
+    }
+}
+
+TEST(ObjDialogs, TheValueDialogTakesOnlyAFiniteNumber)
+{
+    const struct {
+        const char16_t* typed;
+        std::optional<double> value;
+    } cases[] = {
+        {u"nan", {}},     {u"NaN", {}},    {u"inf", {}},     {u"-inf", {}},       {u"Infinity", {}},
+        {u"1,000", {}},   {u"0x10", {}},   {u"1e999", {}},   {u"", {}},           {u"12a", {}},
+        {u"1000", 1000},  {u" 2.5 ", 2.5}, {u"-.5", -0.5},   {u"1e3", 1000},      {u"+7", 7},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        CDlgEditVal dialog(1.25);
+        ScriptedBoxes boxes({platform::IDOK});
+        dialog.edit()->setText(typed);
+        dialog.accept();
+        if (c.value) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed.toStdString();
+            EXPECT_EQ(dialog.m_dValue, *c.value) << typed.toStdString();
+            EXPECT_TRUE(boxes.texts.isEmpty()) << typed.toStdString();
+        } else {
+            EXPECT_NE(dialog.result(), QDialog::Accepted) << typed.toStdString();
+            EXPECT_EQ(dialog.m_dValue, 1.25) << typed.toStdString();
+            EXPECT_EQ(boxes.texts, QStringList {QStringLiteral("请输入一个数字。")}) << typed.toStdString();
+        }
     }
 }

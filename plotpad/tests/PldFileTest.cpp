@@ -119,7 +119,8 @@ TEST(PldFile, LineExampleReadsBack)
     EXPECT_EQ(line->m_p1.point(), QPoint(10, 20));
     EXPECT_EQ(line->m_p2.point(), QPoint(110, 20));
     EXPECT_EQ(doc.store().m_picture.fillColour(), 0x00C0C0C0u);
-    EXPECT_FALSE(doc.store().m_picture.HasBitmap());
+    // The empty picture block reads as the one-pixel, one-bit picture and goes back empty.
+    EXPECT_EQ(doc.store().m_picture.image().size(), QSize(1, 1));
     EXPECT_EQ(documentBytes(doc), fromHex(kLineExample));
 }
 
@@ -301,27 +302,32 @@ TEST(PldFile, PictureBlocksOfOtherDepths)
     struct Case {
         const char* what;
         const char* block;
-        bool picture;
-        QRgb pixel; // at (1, 0)
+        QSize size;
+        QRgb pixel;        // at (size.width() - 1, 0)
+        const char* saved; // the block written back; null: as read
     };
     const Case cases[] = {
-        {"all zero: no picture", "00000000 00000000 00000000 00000000 0000 0000", false, 0},
-        {"24 bits", "00000000 02000000 01000000 06000000 0100 1800 010203 0A141E", true, qRgb(30, 20, 10)},
-        {"16 bits 5-6-5", "00000000 02000000 01000000 04000000 0100 1000 0000 00F8", true, qRgb(255, 0, 0)},
-        {"1 bit", "00000000 02000000 01000000 02000000 0100 0100 4000", true, qRgb(255, 255, 255)},
-        {"8 bits: no picture", "00000000 02000000 01000000 02000000 0100 0800 0102", false, 0},
+        {"all zero: one white one-bit pixel", "00000000 00000000 00000000 00000000 0000 0000", {1, 1}, qRgb(255, 255, 255), nullptr},
+        {"24 bits", "00000000 02000000 01000000 06000000 0100 1800 010203 0A141E", {2, 1}, qRgb(30, 20, 10),
+         "00000000 02000000 01000000 08000000 0100 2000 01020300 0A141E00"},
+        {"16 bits 5-6-5", "00000000 02000000 01000000 04000000 0100 1000 0000 00F8", {2, 1}, qRgb(255, 0, 0),
+         "00000000 02000000 01000000 08000000 0100 2000 00000000 0000FF00"},
+        {"1 bit", "00000000 02000000 01000000 02000000 0100 0100 4000", {2, 1}, qRgb(255, 255, 255), nullptr},
+        {"1 bit, 17 wide, two rows", "00000000 11000000 02000000 04000000 0100 0100 80000000 00008000",
+         {17, 2}, qRgb(0, 0, 0), nullptr},
+        {"8 bits: no picture", "00000000 02000000 01000000 02000000 0100 0800 0102", {}, 0,
+         "00000000 00000000 00000000 00000000 0000 0000"},
     };
     for (const Case& c : cases) {
         CGraphDoc doc;
         ASSERT_EQ(loadBytes(doc, emptyDrawing("2.0") + fromHex(c.block) + fromHex("FFFFFF00")), QString()) << c.what;
         const CPictureBitmap& picture = doc.store().m_picture;
-        ASSERT_EQ(picture.HasBitmap(), c.picture) << c.what;
-        if (c.picture) {
-            EXPECT_EQ(picture.image().pixel(1, 0), c.pixel) << c.what;
-            // Written back as 32-bit B, G, R, 0.
-            const QByteArray saved = documentBytes(doc);
-            EXPECT_EQ(saved.mid(16, 20), fromHex("00000000 02000000 01000000 08000000 0100 2000")) << c.what;
-            EXPECT_EQ(saved.mid(36 + 4, 4), QByteArray(1, char(qBlue(c.pixel))) + char(qGreen(c.pixel)) + char(qRed(c.pixel)) + '\0');
+        ASSERT_EQ(picture.HasBitmap(), !c.size.isEmpty()) << c.what;
+        if (picture.HasBitmap()) {
+            EXPECT_EQ(picture.image().size(), c.size) << c.what;
+            EXPECT_EQ(picture.image().pixel(c.size.width() - 1, 0), c.pixel) << c.what;
         }
+        const QByteArray saved = documentBytes(doc);
+        EXPECT_EQ(saved.mid(16).toHex(' '), (fromHex(c.saved ? c.saved : c.block) + fromHex("FFFFFF00")).toHex(' ')) << c.what;
     }
 }

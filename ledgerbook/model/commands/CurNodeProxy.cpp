@@ -15,6 +15,7 @@
 #include "ledgerbook/model/tree/ElementResult.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
+#include "ledgerbook/reports/ReportCatalogue.h"
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "platform/archive/CException.h"
 #include "traitboard/model/PropInfo.h"
@@ -461,6 +462,7 @@ void CCurNodeProxy::ReplaceFormula(int itemRow, int subRow, VL_RESULT::Formulate
 void CCurNodeProxy::ChangeFormuToDirect(int itemRow, int subRow)
 {
     ReplaceFormula(itemRow, subRow, VL_RESULT::CFormulateFcty::Empty());
+    CReportCatalogue::Singleton().SetAllStale(true);
 }
 
 void CCurNodeProxy::ChangeFormuToParam(int itemRow, int subRow, quintptr group, quintptr formula,
@@ -470,4 +472,5 @@ void CCurNodeProxy::ChangeFormuToParam(int itemRow, int subRow, quintptr group, 
     if (!group || !formula)
         return;
     ReplaceFormula(itemRow, subRow, VL_RESULT::CFormulateParam::FromLibrary(group, formula, values));
+    CReportCatalogue::Singleton().SetAllStale(true);
 }

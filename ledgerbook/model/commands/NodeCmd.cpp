@@ -205,12 +205,11 @@ void CReplaceNodeCmd::PutInPlace(CCurNodeProxy* proxy, CEleAndRstBase* in, CEleA
     const int index = m_parent->ReplaceChild(out, in);
     if (index < 0)
         return;
-    if (IChangeUIShowFrmDoc* s = sink()) {
-        if (in->IsResult())
-            s->SelectNodeNotify(m_parent->GetId(), m_parent->BindParams(nullptr));
-        else
-            s->SelectNodeNotify(in->GetId(), in->BindParams(nullptr));
-    }
+    // The rows take the parameters of the node put in place whether or not anyone listens.
+    CEleAndRstBase* selected = in->IsResult() ? m_parent : in;
+    const bool bound = selected->BindParams(nullptr);
+    if (IChangeUIShowFrmDoc* s = sink())
+        s->SelectNodeNotify(selected->GetId(), bound);
     proxy->ReplaceNodeNotify(m_parent->GetId(), index, in, in->IsResult());
 }
 

@@ -11,6 +11,7 @@
 #include "ledgerbook/model/templates/ElementTemplate.h"
 #include "ledgerbook/model/tree/EaRCps.h"
 #include "ledgerbook/model/tree/ElementFolder.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ledgerbook/reports/ReportCatalogue.h"
 #include "ledgerbook/reports/StlSTotalTbl.h"
 #include "platform/archive/CArchive.h"
@@ -109,10 +110,10 @@ public:
     }
     bool IsRedoCmdValid() override { return CNodeCmdMng::Singleton().IsRedoCmdValid(); }
     bool IsUndoCmdValid() override { return CNodeCmdMng::Singleton().IsUndoCmdValid(); }
-    misc::TreeNode NewElement(const QString& name) override { return add(new CElmntStlStct60(name)); }
+    misc::TreeNode NewElement(const QString& name) override { return add(std::make_unique<CElmntStlStct60>(name)); }
     misc::TreeNode NewParamElement(const QString& templateName) override
     {
-        return add(ELEMENT::kxElementTemplate::Singleton().CreateObj(templateName).release());
+        return add(ELEMENT::kxElementTemplate::Singleton().CreateObj(templateName));
     }
     void OnNewProject() override
     {
@@ -121,9 +122,9 @@ public:
     }
     misc::TreeNode NewFolder() override
     {
-        auto* folder = new CElementFolder;
+        auto folder = std::make_unique<CElementFolder>();
         folder->SetName(QStringLiteral("新构件夹"));
-        return add(folder);
+        return add(std::move(folder));
     }
     void PasteFrmClipboard(int row) override
     {
@@ -181,14 +182,28 @@ private:
         return changed;
     }
     // Adds a new composite last under the current node and describes it for the tree.
-    static misc::TreeNode add(ELEMENT::CEaRCps* node)
+    static misc::TreeNode add(std::unique_ptr<ELEMENT::CEaRCps> made)
     {
         const std::uint32_t parentId = proxy().GetCurID();
-        if (!proxy().GetCurCps())
+        if (!made)
             return {};
+        if (!proxy().GetCurCps()) {
+            discard(std::move(made));
+            return {};
+        }
+        ELEMENT::CEaRCps* node = made.release();
         proxy().AddCps(node);
         markStale();
         return misc::TreeNode(node->GetName(), node->GetId(), parentId, node->GetImageIndex());
+    }
+    // A node that found no place: its rows went into the registry when it made them.
+    static void discard(std::unique_ptr<ELEMENT::CEaRCps> node)
+    {
+        while (node->ChildCount() > 0) {
+            ELEMENT::CEleAndRstBase* child = node->ChildAt(0);
+            node->RemoveChild(child);
+            ELEMENT::CNodeIdRegistry::Singleton().Release(child);
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/params/ParamGrid.h"
 #include "platform/archive/CArchive.h"
+#include "platform/text/DecimalText.h"
 
 #include <algorithm>
 
@@ -197,7 +198,10 @@ void CElmntCalcPropAry::FillGrid(IParamGrid& grid) const
 
 QString CElmntCalcPropAry::GetValueText(const QString& text) const
 {
-    return VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(text, *this)->GetValueText();
+    // Cells and templates take this text as a value: every digit a typed value can have,
+    // without the noise of the arithmetic that computed it.
+    return platform::plainNumberText(
+        VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(text, *this)->GetValue(), 15);
 }
 
 } // namespace ELEMENT

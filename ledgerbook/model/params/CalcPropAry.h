@@ -86,7 +86,8 @@ public:
 
     // The heading row and one row per item.
     void FillGrid(IParamGrid& grid) const;
-    // The value text of `text` evaluated with these parameters.
+    // The value of `text` evaluated with these parameters, as a plain decimal text that reads
+    // back as the same value.
     QString GetValueText(const QString& text) const;
 
 private:

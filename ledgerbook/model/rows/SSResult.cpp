@@ -203,8 +203,7 @@ bool CSSResult60::BindParams(const ELEMENT::CElmntCalcPropAry* params)
             const QString formula = m_bindings->GetFormula(bindingKind(col));
             if (formula.isEmpty())
                 continue;
-            const QString value =
-                VL_RESULT::CFormulateFcty::Singleton().CreateWithVariables(formula, variables)->GetValueText();
+            const QString value = variables.GetValueText(formula);
             // Typed as the user would, so a locked row refuses with its message.
             if (value != cells[col])
                 SetCellText(0, col, value);
