@@ -88,7 +88,6 @@ QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, i
 
 void CPictureBitmap::SetImage(const QImage& image)
 {
-    m_fromEmptyBlock = false;
     m_image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -118,7 +117,6 @@ bool CPictureBitmap::LoadFromFile(const QString& path, qint64 fill)
     painter.drawImage(0, 0, read);
     painter.end();
     m_image = rendered;
-    m_fromEmptyBlock = false;
     return true;
 }
 
@@ -146,13 +144,6 @@ void CPictureBitmap::DrawAt(CGraphDC& dc) const
 void CPictureBitmap::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        // The picture of an empty block goes back as the empty block, so a drawing opened
-        // and saved unchanged keeps its bytes.
-        if (m_fromEmptyBlock) {
-            ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::uint16_t(0)
-               << std::uint16_t(0) << std::uint32_t(m_crFill);
-            return;
-        }
         if (m_image.format() == QImage::Format_Mono) {
             StoreMono(ar);
             ar << std::uint32_t(m_crFill);
@@ -192,8 +183,9 @@ void CPictureBitmap::Serialize(CArchive& ar)
     ar >> fill;
 
     m_crFill = fill;
-    m_fromEmptyBlock = type == 0 && width == 0 && height == 0 && rowBytes == 0 && planes == 0 && bitsPerPixel == 0;
-    if (m_fromEmptyBlock) {
+    // An empty description still makes a bitmap under GDI: one monochrome pixel, which a
+    // later save writes back at that size.
+    if (type == 0 && width == 0 && height == 0 && rowBytes == 0 && planes == 0 && bitsPerPixel == 0) {
         m_image = emptyDescriptionBitmap();
         return;
     }

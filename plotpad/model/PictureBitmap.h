@@ -20,11 +20,7 @@ public:
     bool HasBitmap() const { return !m_image.isNull(); }
     const QImage& image() const { return m_image; }
     void SetImage(const QImage& image);
-    void DeleteObject()
-    {
-        m_image = QImage();
-        m_fromEmptyBlock = false;
-    }
+    void DeleteObject() { m_image = QImage(); }
     UI::COLORREF fillColour() const { return m_crFill; }
 
     // Only when there is no picture yet: the image of a .bmp, .ico, .jpg, .jpeg or .gif file
@@ -37,7 +33,7 @@ public:
     void DrawAt(CGraphDC& dc) const;
     // The picture block (stored as 32-bit B, G, R, 0 pixels, or one bit deep for a picture
     // read so; read at 32, 24, 16 (5-6-5) and 1 bit per pixel, other depths load without a
-    // picture; a block of zeros is a one-bit picture of one pixel, written back as zeros),
+    // picture; a block of zeros is a one-bit picture of one pixel, written back so),
     // then the fill colour.
     void Serialize(platform::CArchive& ar);
 
@@ -46,5 +42,4 @@ private:
 
     QImage m_image;
     UI::COLORREF m_crFill;
-    bool m_fromEmptyBlock = false;
 };

@@ -119,9 +119,15 @@ TEST(PldFile, LineExampleReadsBack)
     EXPECT_EQ(line->m_p1.point(), QPoint(10, 20));
     EXPECT_EQ(line->m_p2.point(), QPoint(110, 20));
     EXPECT_EQ(doc.store().m_picture.fillColour(), 0x00C0C0C0u);
-    // The empty picture block reads as the one-pixel, one-bit picture and goes back empty.
+    // The empty picture block reads as the one-pixel, one-bit picture GDI makes of an
+    // empty description, and goes back as that picture's block.
     EXPECT_EQ(doc.store().m_picture.image().size(), QSize(1, 1));
-    EXPECT_EQ(documentBytes(doc), fromHex(kLineExample));
+    QByteArray rewritten = fromHex(kLineExample);
+    const QByteArray emptyBlock = fromHex("00000000000000000000000000000000 00000000 C0C0C000");
+    ASSERT_TRUE(rewritten.endsWith(emptyBlock));
+    rewritten.chop(emptyBlock.size());
+    rewritten += fromHex("00000000 01000000 01000000 02000000 0100 0100 FF00 C0C0C000");
+    EXPECT_EQ(documentBytes(doc), rewritten);
 }
 
 TEST(PldFile, LayersResolveByNameAndVisibleByteWritesBackAsOne)
@@ -166,6 +172,11 @@ TEST(PldFile, LayersResolveByNameAndVisibleByteWritesBackAsOne)
     const int zAt = expected.indexOf(fromHex("FFFEFF01 5A00"));
     ASSERT_GT(zAt, 0);
     expected.replace(zAt, 6, fromHex("FFFEFF00"));
+    // The empty picture block comes back as GDI's one-pixel picture of an empty description.
+    const QByteArray emptyPicture = fromHex("00000000000000000000000000000000 00000000");
+    const qsizetype pictureAt = expected.size() - emptyPicture.size() - 4;
+    ASSERT_EQ(expected.mid(pictureAt, emptyPicture.size()), emptyPicture);
+    expected.replace(pictureAt, emptyPicture.size(), fromHex("00000000 01000000 01000000 02000000 0100 0100 FF00"));
     EXPECT_EQ(documentBytes(loaded).toHex(' '), expected.toHex(' '));
 }
 
@@ -307,7 +318,8 @@ TEST(PldFile, PictureBlocksOfOtherDepths)
         const char* saved; // the block written back; null: as read
     };
     const Case cases[] = {
-        {"all zero: one white one-bit pixel", "00000000 00000000 00000000 00000000 0000 0000", {1, 1}, qRgb(255, 255, 255), nullptr},
+        {"all zero: one white one-bit pixel", "00000000 00000000 00000000 00000000 0000 0000", {1, 1}, qRgb(255, 255, 255),
+         "00000000 01000000 01000000 02000000 0100 0100 FF00"},
         {"24 bits", "00000000 02000000 01000000 06000000 0100 1800 010203 0A141E", {2, 1}, qRgb(30, 20, 10),
          "00000000 02000000 01000000 08000000 0100 2000 01020300 0A141E00"},
         {"16 bits 5-6-5", "00000000 02000000 01000000 04000000 0100 1000 0000 00F8", {2, 1}, qRgb(255, 0, 0),

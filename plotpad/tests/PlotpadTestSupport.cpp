@@ -94,17 +94,7 @@ QImage render(CGraphDoc& doc, QSize size)
 
 void fixFill(CGraphDoc& doc, UI::COLORREF fill)
 {
-    // The fill colour is read back with the picture block: load an empty block with it.
-    CPictureBitmap picture(fill);
-    platform::CMemFile file;
-    {
-        platform::CArchive ar(&file, platform::CArchive::store);
-        picture.Serialize(ar);
-        ar.Close();
-    }
-    platform::CMemFile in(file.GetData());
-    platform::CArchive ar(&in, platform::CArchive::load);
-    doc.store().m_picture.Serialize(ar);
+    doc.store().m_picture = CPictureBitmap(fill);
 }
 
 int countColour(const QImage& image, QRgb colour, QRect area)
