@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -74,14 +75,29 @@ struct Screen {
     CMerovastView* view;
 };
 
-void clickComponent(CCurNodeProxy& proxy, CMerovastView& view)
+// Milliseconds spent in each step of the last click.
+struct Steps {
+    double texts = 0, fill = 0, paint = 0;
+};
+
+void clickComponent(CCurNodeProxy& proxy, CMerovastView& view, Steps& steps)
 {
-    QStringList texts;
-    proxy.GetAllResult(texts);
-    view.FillText(texts);
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
+    auto start = Clock::now();
+    {
+        QStringList texts;
+        proxy.GetAllResult(texts);
+        steps.texts = ms(start);
+        start = Clock::now();
+        view.FillText(texts);
+    }
+    steps.fill = ms(start);
+    start = Clock::now();
     view.GetShownGrid()->viewport()->repaint();
     // What the fill left queued (repaints, the scroll range) runs before the user sees it.
     QApplication::processEvents();
+    steps.paint = ms(start);
 }
 
 void BM_SelectComponent(benchmark::State& state)
@@ -98,13 +114,14 @@ void BM_SelectComponent(benchmark::State& state)
     const QStringList none;
 
     double added = 0;
+    Steps steps;
     for (auto _ : state) {
         state.PauseTiming();
         screen.view->FillText(none);
         const double before = residentMB();
         state.ResumeTiming();
 
-        clickComponent(proxy, *screen.view);
+        clickComponent(proxy, *screen.view, steps);
 
         state.PauseTiming();
         added = std::max(added, residentMB() - before);
@@ -116,6 +133,9 @@ void BM_SelectComponent(benchmark::State& state)
         state.SkipWithError("the grid does not show every row");
     state.counters["rows"] = screen.view->GetShownGrid()->GetRowCount() - 1;
     state.counters["added_MB"] = added;
+    state.counters["texts_ms"] = steps.texts;
+    state.counters["fill_ms"] = steps.fill;
+    state.counters["paint_ms"] = steps.paint;
     screen.view->FillText(none);
     proxy.SetCurCps(static_cast<ELEMENT::CEaRCps*>(nullptr));
 }
