@@ -1,5 +1,6 @@
 // Selecting a component of 100,000 calculation items: the component's texts as the engine
-// gives them, the real result view filled with them and painted. The memory the view keeps
+// gives them (two rows an item, its mass and its area), the real result view filled with them
+// and painted. The memory the view keeps
 // afterwards is reported as the counter "added_MB" (resident size from /proc/self/statm,
 // freed heap handed back before each reading).
 #include "ironcat/model/CacheSpec.h"
@@ -15,8 +16,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
@@ -75,25 +76,32 @@ struct Screen {
     CMerovastView* view;
 };
 
-// Milliseconds spent in each step of the last click.
+// Processor milliseconds of this thread spent in each step of the last click (the machine the
+// benchmarks run on may be busy, which stretches the elapsed time).
 struct Steps {
     double texts = 0, fill = 0, paint = 0;
 };
 
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void clickComponent(CCurNodeProxy& proxy, CMerovastView& view, Steps& steps)
 {
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
-    auto start = Clock::now();
+    auto ms = [](double from) { return threadMs() - from; };
+    double start = threadMs();
     {
         QStringList texts;
         proxy.GetAllResult(texts);
         steps.texts = ms(start);
-        start = Clock::now();
+        start = threadMs();
         view.FillText(texts);
     }
     steps.fill = ms(start);
-    start = Clock::now();
+    start = threadMs();
     view.GetShownGrid()->viewport()->repaint();
     // What the fill left queued (repaints, the scroll range) runs before the user sees it.
     QApplication::processEvents();
