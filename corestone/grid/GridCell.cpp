@@ -14,13 +14,15 @@ CGridCell::~CGridCell() = default;
 void CGridCell::SetFont(const UI::LOGFONTW* font)
 {
     if (!font) {
-        m_ownFont.reset();
+        if (m_extra)
+            m_extra->font.reset();
         return;
     }
-    if (!m_ownFont)
-        m_ownFont = std::make_unique<OwnFont>();
-    m_ownFont->logFont = *font;
-    m_ownFont->font = UI::toQFont(*font);
+    std::unique_ptr<OwnFont>& own = Extra().font;
+    if (!own)
+        own = std::make_unique<OwnFont>();
+    own->logFont = *font;
+    own->font = UI::toQFont(*font);
 }
 
 QString CGridCell::GetText() const
@@ -40,16 +42,16 @@ DWORD CGridCell::GetFormat() const
 
 const UI::LOGFONTW* CGridCell::GetFont() const
 {
-    if (m_ownFont)
-        return &m_ownFont->logFont;
+    if (m_extra && m_extra->font)
+        return &m_extra->font->logFont;
     CGridCellBase* def = GetDefaultCell();
     return def ? def->GetFont() : nullptr;
 }
 
 const QFont* CGridCell::GetFontObject() const
 {
-    if (m_ownFont)
-        return &m_ownFont->font;
+    if (m_extra && m_extra->font)
+        return &m_extra->font->font;
     CGridCellBase* def = GetDefaultCell();
     return def ? def->GetFontObject() : nullptr;
 }
@@ -70,20 +72,18 @@ void CGridCell::Reset()
     m_nImage = -1;
     m_nFormat = ~DWORD(0);
     m_nMargin = ~UINT(0);
-    m_lParam = 0;
     m_pGrid = nullptr;
-    m_bEditing = false;
-    m_pEditWnd = nullptr;
     m_crFgClr = CLR_DEFAULT;
     m_crBkClr = CLR_DEFAULT;
-    m_ownFont.reset();
+    m_extra.reset();
 }
 
 bool CGridCell::Edit(int row, int col, QRect rect, QPoint, UINT id, UINT firstChar)
 {
-    if (m_bEditing && m_pEditWnd) {
+    CellExtra& extra = Extra();
+    if (extra.editing && extra.editWnd) {
         // The open editor takes the character as if typed into it.
-        if (auto* edit = qobject_cast<CInPlaceEdit*>(m_pEditWnd)) {
+        if (auto* edit = qobject_cast<CInPlaceEdit*>(extra.editWnd)) {
             const QString text = firstChar > 0xFFFF
                 ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&firstChar), 1)
                 : QString(QChar(static_cast<char16_t>(firstChar)));
@@ -91,23 +91,27 @@ bool CGridCell::Edit(int row, int col, QRect rect, QPoint, UINT id, UINT firstCh
         }
         return true;
     }
-    m_bEditing = true;
+    extra.editing = true;
     const DWORD format = GetFormat();
     const DWORD style = (format & gdi::DT_RIGHT) ? ES_RIGHT : (format & gdi::DT_CENTER) ? ES_CENTER : ES_LEFT;
-    m_pEditWnd = new CInPlaceEdit(m_pGrid, rect, style, id, row, col, GetText(), firstChar);
+    extra.editWnd = new CInPlaceEdit(m_pGrid, rect, style, id, row, col, GetText(), firstChar);
     return true;
 }
 
 void CGridCell::EndEdit()
 {
-    if (auto* edit = qobject_cast<CInPlaceEdit*>(m_pEditWnd))
+    if (!m_extra)
+        return;
+    if (auto* edit = qobject_cast<CInPlaceEdit*>(m_extra->editWnd))
         edit->EndEdit();
 }
 
 void CGridCell::OnEndEdit()
 {
-    m_bEditing = false;
-    m_pEditWnd = nullptr;
+    if (m_extra) {
+        m_extra->editing = false;
+        m_extra->editWnd = nullptr;
+    }
 }
 
 CGridDefaultCell::CGridDefaultCell()

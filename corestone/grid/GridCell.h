@@ -19,7 +19,11 @@ public:
 
     void SetText(const QString& text) override { m_strText = text; }
     void SetImage(int image) override { m_nImage = image; }
-    void SetData(LPARAM data) override { m_lParam = data; }
+    void SetData(LPARAM data) override
+    {
+        if (data || m_extra)
+            Extra().lParam = data;
+    }
     void SetFormat(DWORD format) override { m_nFormat = format; }
     void SetTextClr(COLORREF clr) override { m_crFgClr = clr; }
     void SetBackClr(COLORREF clr) override { m_crBkClr = clr; }
@@ -30,18 +34,18 @@ public:
 
     QString GetText() const override;
     int GetImage() const override { return m_nImage; }
-    LPARAM GetData() const override { return m_lParam; }
+    LPARAM GetData() const override { return m_extra ? m_extra->lParam : 0; }
     DWORD GetFormat() const override;
     COLORREF GetTextClr() const override { return m_crFgClr; }
     COLORREF GetBackClr() const override { return m_crBkClr; }
     const UI::LOGFONTW* GetFont() const override;
     const QFont* GetFontObject() const override;
     CGridCtrl* GetGrid() const override { return m_pGrid; }
-    QWidget* GetEditWnd() const override { return m_pEditWnd.data(); }
+    QWidget* GetEditWnd() const override { return m_extra ? m_extra->editWnd.data() : nullptr; }
     UINT GetMargin() const override;
 
-    bool IsDefaultFont() const override { return !m_ownFont; }
-    bool IsEditing() const override { return m_bEditing; }
+    bool IsDefaultFont() const override { return !(m_extra && m_extra->font); }
+    bool IsEditing() const override { return m_extra && m_extra->editing; }
 
     void Reset() override;
     // Opens the in-place editor over the cell, or passes the character to the open one.
@@ -50,21 +54,33 @@ public:
     void OnEndEdit() override;
 
 protected:
-    QString m_strText;
-    LPARAM m_lParam = 0;
-    int m_nImage = -1;
-    DWORD m_nFormat = ~DWORD(0);
-    COLORREF m_crFgClr = CLR_DEFAULT;
-    COLORREF m_crBkClr = CLR_DEFAULT;
+    // A grid holds a cell for every place, so what few cells have (a caller's value, an own
+    // font, an open editor) lives apart, made when first needed.
     struct OwnFont {
         UI::LOGFONTW logFont;
         QFont font;
     };
-    std::unique_ptr<OwnFont> m_ownFont;
+    struct CellExtra {
+        LPARAM lParam = 0;
+        std::unique_ptr<OwnFont> font;
+        bool editing = false;
+        QPointer<QWidget> editWnd;
+    };
+    CellExtra& Extra()
+    {
+        if (!m_extra)
+            m_extra = std::make_unique<CellExtra>();
+        return *m_extra;
+    }
+
+    int m_nImage = -1;
+    DWORD m_nFormat = ~DWORD(0);
+    COLORREF m_crFgClr = CLR_DEFAULT;
+    COLORREF m_crBkClr = CLR_DEFAULT;
     UINT m_nMargin = ~UINT(0);
-    bool m_bEditing = false;
+    QString m_strText;
     CGridCtrl* m_pGrid = nullptr;
-    QPointer<QWidget> m_pEditWnd;
+    std::unique_ptr<CellExtra> m_extra;
 };
 
 // The cell whose attributes stand in for cells that have none of their own; it also holds the

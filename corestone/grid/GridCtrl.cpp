@@ -12,6 +12,20 @@ namespace UI::grid {
 
 using namespace UI::gdi;
 
+namespace {
+
+// Whether a cell's height depends on its text: wrapped over lines, or turned on its side. A
+// one-line text is as tall as its font whatever it says.
+bool heightFollowsText(const CGridCellBase& cell, DWORD format)
+{
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+        return true;
+    const UI::LOGFONTW* font = cell.GetFont();
+    return font && (font->lfEscapement == 900 || font->lfEscapement == -900);
+}
+
+} // namespace
+
 IGridNotifySink::~IGridNotifySink() = default;
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidget* parent)
@@ -199,6 +213,8 @@ bool CGridCtrl::SetItem(const GV_ITEM* item)
 {
     if (!item || m_bVirtualMode)
         return false;
+    if (!m_bRowsToBeResized && IsValid(item->row, item->col))
+        ResolveRowHeight(item->row); // sized as it was before the change
     CGridCellBase* cell = GetCell(item->row, item->col);
     if (!cell)
         return false;
@@ -259,6 +275,8 @@ bool CGridCtrl::SetItemText(int row, int col, const QString& text)
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
+    if (!m_bRowsToBeResized && heightFollowsText(*cell, cell->GetFormat()))
+        ResolveRowHeight(row); // sized as it was before the change
     cell->SetText(text);
     SetModified(true, row, col);
     return true;
@@ -292,6 +310,8 @@ bool CGridCtrl::SetItemImage(int row, int col, int image)
 {
     if (m_bVirtualMode)
         return false;
+    if (!m_bRowsToBeResized && IsValid(row, col))
+        ResolveRowHeight(row); // sized as it was before the change
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -340,6 +360,8 @@ bool CGridCtrl::SetItemFormat(int row, int col, UINT format)
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
+    if (!m_bRowsToBeResized && (heightFollowsText(*cell, cell->GetFormat()) || heightFollowsText(*cell, format)))
+        ResolveRowHeight(row); // sized as it was before the change
     cell->SetFormat(format);
     return true;
 }
@@ -388,6 +410,8 @@ bool CGridCtrl::SetItemFont(int row, int col, const UI::LOGFONTW* font)
 {
     if (m_bVirtualMode)
         return false;
+    if (!m_bRowsToBeResized && IsValid(row, col))
+        ResolveRowHeight(row); // sized as it was before the change
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -490,6 +514,7 @@ void CGridCtrl::SetFixedBkColor(COLORREF clr)
 
 void CGridCtrl::SetDefCellMargin(int margin)
 {
+    ResolveAllRowHeights();
     for (CGridDefaultCell* cell : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
         cell->SetMargin(static_cast<UINT>(margin));
 }

@@ -133,6 +133,9 @@ public:
     bool SetFixedRowCount(int nFixedRows = 1);
     bool SetFixedColumnCount(int nFixedCols = 1);
     int InsertRow(const QString& heading, int row = -1);
+    // What count InsertRow(heading) calls in a row do, in one step; the first new row, or -1
+    // when nothing was added.
+    int AppendRows(const QString& heading, int count);
     int InsertColumn(const QString& heading, UINT format = gridDefaultFormat(), int col = -1);
     bool DeleteRow(int row);
     bool DeleteColumn(int col);
@@ -170,6 +173,8 @@ public:
     bool AutoSizeColumn(int col, UINT autoSizeStyle = GVS_DEFAULT, bool resetScroll = true);
     bool AutoSizeRow(int row, bool resetScroll = true);
     void AutoSizeColumns(UINT autoSizeStyle = GVS_DEFAULT);
+    // Rows are measured when first asked for (shown, printed, copied, scrolled over); until
+    // then the scroll range counts them at the height of the first one.
     void AutoSizeRows();
     void AutoSize(UINT autoSizeStyle = GVS_DEFAULT);
     void ExpandColumnsToFit(bool expandFixed = true);
@@ -409,6 +414,9 @@ Q_SIGNALS:
 
 protected:
     bool SetCell(int row, int col, CGridCellBase* cell);
+    // For a caller that rewrites rows and then sizes every row (AutoSizeRows): rows waiting
+    // to be sized need not be measured with their old cells first.
+    void SetRowsToBeResized(bool resized) { m_bRowsToBeResized = resized; }
     void SetMouseMode(int mode, int* previous = nullptr)
     {
         if (previous)
@@ -518,6 +526,16 @@ private:
     void ReadRowsPerWheelNotch();
     void ExpandToFit(CGridLineSizes& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize);
     void DestroyRowCells(int row);
+    // Row sizing deferred by AutoSizeRows: the measured height of a row's cells; the row's
+    // real height before anything about it changes; every row's real height.
+    int MeasureRowHeight(int row);
+    void ResolveRowHeight(int row) const;
+    void ResolveAllRowHeights();
+    // Whether the row takes space, without measuring it (a row waiting to be sized does).
+    bool IsRowShown(int row) const { return row >= 0 && row < m_nRows && m_arRowHeights[static_cast<size_t>(row)] > 0; }
+    // The y offset of a scrolled row below the top-left row: measured over the rows within the
+    // window, estimated beyond it.
+    int ScrolledRowStart(int row, int topRow, int fixedHeight, int limit);
     static quint64 SelectionKey(int row, int col);
 
     // notices
@@ -575,6 +593,8 @@ private:
     int m_nFixedCols = 0;
     CGridLineSizes m_arRowHeights;
     CGridLineSizes m_arColWidths;
+    bool m_bScrollResetQueued = false;
+    bool m_bRowsToBeResized = false;
     int m_nVScrollMax = 0;
     int m_nHScrollMax = 0;
     CellClass m_pRtcDefault;

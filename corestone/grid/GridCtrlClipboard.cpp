@@ -37,7 +37,7 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
     QString text;
     bool firstLine = true;
     for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
-        if (GetRowHeight(row) <= 0)
+        if (!IsRowShown(row))
             continue;
         if (!firstLine)
             text += QStringLiteral("\r\n");
@@ -75,7 +75,7 @@ bool CGridCtrl::PasteTextToGrid(CCellID cell, const QMimeData* data, bool select
         if (line.endsWith(u'\r'))
             line.chop(1);
         int targetRow = cell.row + lineCount;
-        while (targetRow < m_nRows && GetRowHeight(targetRow) == 0) {
+        while (targetRow < m_nRows && !IsRowShown(targetRow)) {
             ++targetRow;
             ++lineCount;
         }

@@ -74,7 +74,10 @@ QRect CGridCtrl::ClientRect() const { return makeRect(0, 0, viewport()->width(),
 
 int CGridCtrl::GetRowHeight(int row) const
 {
-    return row >= 0 && row < m_nRows ? static_cast<int>(m_arRowHeights[static_cast<size_t>(row)]) : -1;
+    if (row < 0 || row >= m_nRows)
+        return -1;
+    ResolveRowHeight(row);
+    return static_cast<int>(m_arRowHeights[static_cast<size_t>(row)]);
 }
 
 int CGridCtrl::GetColumnWidth(int col) const
@@ -137,9 +140,13 @@ CCellID CGridCtrl::GetTopleftNonFixedCell(bool forceRecalculation)
     int col = m_nFixedCols;
     for (int right = 0; right < horzPos && col < m_nCols - 1;)
         right += GetColumnWidth(col++);
+    // The first row whose top is at or below the position, by the prefix sums: rows not yet
+    // measured count at their estimate, so scrolling far down measures nothing on the way.
     int row = m_nFixedRows;
-    for (int bottom = 0; bottom < vertPos && row < m_nRows - 1;)
-        bottom += GetRowHeight(row++);
+    if (vertPos > 0 && row < m_nRows - 1) {
+        const std::int64_t target = m_arRowHeights.prefix(static_cast<size_t>(m_nFixedRows)) + vertPos;
+        row = std::clamp(static_cast<int>(m_arRowHeights.lineReaching(target)), m_nFixedRows, m_nRows - 1);
+    }
     m_idTopLeftCell = CCellID(row, col);
     return m_idTopLeftCell;
 }
@@ -186,11 +193,22 @@ bool CGridCtrl::GetCellOrigin(int row, int col, QPoint* p)
         return false;
     const int x = lineStart(col, m_nFixedCols, topLeft.col, GetFixedColumnWidth(),
         [this](int i) { return GetColumnWidth(i); });
-    const int y = lineStart(row, m_nFixedRows, topLeft.row, GetFixedRowHeight(),
-        [this](int i) { return GetRowHeight(i); });
+    const int y = row < m_nFixedRows ? lineStart(row, m_nFixedRows, topLeft.row, 0, [this](int i) { return GetRowHeight(i); })
+                                      : ScrolledRowStart(row, topLeft.row, GetFixedRowHeight(), ClientRect().bottom());
     if (p)
         *p = QPoint(x, y);
     return true;
+}
+
+int CGridCtrl::ScrolledRowStart(int row, int topRow, int fixedHeight, int limit)
+{
+    std::int64_t y = fixedHeight;
+    int i = topRow;
+    for (; i < row && y < limit; ++i)
+        y += GetRowHeight(i);
+    if (i < row)
+        y += m_arRowHeights.prefix(static_cast<size_t>(row)) - m_arRowHeights.prefix(static_cast<size_t>(i));
+    return static_cast<int>(std::min<std::int64_t>(y, INT_MAX));
 }
 
 bool CGridCtrl::GetCellRect(int row, int col, QRect* rect)
@@ -498,10 +516,10 @@ void CGridCtrl::EnsureVisible(int row, int col)
         if (GetColumnWidth(c) > 0)
             OnHScroll(SB_LINELEFT);
     for (int r = visible.GetMaxRow() + 1; r <= row; ++r)
-        if (GetRowHeight(r) > 0)
+        if (IsRowShown(r))
             OnVScroll(SB_LINEDOWN);
     for (int r = visible.GetMinRow() - 1; r >= row; --r)
-        if (GetRowHeight(r) > 0)
+        if (IsRowShown(r))
             OnVScroll(SB_LINEUP);
 
     QRect rect;
@@ -560,22 +578,58 @@ bool CGridCtrl::AutoSizeColumn(int col, UINT autoSizeStyle, bool resetScroll)
     return true;
 }
 
-bool CGridCtrl::AutoSizeRow(int row, bool resetScroll)
+int CGridCtrl::MeasureRowHeight(int row)
 {
-    if (row < 0 || row >= m_nRows || GetRowHeight(row) == 0)
-        return false;
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange(row, 0, row, m_nCols - 1));
     int height = 0;
     for (int col = 0; col < m_nCols; ++col)
         if (CGridCellBase* cell = GetCell(row, col))
             height = std::max(height, cell->GetCellExtent(nullptr).height());
-    m_arRowHeights.set(static_cast<size_t>(row), static_cast<unsigned>(height));
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange());
+    return height;
+}
+
+bool CGridCtrl::AutoSizeRow(int row, bool resetScroll)
+{
+    if (!IsRowShown(row))
+        return false;
+    m_arRowHeights.set(static_cast<size_t>(row), static_cast<unsigned>(MeasureRowHeight(row)));
     if (resetScroll)
         ResetScrollBars();
     return true;
+}
+
+void CGridCtrl::ResolveRowHeight(int row) const
+{
+    if (!m_arRowHeights.isUnmeasured(static_cast<size_t>(row)))
+        return;
+    auto* self = const_cast<CGridCtrl*>(this);
+    const unsigned estimate = m_arRowHeights[static_cast<size_t>(row)];
+    const auto height = static_cast<unsigned>(self->MeasureRowHeight(row));
+    self->m_arRowHeights.set(static_cast<size_t>(row), height);
+    // Rows are measured while painting or walking the window; the scroll range follows once
+    // that is done.
+    if (height != estimate && !m_bScrollResetQueued) {
+        self->m_bScrollResetQueued = true;
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->m_bScrollResetQueued = false;
+                self->ResetScrollBars();
+                self->viewport()->update();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void CGridCtrl::ResolveAllRowHeights()
+{
+    if (m_arRowHeights.unmeasuredCount() == 0)
+        return;
+    for (int row = 0; row < m_nRows; ++row)
+        ResolveRowHeight(row);
 }
 
 void CGridCtrl::AutoSizeColumns(UINT autoSizeStyle)
@@ -588,9 +642,28 @@ void CGridCtrl::AutoSizeColumns(UINT autoSizeStyle)
 
 void CGridCtrl::AutoSizeRows()
 {
-    for (int row = 0; row < m_nRows; ++row)
-        if (GetRowHeight(row) > 0)
+    // A virtual grid's owner expects its rows asked for here, in one cache hint per row.
+    if (m_bVirtualMode) {
+        for (int row = 0; row < m_nRows; ++row)
             AutoSizeRow(row, false);
+        ResetScrollBars();
+        return;
+    }
+    // Fixed rows are always shown and measured now; the first scrolled row too, and its height
+    // stands for the others until they are measured.
+    int estimate = -1;
+    for (int row = 0; row < m_nRows; ++row) {
+        if (!IsRowShown(row))
+            continue;
+        if (row < m_nFixedRows || estimate < 0) {
+            const int height = MeasureRowHeight(row);
+            m_arRowHeights.set(static_cast<size_t>(row), static_cast<unsigned>(height));
+            if (row >= m_nFixedRows)
+                estimate = height;
+        } else {
+            m_arRowHeights.setUnmeasured(static_cast<size_t>(row), static_cast<unsigned>(estimate));
+        }
+    }
     ResetScrollBars();
 }
 
@@ -603,7 +676,7 @@ void CGridCtrl::AutoSize(UINT autoSizeStyle)
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange(startRow, 0, endRow, m_nCols - 1));
     for (int row = startRow; row <= endRow; ++row)
-        if (GetRowHeight(row) > 0)
+        if (IsRowShown(row))
             m_arRowHeights.set(static_cast<size_t>(row), 1);
     for (int col = 0; col < m_nCols; ++col) {
         if (GetColumnWidth(col) <= 0)
@@ -671,6 +744,7 @@ void CGridCtrl::ExpandRowsToFit(bool expandFixed)
     if (m_nRows <= 0 || (!expandFixed && m_nRows <= m_nFixedRows))
         return;
     EnableScrollBars(SB_VERT, false);
+    ResolveAllRowHeights();
     ExpandToFit(m_arRowHeights, m_nFixedRows, expandFixed, viewport()->height(), GetVirtualHeight());
     Refresh();
     ResetScrollBars();

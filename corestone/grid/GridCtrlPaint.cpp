@@ -229,6 +229,7 @@ void CGridCtrl::OnDraw(QPainter* pDC)
 void CGridCtrl::OnFontChange()
 {
     const UI::LOGFONTW lf = UI::fromQFont(font());
+    ResolveAllRowHeights(); // existing rows keep the sizes they had
     for (CGridDefaultCell* cell : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
         cell->SetFont(&lf);
     Refresh();

@@ -179,7 +179,7 @@ CCellRange CGridCtrl::GetSelectedCellRange() const
 void CGridCtrl::ClearCells(CCellRange range)
 {
     for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
-        if (GetRowHeight(row) <= 0)
+        if (!IsRowShown(row))
             continue;
         for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col)
             if (GetColumnWidth(col) > 0)

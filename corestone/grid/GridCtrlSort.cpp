@@ -56,12 +56,12 @@ bool CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM 
     std::vector<unsigned> heights;
     for (int row : order) {
         rows.push_back(std::move(m_RowData[static_cast<size_t>(row)]));
-        heights.push_back(m_arRowHeights[static_cast<size_t>(row)]);
+        heights.push_back(m_arRowHeights.entry(static_cast<size_t>(row))); // a row waiting to be sized goes on waiting
     }
     for (int i = 0; i < static_cast<int>(order.size()); ++i) {
         const int row = low + i;
         m_RowData[static_cast<size_t>(row)] = std::move(rows[static_cast<size_t>(i)]);
-        m_arRowHeights.set(static_cast<size_t>(row), heights[static_cast<size_t>(i)]);
+        m_arRowHeights.setEntry(static_cast<size_t>(row), heights[static_cast<size_t>(i)]);
         for (int c = 0; c < m_nCols; ++c)
             if (CGridCellBase* cell = m_RowData[static_cast<size_t>(row)][static_cast<size_t>(c)])
                 cell->SetCoords(row, c);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 namespace UI::grid {
@@ -133,6 +134,8 @@ bool CGridCtrl::SetDefaultCellType(CellClass cellClass)
 
 bool CGridCtrl::SetCellType(int row, int col, CellClass cellClass)
 {
+    if (IsValid(row, col))
+        ResolveRowHeight(row);
     if (m_bVirtualMode || !IsValid(row, col) || !cellClass)
         return false;
     CGridCellBase* newCell = cellClass();
@@ -203,6 +206,8 @@ bool CGridCtrl::SetColumnCount(int nCols)
         return true;
     if (nCols < 0)
         return false;
+    // Rows waiting to be sized are sized with the cells they had.
+    ResolveAllRowHeights();
     m_idTopLeftCell = CCellID();
     if (nCols < m_nFixedCols)
         m_nFixedCols = nCols;
@@ -254,6 +259,8 @@ bool CGridCtrl::SetFixedRowCount(int nFixedRows)
         return true;
     if (nFixedRows < 0)
         return false;
+    // Rows waiting to be sized are sized with the cells they had.
+    ResolveAllRowHeights();
     ClearSelectionState();
     m_idTopLeftCell = CCellID();
     if (nFixedRows > m_nRows && !SetRowCount(nFixedRows))
@@ -275,6 +282,8 @@ bool CGridCtrl::SetFixedColumnCount(int nFixedCols)
         return true;
     if (nFixedCols < 0)
         return false;
+    // Rows waiting to be sized are sized with the cells they had.
+    ResolveAllRowHeights();
     if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols))
         return false;
     ClearSelectionState();
@@ -327,6 +336,68 @@ int CGridCtrl::InsertRow(const QString& heading, int row)
     m_bModified = true;
     Refresh();
     return at;
+}
+
+int CGridCtrl::AppendRows(const QString& heading, int count)
+{
+    if (count <= 0)
+        return -1;
+    if (m_bVirtualMode) {
+        int first = -1;
+        for (int i = 0; i < count; ++i) {
+            const int at = InsertRow(heading);
+            if (at < 0)
+                break;
+            first = first < 0 ? at : first;
+        }
+        return first;
+    }
+    m_idTopLeftCell = CCellID();
+    ClearSelectionState();
+    if (m_nCols == 0 && !SetColumnCount(1))
+        return -1;
+    const int first = m_nRows;
+    if (!tryGrow([&] {
+            m_RowData.reserve(m_RowData.size() + static_cast<size_t>(count));
+            m_arRowHeights.reserve(m_arRowHeights.size() + static_cast<size_t>(count));
+        }))
+        return -1;
+
+    // The heading's height as the row's first cell measures it; a cell that measures alike
+    // (same kind, font, format and margin) gives the same height without measuring again.
+    struct Measured {
+        const std::type_info* kind = nullptr;
+        const QFont* font = nullptr;
+        DWORD format = 0;
+        UINT margin = 0;
+        unsigned height = 0;
+    } measured;
+    auto headingHeight = [&](CGridCellBase* cell) {
+        if (heading.isEmpty() || !cell)
+            return static_cast<unsigned>(m_cellFixedRowDef.GetHeight());
+        const Measured key{&typeid(*cell), cell->GetFontObject(), cell->GetFormat(), cell->GetMargin()};
+        if (!measured.kind || *measured.kind != *key.kind || measured.font != key.font || measured.format != key.format
+            || measured.margin != key.margin || !cell->IsDefaultFont()) {
+            measured = key;
+            measured.height = static_cast<unsigned>(std::max(0, cell->GetTextExtent(heading).height()));
+        }
+        return measured.height;
+    };
+
+    for (int i = 0; i < count; ++i) {
+        NewCells made;
+        if (!tryGrow([&] { makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); }); }))
+            break;
+        m_RowData.push_back(made.take());
+        m_arRowHeights.push_back(0u);
+        const int at = m_nRows++;
+        SetItemText(at, 0, heading);
+        m_arRowHeights.set(static_cast<size_t>(at), headingHeight(GetCell(at, 0)));
+    }
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return m_nRows > first ? first : -1;
 }
 
 int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)

@@ -146,7 +146,8 @@ void CTallysheetCtrl::DoSelectCell(int, int) {}
 
 // ---- items
 
-void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked)
+void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked,
+                                    bool invalidate)
 {
     const int heads = GetHeadCount();
     if (heads <= 1)
@@ -163,7 +164,8 @@ void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& text
             SetItemState(row, col, (GetItemState(row, col) & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY);
         else
             SetItemState(row, col, GetItemState(row, col) & ~GVIS_READONLY);
-        InvalidateCellRect(row, col);
+        if (invalidate)
+            InvalidateCellRect(row, col);
     }
 }
 
@@ -178,6 +180,7 @@ void CTallysheetCtrl::FillText(const QStringList& texts, int row, int col)
 {
     const int heads = GetHeadCount();
     const int rows = heads > 0 ? static_cast<int>(texts.size() / heads) : 0;
+    SetRowsToBeResized(true);
     SetRowCount(rows + 1);
     HideImportTip();
 
@@ -197,7 +200,8 @@ void CTallysheetCtrl::FillText(const QStringList& texts, int row, int col)
             locked = marker != u"0";
             SetIndexCell(gridRow, number++, locked);
         }
-        WriteRowCells(gridRow, subRow, texts, first, locked);
+        // The whole window is repainted below.
+        WriteRowCells(gridRow, subRow, texts, first, locked, false);
     }
 
     if (GetRowCount() > 0 && GetColumnCount() > 0) {
@@ -205,6 +209,7 @@ void CTallysheetCtrl::FillText(const QStringList& texts, int row, int col)
         SelectCell(1, 1);
         AutoSizeRows();
     }
+    SetRowsToBeResized(false);
     const CCellID target = GetRightCell(row, col);
     SelectCell(target.row, target.col);
     viewport()->update();
@@ -338,12 +343,13 @@ void CTallysheetCtrl::MoveResult(int item, bool up)
 void CTallysheetCtrl::SetRowCount(int rows)
 {
     rows = std::max(0, rows);
-    while (GetRowCount() > rows)
-        if (!DeleteRow(GetRowCount() - 1))
-            break;
-    while (GetRowCount() < rows)
-        if (InsertRow(QStringLiteral(" ")) < 0)
-            break;
+    // As deleting the rows from the end one by one does, in one step.
+    if (GetRowCount() > rows) {
+        ResetSelectedRange();
+        CGridCtrl::SetRowCount(rows);
+    }
+    if (GetRowCount() < rows)
+        AppendRows(QStringLiteral(" "), rows - GetRowCount());
 }
 
 void CTallysheetCtrl::EmptyGrid() { SetRowCount(std::min(GetRowCount(), 1)); }

@@ -133,7 +133,7 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
-    void WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked);
+    void WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked, bool invalidate = true);
     void SetIndexCell(int row, int number, bool locked);
     void Renumber();
     int ItemEndRow(int itemRow);

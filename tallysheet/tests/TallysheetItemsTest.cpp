@@ -256,3 +256,50 @@ TEST(TallysheetItems, InitByViewMakesTheGridInItsParent)
     EXPECT_EQ(grid.GetColumnCount(), 4);
     grid.setParent(nullptr);
 }
+
+// Rows are sized as they are shown; each must get the height measuring it at once gives, and a
+// grid filled again must end as a fresh grid filled once.
+TEST(TallysheetItems, FillTextSizesEveryRowAndRefillsLikeAFreshGrid)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many += item(i % 5 ? u"0"_s : u"1"_s, {{QString::number(i), u"x"_s, u"1"_s}, {u"sub"_s, u"y"_s, u"2"_s}});
+    Window window;
+    std::unique_ptr<ItemGrid> grid = makeGrid();
+    window.add(grid);
+    grid->FillText(many, 1, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->GetRowCount(), 601);
+    const long total = grid->GetVirtualHeight();
+    long sum = 0;
+    for (int row = 0; row < grid->GetRowCount(); ++row) {
+        const int height = grid->GetRowHeight(row);
+        ASSERT_TRUE(grid->AutoSizeRow(row, false)) << row;
+        EXPECT_EQ(grid->GetRowHeight(row), height) << row;
+        sum += height;
+    }
+    EXPECT_EQ(sum, total);
+
+    auto snapshot = [](ItemGrid& g) {
+        QStringList cells;
+        for (int row = 0; row < g.GetRowCount(); ++row) {
+            cells << QString::number(g.GetRowHeight(row));
+            for (int col = 0; col < g.GetColumnCount(); ++col)
+                cells << QStringLiteral("%1|%2|%3|%4|%5")
+                             .arg(g.GetItemText(row, col))
+                             .arg(g.GetItemImage(row, col))
+                             .arg(g.GetItemState(row, col) & ~GVIS_MODIFIED)
+                             .arg(g.GetItemBkColour(row, col))
+                             .arg(g.GetItemFormat(row, col));
+        }
+        return cells;
+    };
+    std::unique_ptr<ItemGrid> fresh = makeGrid();
+    fresh->FillText(twoItems(), 1, 1);
+    grid->FillText(twoItems(), 1, 1);
+    EXPECT_EQ(snapshot(*grid), snapshot(*fresh));
+    EXPECT_EQ(grid->GetFocusCell(), fresh->GetFocusCell());
+    grid->FillText(many, 1, 1);
+    grid->FillText(twoItems(), 1, 1);
+    EXPECT_EQ(snapshot(*grid), snapshot(*fresh));
+}
