@@ -3,6 +3,10 @@
 #include "PaneTestSupport.h"
 
 #include "merovast/views/StlTipTexts.h"
+#include "tallysheet/tip/DlgShowTipImp.h"
+
+#include <QFontMetrics>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +91,34 @@ TEST_F(ResultGridTips, GradesListedByCodeGiveTheGradeName)
     std::vector<QString> names;
     tips.FillTipSymbols(names);
     EXPECT_NE(std::find(names.begin(), names.end(), u"Q355B"_s), names.end());
+}
+
+// H sections have the longest codes and names: the names still stand in one column, and the
+// list shows them whole.
+TEST_F(ResultGridTips, TheListLinesNamesUpAndShowsTheLongestWhole)
+{
+    QWidget owner;
+    owner.show();
+    CDlgShowTipImp tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    CSpecTipText specs;
+    specs.SetImpStringExtra(u"H型钢"_s);
+    tip.SetShowTipText(&specs);
+    tip.Refresh();
+    const CTipListBox* list = tip.ListBox();
+    ASSERT_GT(list->count(), 3);
+    const QFontMetrics metrics(list->font());
+    std::set<int> nameColumns;
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        qsizetype name = line.indexOf(u' ');
+        while (name >= 0 && name < line.size() && line[name] == u' ')
+            ++name;
+        nameColumns.insert(metrics.horizontalAdvance(line.left(name)));
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    EXPECT_EQ(nameColumns.size(), 1u);
+    EXPECT_LE(widest, list->viewport()->width());
+    EXPECT_LE(tip.Edit()->geometry().right(), tip.AddButton()->geometry().left());
 }

@@ -184,9 +184,10 @@ private:
     static misc::TreeNode add(ELEMENT::CEaRCps* node)
     {
         const std::uint32_t parentId = proxy().GetCurID();
-        if (!proxy().GetCurCps())
+        if (!proxy().AddCps(node)) {
+            delete node;
             return {};
-        proxy().AddCps(node);
+        }
         markStale();
         return misc::TreeNode(node->GetName(), node->GetId(), parentId, node->GetImageIndex());
     }
