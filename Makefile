@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config ccache \
 # X server, a window manager and real pointer and key input for window-system tests, and
 # independent readers of the files the program writes (PDF, OLE, geometry, LibreOffice for workbooks).
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 \
-	xvfb xauth libxtst-dev openbox xdotool poppler-utils python3-olefile python3-shapely libreoffice-calc-nogui
+	xvfb xauth libxtst-dev openbox xdotool x11-utils poppler-utils python3-olefile python3-shapely libreoffice-calc-nogui
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime

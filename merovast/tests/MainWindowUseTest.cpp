@@ -6,6 +6,7 @@
 #include "corestone/UI/frame/TabWnd.h"
 #include "merovast/frame/CommandIcons.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 
@@ -77,8 +78,11 @@ TEST_F(MainWindowUse, AfterAClickBelowTheTreeItemsNewNodesStillGoBesideTheCompon
 TEST_F(MainWindowUse, ClipboardKeysInTheFocusedResultGridMoveWholeItemsAndInAnEditorText)
 {
     ASSERT_NO_FATAL_FAILURE(typeItem({u"1", u"505", u"2350", u"6", u"2"}));
-    const QStringList oneItem = modelGridTexts();
-    const int oneItemRows = grid()->GetRowCount();
+    // The typed item, and the empty one Enter added after it.
+    const QStringList items = modelGridTexts();
+    const int rows = grid()->GetRowCount();
+    auto typedItems = [this] { return int(modelGridTexts().count(u"L50×5"_s)); };
+    ASSERT_EQ(typedItems(), 1);
     auto focusName = [this] {
         grid()->setFocus();
         grid()->SelectCell(1, Col::colName);
@@ -92,13 +96,14 @@ TEST_F(MainWindowUse, ClipboardKeysInTheFocusedResultGridMoveWholeItemsAndInAnEd
     EXPECT_TRUE(CLedgerbookClipFormat::Singleton().IsResultOnClipboard());
     focusName();
     key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(modelGridTexts(), oneItem + oneItem);
+    EXPECT_EQ(typedItems(), 2);
+    EXPECT_GT(grid()->GetRowCount(), rows);
     EXPECT_EQ(gridTexts(), modelGridTexts());
 
     focusName();
     key(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(modelGridTexts(), oneItem);
-    EXPECT_EQ(grid()->GetRowCount(), oneItemRows);
+    EXPECT_EQ(modelGridTexts(), items);
+    EXPECT_EQ(grid()->GetRowCount(), rows);
     EXPECT_EQ(grid()->GetItemText(1, Col::colName), name);
 
     // In a cell's editor the keys are the editor's: text moves, items stay.
@@ -118,7 +123,7 @@ TEST_F(MainWindowUse, ClipboardKeysInTheFocusedResultGridMoveWholeItemsAndInAnEd
     EXPECT_EQ(editor->property("text").toString(), u"9*8"_s);
     QTest::keyClick(editor, Qt::Key_Escape);
     settle();
-    EXPECT_EQ(modelGridTexts(), oneItem);
+    EXPECT_EQ(modelGridTexts(), items);
 }
 
 TEST_F(MainWindowUse, TheTreeTakesTheGoldenShareOfTheClientHeightAtEverySizeTheWindowGets)

@@ -15,7 +15,7 @@ protected:
     {
         if (QGuiApplication::platformName() != u"xcb"_s)
             GTEST_SKIP() << "needs an X server (the CTest entry RealProgramXcb runs it under Xvfb)";
-        for (const char* tool : {"xdotool", "openbox"})
+        for (const char* tool : {"xdotool", "openbox", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         MainProgram::SetUp();
@@ -42,15 +42,25 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The window's client area on the screen.
+    // The window's client area on the screen (xwininfo: xdotool counts the window manager's
+    // frame twice).
     static QRect geometry(const QString& window)
     {
+        QProcess info;
+        info.start(u"xwininfo"_s, {u"-id"_s, window});
+        EXPECT_TRUE(info.waitForFinished(20000));
         QMap<QString, int> values;
-        for (const QString& line : xdotool({u"getwindowgeometry"_s, u"--shell"_s, window}).split(u'\n')) {
-            const qsizetype equals = line.indexOf(u'=');
-            values[line.left(equals)] = line.mid(equals + 1).toInt();
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+            const qsizetype colon = line.indexOf(u':');
+            values[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed().toInt();
         }
-        return QRect(values[u"X"_s], values[u"Y"_s], values[u"WIDTH"_s], values[u"HEIGHT"_s]);
+        return QRect(values[u"Absolute upper-left X"_s], values[u"Absolute upper-left Y"_s], values[u"Width"_s],
+                     values[u"Height"_s]);
+    }
+
+    static bool shown(const QString& name)
+    {
+        return QProcess::execute(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, name}) == 0;
     }
 
     // Lets the program take in what it was sent.
@@ -94,17 +104,22 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
             settle();
             const QList<QTreeWidgetItem*> found = d.UserTree()->findItems(u"新构件"_s, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(found.size(), 1);
+            d.UserTree()->expandAll();
             d.UserTree()->scrollToItem(found[0]);
+            settle();
             favouriteInDialog = d.UserTree()->viewport()->mapTo(&d, d.UserTree()->visualItemRect(found[0]).center());
-            d.reject(); // remembers the user tab for the next opening
+            static_cast<QDialog&>(d).reject(); // closing remembers the user tab for the next opening
         });
         ASSERT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_FAVORITES));
         ASSERT_TRUE(dialogs.AllAnswered());
     }
     Stop();
-    // Today's update check has run: the program starts without the updater.
-    ASSERT_TRUE(platform::profile::writeString(singleton::CMerovastIni::Singleton().GetPath(), u"main"_s,
-                                               u"RenewerRunTime"_s, QDate::currentDate().toString(u"yyMMdd"_s)));
+    // The program's own version ran before and today's update check has run: it starts
+    // without the upgrade notes' question and without the updater.
+    const QString ini = singleton::CMerovastIni::Singleton().GetPath();
+    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"ProdVersion"_s, QStringLiteral(MEROVAST_PROGRAM_VERSION)));
+    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"RenewerRunTime"_s,
+                                               QDate::currentDate().toString(u"yyMMdd"_s)));
 
     m_windowManager.start(u"openbox"_s, {});
     ASSERT_TRUE(m_windowManager.waitForStarted());
@@ -115,15 +130,15 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
                                .section(u'\n', 0, 0);
     ASSERT_FALSE(window.isEmpty());
     // Maximised by the window manager: the frame takes the screen's width.
-    QRect frame;
-    for (int i = 0; i < 50 && frame.width() < 1200; ++i, pause(200))
-        frame = geometry(window);
-    ASSERT_GE(frame.width(), 1200);
+    QRect client;
+    for (int i = 0; i < 50 && client.width() < 1200; ++i, pause(200))
+        client = geometry(window);
+    ASSERT_GE(client.width(), 1200);
     pause(1500);
 
     // The tree fills the upper left of the client area; its few items sit at its top, so the
     // middle of its left half is empty space.
-    const QPoint emptyTree(frame.x() + frame.width() / 8, frame.y() + frame.height() * 45 / 100);
+    const QPoint emptyTree(client.x() + client.width() / 8, client.y() + client.height() * 45 / 100);
     clickAt(emptyTree);
     keys(u"Down Down"_s); // from the root over the folder to the component
     clickAt(emptyTree);
@@ -138,6 +153,9 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
     ASSERT_FALSE(dialog.isEmpty());
     pause(1000);
     clickAt(geometry(dialog).topLeft() + favouriteInDialog, 2);
+    for (int i = 0; i < 25 && shown(u"构件收藏夹"_s); ++i)
+        pause(200);
+    ASSERT_FALSE(shown(u"构件收藏夹"_s)) << "the double-click took no favourite";
 
     const QDateTime saved = QFileInfo(path).lastModified();
     keys(u"ctrl+s"_s);

@@ -3,6 +3,7 @@
 #include "PaneTestSupport.h"
 
 #include "merovast/views/StlTipTexts.h"
+#include "corestone/UI/controls/ToolTipButton.h"
 #include "tallysheet/tip/DlgShowTipImp.h"
 
 #include <QFontMetrics>
@@ -82,7 +83,10 @@ TEST_F(ResultGridTips, GradesListedByCodeGiveTheGradeName)
     CGradeTipText tips;
     const std::vector<QString> lines = linesFor(tips, u"235"_s);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), u"2350 Q235"_s);
+    // Five-digit codes (23592 Q235GJB) among them: every name starts one column after the
+    // longest code.
+    EXPECT_EQ(lines.front(), u"2350  Q235"_s);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u"23592 Q235GJB"_s), lines.end());
     for (const QString& line : lines)
         EXPECT_TRUE(line.startsWith(u"235"_s)) << line.toStdString();
     EXPECT_EQ(valueOf(lines.front()), u"Q235"_s);
@@ -105,6 +109,8 @@ TEST_F(ResultGridTips, TheListLinesNamesUpAndShowsTheLongestWhole)
     specs.SetImpStringExtra(u"H型钢"_s);
     tip.SetShowTipText(&specs);
     tip.Refresh();
+    tip.ShowAt(owner.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
     const CTipListBox* list = tip.ListBox();
     ASSERT_GT(list->count(), 3);
     const QFontMetrics metrics(list->font());
