@@ -321,6 +321,15 @@ protected:
         ASSERT_TRUE(dialogs.AllAnswered());
     }
 
+    // In the favourites dialog: a double-click on the component fileAsFavourite filed.
+    static void takeFiledFavourite(CDlgFavorite& d)
+    {
+        d.Tabs()->setCurrentIndex(CEleFavorite::userStore);
+        const QList<QTreeWidgetItem*> found = d.UserTree()->findItems(u"新构件"_s, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        d.OnDoubleClick(found[0]);
+    }
+
     std::unique_ptr<CMerovastApp> m_app;
     std::unique_ptr<testsupport::MessageBoxRecorder> m_boxes;
     QString m_dir;

@@ -518,22 +518,12 @@ TEST_F(MainProgram, AComponentFiledAsAFavouriteIsInsertedBackWithItsRows)
     // 添加到构件收藏夹 from the tree: filed under the user store's top folder.
     ActivateTree();
     EXPECT_TRUE(frame()->IsCommandEnabled(cmd::ID_ADD_TO_FAVORITES));
-    ProgramDialogs dialogs;
-    dialogs.Then<CDlgEleFavFolder>([](CDlgEleFavFolder& d) {
-        d.Tree()->SelectItem(d.Tree()->GetRootItem());
-        d.done(QDialog::Accepted);
-    });
-    EXPECT_TRUE(frame()->RunCommand(cmd::ID_ADD_TO_FAVORITES));
-    ASSERT_TRUE(dialogs.AllAnswered());
+    ASSERT_NO_FATAL_FAILURE(fileAsFavourite());
     EXPECT_EQ(treeTexts(), before);
 
     // 构件收藏夹: a double-click on it in the user tab puts a copy beside the selected component.
-    dialogs.Then<CDlgFavorite>([](CDlgFavorite& d) {
-        d.Tabs()->setCurrentIndex(CEleFavorite::userStore);
-        const QList<QTreeWidgetItem*> found = d.UserTree()->findItems(u"新构件"_s, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1);
-        d.OnDoubleClick(found[0]);
-    });
+    ProgramDialogs dialogs;
+    dialogs.Then<CDlgFavorite>(takeFiledFavourite);
     EXPECT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_FAVORITES));
     EXPECT_TRUE(dialogs.AllAnswered());
     EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();

@@ -55,12 +55,7 @@ TEST_F(MainWindowUse, AfterAClickBelowTheTreeItemsNewNodesStillGoBesideTheCompon
     settle();
     ASSERT_NO_FATAL_FAILURE(clickBelowTreeItems());
     ProgramDialogs dialogs;
-    dialogs.Then<CDlgFavorite>([](CDlgFavorite& d) {
-        d.Tabs()->setCurrentIndex(CEleFavorite::userStore);
-        const QList<QTreeWidgetItem*> found = d.UserTree()->findItems(u"新构件"_s, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1);
-        d.OnDoubleClick(found[0]);
-    });
+    dialogs.Then<CDlgFavorite>(takeFiledFavourite);
     key(Qt::Key_F4);
     EXPECT_TRUE(dialogs.AllAnswered());
     const QStringList expected{u"工程目录"_s,        folder,
@@ -186,7 +181,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainProgramInChinese, MessageBoxAndFileDialogButtonsReadChinese)
+TEST_F(MainProgramInChinese, MessageBoxFileAndPrintDialogsReadChinese)
 {
     QMessageBox box(frame());
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -204,4 +199,12 @@ TEST_F(MainProgramInChinese, MessageBoxAndFileDialogButtonsReadChinese)
     save.setOption(QFileDialog::DontUseNativeDialog);
     save.setAcceptMode(QFileDialog::AcceptSave);
     EXPECT_EQ(buttonTexts(save), (QStringList{u"保存(&S)"_s, u"取消"_s}));
+
+    QPrinter printer;
+    QPrintDialog print(&printer, frame());
+    EXPECT_TRUE(buttonTexts(print).contains(u"取消"_s)) << buttonTexts(print).join(u'|').toStdString();
+    EXPECT_EQ(print.windowTitle(), u"打印"_s);
+    QPageSetupDialog setup(&printer, frame());
+    EXPECT_TRUE(buttonTexts(setup).contains(u"取消"_s)) << buttonTexts(setup).join(u'|').toStdString();
+    EXPECT_EQ(setup.windowTitle(), u"页面设置"_s);
 }
