@@ -6,13 +6,14 @@ JOBS ?= $(shell nproc)
 # Debian 12 packages the program needs to build and run (`make run`).
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
 	qt6-base-dev libqt6opengl6-dev libxkbcommon-dev libace-dev libboost-regex-dev zlib1g-dev libminizip-dev \
-	libgsf-1-dev libsodium-dev libglu1-mesa-dev libgl1-mesa-dri fontconfig fonts-wqy-microhei
+	libgsf-1-dev libsodium-dev libglu1-mesa-dev libgl1-mesa-dri fontconfig fonts-wqy-microhei \
+	qt6-translations-l10n
 
 # What only the tests and benchmarks need on top (`make test`, `make bench`): the frameworks, an
-# X server and real pointer input for window-system tests, and independent readers of the
-# files the program writes (PDF, OLE, geometry, LibreOffice for workbooks).
+# X server, a window manager and real pointer and key input for window-system tests, and
+# independent readers of the files the program writes (PDF, OLE, geometry, LibreOffice for workbooks).
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 \
-	xvfb xauth libxtst-dev poppler-utils python3-olefile python3-shapely libreoffice-calc-nogui
+	xvfb xauth libxtst-dev openbox xdotool x11-utils poppler-utils python3-olefile python3-shapely libreoffice-calc-nogui
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime

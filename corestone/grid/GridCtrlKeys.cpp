@@ -1,12 +1,15 @@
 // The keyboard: navigation, the clipboard keys, Delete, F2 and typing that starts editing.
 #include "corestone/grid/GridCtrl.h"
 
+#include "corestone/UI/frame/FrameWnd.h"
 #include "corestone/grid/VirtualKeys.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace UI::grid {
 
@@ -226,6 +229,32 @@ UINT typedCharacter(const QKeyEvent* event)
     return static_cast<UINT>(ch);
 }
 
+bool isClipboardKey(const QKeyEvent* event)
+{
+    const UINT vk = virtualKeyOf(event);
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier)
+        return vk == 'C' || vk == 'X' || vk == 'V' || vk == VK_INSERT;
+    return mods == Qt::ShiftModifier && (vk == VK_INSERT || vk == VK_DELETE);
+}
+
+// In the window's active view the clipboard keys belong to the window's enabled cut, copy and
+// paste commands, as accelerators come before the focused control: the view then moves whole
+// items, as its tool-bar buttons do. Grids elsewhere (dialogs, side panes) keep them for cells.
+bool windowCommandTakes(const QWidget* grid, const QKeyEvent* event)
+{
+    if (!isClipboardKey(event))
+        return false;
+    QWidget* frame = grid->window();
+    const QWidget* view = UI::GetActiveView(frame);
+    if (!view || !(view == grid || view->isAncestorOf(grid)))
+        return false;
+    const QKeySequence pressed(event->keyCombination());
+    const QList<QAction*> actions = frame->actions();
+    return std::any_of(actions.begin(), actions.end(),
+        [&](const QAction* action) { return action->isEnabled() && action->shortcuts().contains(pressed); });
+}
+
 bool isGridShortcut(const QKeyEvent* event)
 {
     const UINT vk = virtualKeyOf(event);
@@ -243,6 +272,10 @@ bool isGridShortcut(const QKeyEvent* event)
 
 void CGridCtrl::keyPressEvent(QKeyEvent* event)
 {
+    if (windowCommandTakes(this, event)) {
+        event->ignore();
+        return;
+    }
     OnKeyDown(virtualKeyOf(event), event->modifiers());
     if (const UINT ch = typedCharacter(event))
         OnChar(ch, event->modifiers());
@@ -260,7 +293,8 @@ bool CGridCtrl::event(QEvent* event)
         OnCaptureChanged();
     } else if (event->type() == QEvent::ShortcutOverride) {
         // The grid's own keys come before the window's menu shortcuts.
-        if (isGridShortcut(static_cast<QKeyEvent*>(event))) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isGridShortcut(key) && !windowCommandTakes(this, key)) {
             event->accept();
             return true;
         }

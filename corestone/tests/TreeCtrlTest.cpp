@@ -4,6 +4,7 @@
 #include "corestone/UI/tree/vlTreeCtrl.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace UI;
@@ -199,6 +200,45 @@ TEST(vlTreeCtrlBase, SelectsAndRenamesById)
     tree.RefreshNodeText(6, QStringLiteral("新名称"));
     tree.RefreshNodeText(77, QStringLiteral("lost"));
     EXPECT_EQ(describe(tree), QStringLiteral("工程:1(1)[A:2(2)[a1:5(3),新名称:6(2)[x:9(3)]],B:3(2),C:4(2)]"));
+}
+
+// As a Win32 tree: only another item replaces the selected one.
+TEST(vlTreeCtrlBase, AClickOnNothingOrACtrlClickKeepsTheSelectedItem)
+{
+    vlTreeCtrl tree;
+    tree.resize(300, 400);
+    tree.show();
+    fillSample(tree);
+    tree.SelectNode(5);
+    QWidget* area = tree.viewport();
+    const QPoint below(area->width() / 2, tree.visualItemRect(tree.FindItem(4)).bottom() + 40);
+    ASSERT_EQ(tree.HitTest(below), nullptr);
+
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_EQ(tree.GetCurNode(), 5u);
+    EXPECT_EQ(tree.selectedItems().size(), 1);
+
+    const QPoint onSelected = tree.visualItemRect(tree.FindItem(5)).center();
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, onSelected);
+    EXPECT_EQ(tree.GetCurNode(), 5u);
+    EXPECT_EQ(tree.selectedItems().size(), 1);
+
+    // Qt's selection emptied some other way: the caret still answers.
+    tree.clearSelection();
+    EXPECT_EQ(tree.GetCurNode(), 5u);
+
+    // A click on an item still chooses it.
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(tree.FindItem(3)).center());
+    EXPECT_EQ(tree.GetCurNode(), 3u);
+}
+
+// A node the model did not make (id 0) gets no item.
+TEST(vlTreeCtrlBase, NoItemForIdZero)
+{
+    vlTreeCtrl tree;
+    fillSample(tree);
+    tree.InsertNewNode(QString(), 0, 2, 1, -1);
+    EXPECT_EQ(describe(tree), sample);
 }
 
 TEST(TextShow, ShowsTheTextInEitherControl)

@@ -1,6 +1,9 @@
 #include "RowsTestSupport.h"
 #include "TreeTestSupport.h"
 
+#include "corestone/mylog/WriteLog.h"
+#include "formwell/model/vlSingleton.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ironcat/tests/MatLibSupport.h"
 #include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
@@ -166,6 +169,50 @@ TEST_F(LedgerbookImplTest, AProjectIsBuiltEditedUndoneCopiedSavedAndLoadedThroug
     // A loaded report section has its tables stale; the flags are part of the section.
     takeStale();
     EXPECT_EQ(saveDoc(), saved);
+}
+
+TEST_F(LedgerbookImplTest, AComponentTakesNoFolderOrComponentAndSaysSoInTheLog)
+{
+    struct RecordingLog : mylog::IWriteLog {
+        void EnableTimeStamp(bool) override {}
+        void Output(const QString& text) override { lines << text; }
+        void RefreshWnd(QObject*) const override {}
+        void OutputAnsi(const QByteArray& text) override { lines << QString::fromLocal8Bit(text); }
+        QStringList lines;
+    } log;
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, &log);
+    struct Unset {
+        ~Unset() { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr); }
+    } unset;
+
+    const misc::TreeNode beam = doc->NewElement(QStringLiteral("梁"));
+    doc->SetCurCps(beam.id);
+    const QStringList before = treeTexts();
+    takeStale();
+
+    // New folders and components asked for under the current component: nothing is made.
+    EXPECT_EQ(doc->NewFolder().id, 0u);
+    EXPECT_EQ(doc->NewElement(QStringLiteral("柱")).id, 0u);
+    // Nor directly, whatever the caller: the node stays the caller's.
+    auto* component = static_cast<ELEMENT::CEaRCps*>(root()->FindById(beam.id));
+    auto folder = std::make_unique<CElementFolder>();
+    auto inner = std::make_unique<CStlStructEle2>(QStringLiteral("内"));
+    EXPECT_EQ(component->InsertChild(folder.get(), -1), -1);
+    EXPECT_EQ(component->InsertChild(inner.get(), 0), -1);
+    EXPECT_FALSE(ELEMENT::CNodeIdRegistry::Singleton().Contains(inner.get()));
+
+    EXPECT_EQ(component->ChildCount(), 0);
+    EXPECT_EQ(treeTexts(), before);
+    EXPECT_FALSE(takeStale());
+    ASSERT_EQ(log.lines.size(), 4) << log.lines.join(u'\n').toStdString();
+    for (const QString& line : log.lines)
+        EXPECT_TRUE(line.contains(QStringLiteral("下不能放构件或构件夹"))) << line.toStdString();
+    EXPECT_TRUE(log.lines[3].contains(QStringLiteral("内"))) << log.lines[3].toStdString();
+
+    // Its result rows still go in, and a folder still takes components.
+    EXPECT_EQ(doc->InsResultToCurElement(-1), 0);
+    doc->SetCurCps(root()->GetId());
+    EXPECT_EQ(doc->NewElement(QStringLiteral("柱")).parentId, root()->GetId());
 }
 
 TEST_F(LedgerbookImplTest, MovingUpOrDownTakesTheCurrentNodeWhateverIdsArePassed)

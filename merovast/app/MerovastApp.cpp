@@ -29,6 +29,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
 #include <QUrl>
 
@@ -63,6 +65,8 @@ CMerovastApp::~CMerovastApp()
 {
     m_frame.reset();
     m_document.reset();
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
     vlSingleton& registry = vlSingleton::Singleton();
     registry.Set(vlSingleton::TYPE_PROD_VERSION, nullptr);
     if (m_specLookup)
@@ -81,6 +85,22 @@ void CMerovastApp::Log(const QString& text) const
     singleton::LogLine(text);
 }
 
+void CMerovastApp::InstallQtTranslation()
+{
+    // The user's language (the system locale unless the program set another); Qt's catalogue
+    // "qt" brings its base catalogue with it.
+    const QLocale locale;
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+        if (locale.language() != QLocale::English && locale.language() != QLocale::C)
+            Log(QStringLiteral("没有Qt的%1翻译: %2").arg(locale.name(), folder));
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
+}
+
 bool CMerovastApp::InitInstance(const QStringList& arguments)
 {
     vlSingleton& registry = vlSingleton::Singleton();
@@ -96,6 +116,7 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     registry.Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(&mylog::CWriteLogToFile::Singleton()));
     singleton::GetWriteLog()->OutputFormatW(u"开始启动程序,版本：%s", version);
 
+    InstallQtTranslation();
     CHelpInvoker::GetObj();
     // The favourites manager is made when first needed (its command, the tree's 添加到构件收藏夹):
     // a damaged user store is reported then, not at every start.

@@ -3,6 +3,7 @@
 #include "merovast/frame/MainFrame.h"
 
 #include <QStringList>
+#include <QTranslator>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -74,6 +75,7 @@ public:
 
 private:
     void Log(const QString& text) const;
+    void InstallQtTranslation();
     bool ProcessShellCommand(const QString& path);
     void OnFileOpen();
     void OnAppAbout();
@@ -83,6 +85,8 @@ private:
     void AfterSave();
 
     std::unique_ptr<misc::CProdVersion> m_version;
+    // Qt's own texts (standard buttons, file, print and page set-up dialogs) in the user's language.
+    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<VL_RESULT::CIroncatSpecLookup> m_specLookup;
     std::unique_ptr<CRecentFileList> m_recent;
     std::unique_ptr<CMerovastDoc> m_document;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <algorithm>
 
 namespace merovast {
 using namespace cmd;
@@ -72,6 +73,21 @@ void SetCommandIcons(const QHash<int, QAction*>& actions, const QStyle* style)
     for (const auto& g : glyphs)
         if (QAction* action = actions.value(g.id))
             action->setIcon(glyph(QChar(g.character), g.color));
+}
+
+QColor PaneTabColor(int tab)
+{
+    switch (tab) {
+    case 0: return QColor(0x1f, 0x77, 0xb4);
+    case 1: return QColor(0xd6, 0x60, 0x1a);
+    default: return QColor(0x2c, 0x8c, 0x7c);
+    }
+}
+
+QIcon PaneTabIcon(int tab)
+{
+    static const char16_t characters[] = {u'属', u'汇', u'参'};
+    return glyph(QChar(characters[std::clamp(tab, 0, 2)]), PaneTabColor(tab));
 }
 
 } // namespace merovast

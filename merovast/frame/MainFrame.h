@@ -112,7 +112,9 @@ public:
     void EditProperty() override;
     IParamGridView* GetParamGrid() override;
 
-    // The left column takes a third of the window's width, the tree 0.618 of its height.
+    // The left column takes a third of the client area's width, the tree 0.618 of its height.
+    // Applied again as the window resizes (a maximised start gets its real size only after it
+    // is shown) until the user drags a splitter.
     void ResizePanes();
 
     // Activates the tree view and gives it the focus.
@@ -122,6 +124,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -183,7 +186,7 @@ private:
     int m_timerId = 0;
     CAutoSave m_autoSave;
     bool m_destroyed = false;
-    bool m_panesSized = false;
+    bool m_panesMovedByUser = false;
 };
 
 } // namespace merovast

@@ -10,6 +10,7 @@
 #include "corestone/UI/frame/WndClass.h"
 #include "formwell/model/vlSingleton.h"
 #include "merovast/doc/MerovastDoc.h"
+#include "merovast/frame/CommandIcons.h"
 #include "merovast/favorites/dialogs/DlgFavorite.h"
 #include "merovast/panes/MyPropView.h"
 #include "merovast/panes/ParamView.h"
@@ -17,6 +18,7 @@
 #include "merovast/panes/TotalView.h"
 #include "merovast/views/MerovastView.h"
 
+#include <QSplitter>
 #include <algorithm>
 
 namespace merovast {
@@ -70,12 +72,20 @@ bool CMainFrame::OnCreateClient()
         && fw.Add(tabsRaw, property) && fw.Add(tabsRaw, total) && fw.Add(tabsRaw, param) && fw.Add(mainRaw, result);
     if (!added || !fw.Create(this))
         return false;
+    if (auto* tabs = qobject_cast<UI::TTabWnd*>(m_framework->GetObject(kElementTab)))
+        for (int tab = 0; tab < tabs->GetTabCount(); ++tab)
+            tabs->SetTabIcon(tab, PaneTabIcon(tab));
     if (CProjectTreeView* tree = GetTreeView()) {
         tree->SetContextMenu(m_treeMenu);
         tree->SetEnsureFavorites([this] { EnsureEleFavorite(this); });
     }
     if (CMerovastView* view = GetResultView())
         view->SetContextMenu(m_resultMenu);
+    QList<QSplitter*> splitters = centralWidget()->findChildren<QSplitter*>();
+    if (auto* main = qobject_cast<QSplitter*>(centralWidget()))
+        splitters << main;
+    for (QSplitter* splitter : splitters)
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { m_panesMovedByUser = true; });
     ResizePanes();
     return true;
 }
@@ -86,19 +96,26 @@ void CMainFrame::ResizePanes()
     auto* inner = qobject_cast<UI::CSplitterWnd*>(m_framework->GetObject(kLeftSplitter));
     if (!outer || !inner)
         return;
-    outer->SetColumnInfo(0, std::max(width() / 3, 10), 10);
+    // The client area: the window less its menu, tool bar and status bar.
+    const QSize client = centralWidget() ? centralWidget()->size() : size();
+    outer->SetColumnInfo(0, std::max(client.width() / 3, 10), 10);
     outer->RecalcLayout();
-    inner->SetRowInfo(0, std::max(int(height() * 0.618), 100), 100);
+    inner->SetRowInfo(0, std::max(int(client.height() * 0.618), 100), 100);
     inner->RecalcLayout();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!m_panesSized) {
-        m_panesSized = true;
+    if (!m_panesMovedByUser)
         ResizePanes();
-    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_panesMovedByUser && isVisible())
+        ResizePanes();
 }
 
 CProjectTreeView* CMainFrame::GetTreeView() const

@@ -75,6 +75,20 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseBu
 
 namespace panetest {
 
+// The model's tree records as the tree shows them, indented two blanks per level.
+inline QStringList IndentedTexts(const std::vector<misc::TreeNode>& nodes)
+{
+    std::map<std::uint32_t, int> depth;
+    QStringList texts;
+    for (const misc::TreeNode& node : nodes) {
+        const auto parent = depth.find(node.parentId);
+        const int level = parent == depth.end() ? 0 : parent->second + 1;
+        depth[node.id] = level;
+        texts << QString(level * 2, u' ') + node.text;
+    }
+    return texts;
+}
+
 // A tree's texts in tree order, indented two blanks per level below the root.
 inline QStringList TreeTexts(CProjectTreeView& tree)
 {
@@ -169,15 +183,7 @@ public:
     {
         std::vector<misc::TreeNode> nodes;
         model().GetTreeNodes(1, 0, nodes);
-        std::map<std::uint32_t, int> depth;
-        QStringList texts;
-        for (const misc::TreeNode& node : nodes) {
-            const auto parent = depth.find(node.parentId);
-            const int level = parent == depth.end() ? 0 : parent->second + 1;
-            depth[node.id] = level;
-            texts << QString(level * 2, u' ') + node.text;
-        }
-        return texts;
+        return IndentedTexts(nodes);
     }
 
     VL_RESULT::CIroncatSpecLookup lookup;

@@ -3,6 +3,11 @@
 #include "PaneTestSupport.h"
 
 #include "merovast/views/StlTipTexts.h"
+#include "corestone/UI/controls/ToolTipButton.h"
+#include "tallysheet/tip/DlgShowTipImp.h"
+
+#include <QFontMetrics>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +83,10 @@ TEST_F(ResultGridTips, GradesListedByCodeGiveTheGradeName)
     CGradeTipText tips;
     const std::vector<QString> lines = linesFor(tips, u"235"_s);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), u"2350 Q235"_s);
+    // Five-digit codes (23592 Q235GJB) among them: every name starts one column after the
+    // longest code.
+    EXPECT_EQ(lines.front(), u"2350  Q235"_s);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), u"23592 Q235GJB"_s), lines.end());
     for (const QString& line : lines)
         EXPECT_TRUE(line.startsWith(u"235"_s)) << line.toStdString();
     EXPECT_EQ(valueOf(lines.front()), u"Q235"_s);
@@ -87,4 +95,36 @@ TEST_F(ResultGridTips, GradesListedByCodeGiveTheGradeName)
     std::vector<QString> names;
     tips.FillTipSymbols(names);
     EXPECT_NE(std::find(names.begin(), names.end(), u"Q355B"_s), names.end());
+}
+
+// H sections have the longest codes and names: the names still stand in one column, and the
+// list shows them whole.
+TEST_F(ResultGridTips, TheListLinesNamesUpAndShowsTheLongestWhole)
+{
+    QWidget owner;
+    owner.show();
+    CDlgShowTipImp tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    CSpecTipText specs;
+    specs.SetImpStringExtra(u"H型钢"_s);
+    tip.SetShowTipText(&specs);
+    tip.Refresh();
+    tip.ShowAt(owner.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const CTipListBox* list = tip.ListBox();
+    ASSERT_GT(list->count(), 3);
+    const QFontMetrics metrics(list->font());
+    std::set<int> nameColumns;
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        qsizetype name = line.indexOf(u' ');
+        while (name >= 0 && name < line.size() && line[name] == u' ')
+            ++name;
+        nameColumns.insert(metrics.horizontalAdvance(line.left(name)));
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    EXPECT_EQ(nameColumns.size(), 1u);
+    EXPECT_LE(widest, list->viewport()->width());
+    EXPECT_LE(tip.Edit()->geometry().right(), tip.AddButton()->geometry().left());
 }

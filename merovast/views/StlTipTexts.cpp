@@ -90,10 +90,15 @@ void CGradeTipText::Read()
 
 void CGradeTipText::FillTipLines(std::vector<QString>& lines)
 {
+    // Codes of any length the user added still leave the names in one column.
     const std::size_t count = std::min(m_symbols.size(), m_names.size());
+    qsizetype longest = 0;
     for (std::size_t i = 0; i < count; ++i)
         if (m_symbols[i].startsWith(m_impString))
-            lines.push_back(codeLine(m_symbols[i], m_names[i]));
+            longest = std::max(longest, m_symbols[i].size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (m_symbols[i].startsWith(m_impString))
+            lines.push_back(padded(m_symbols[i], std::max<qsizetype>(4, longest + 1), m_names[i]));
 }
 
 void CGradeTipText::FillTipSymbols(std::vector<QString>& lines)

@@ -6,11 +6,16 @@
 #include "corestone/UI/controls/ToolTipButton.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
+
+constexpr int kTemplateWidth = 204;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -116,13 +121,18 @@ bool CDlgShowTipImp::Create(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(QFont(QStringLiteral("宋体"), 9));
     // 136 x 134 dialog units of the template in pixels of its 9-point font.
-    resize(204, 218);
+    resize(kTemplateWidth, 218);
 
     m_edit = new CTipEdit(this);
     m_edit->setGeometry(0, 0, 182, 21);
     m_list = new CTipListBox(this, m_edit);
     m_list->setGeometry(0, 23, 204, 195);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines are a code padded with blanks and a name: a fixed pitch lines the names up.
+    QFont fixed(QStringLiteral("WenQuanYi Micro Hei Mono"), 9);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    m_list->setFont(fixed);
     m_button = new UI::CToolTipRessourceButton(this);
     m_button->setGeometry(185, 0, 19, 21);
     m_button->LoadBitmap(addButtonStrip());
@@ -157,6 +167,24 @@ void CDlgShowTipImp::Refresh()
     m_pProvider->FillTipLines(m_lines);
     for (const QString& line : m_lines)
         m_list->addItem(line);
+    FitWidthToLines();
+}
+
+void CDlgShowTipImp::FitWidthToLines()
+{
+    // Never narrower than the template; wide enough that no name is cut.
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    for (const QString& line : m_lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int chrome = m_list->verticalScrollBar()->sizeHint().width() + 2 * m_list->frameWidth() + 8;
+    const int w = std::max(kTemplateWidth, widest + chrome);
+    if (w == width())
+        return;
+    resize(w, height());
+    m_edit->setGeometry(0, 0, w - 22, 21);
+    m_button->setGeometry(w - 19, 0, 19, 21);
+    m_list->setGeometry(0, 23, w, height() - 23);
 }
 
 void CDlgShowTipImp::SetShowTipText(CShowTipText* provider)

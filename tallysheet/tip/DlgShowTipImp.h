@@ -85,6 +85,7 @@ protected:
 
 private:
     void RestoreActivation();
+    void FitWidthToLines();
     void OnListDblClk();
     void OnAddClicked();
 

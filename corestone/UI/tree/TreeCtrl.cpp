@@ -202,8 +202,9 @@ int CTreeCtrl::GetCount() const
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const
 {
+    // The caret is the selected item, as in a Win32 tree; Qt's selection may be empty beside it.
     const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? nullptr : selected.front();
+    return selected.isEmpty() ? currentItem() : selected.front();
 }
 
 bool CTreeCtrl::SelectItem(HTREEITEM item)
@@ -264,8 +265,25 @@ QPixmap CTreeCtrl::CreateDragImage(HTREEITEM item) const
     return rect.isEmpty() ? QPixmap() : viewport()->grab(rect);
 }
 
+QItemSelectionModel::SelectionFlags CTreeCtrl::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Only another item replaces the selected one: a click on empty space or a Ctrl+click on the
+    // selected item leaves it selected.
+    const QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+    if (selectionMode() == SingleSelection && (!index.isValid() || (command & QItemSelectionModel::Deselect)))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
 void CTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
+    if (!itemAt(event->position().toPoint()) && selectionMode() == SingleSelection) {
+        // Empty space below the items: the tree takes the focus and keeps its selection.
+        m_pressItem = nullptr;
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     m_pressItem = event->button() == Qt::LeftButton ? itemAt(event->position().toPoint()) : nullptr;
     m_pressPoint = event->position().toPoint();
     QTreeWidget::mousePressEvent(event);

@@ -55,6 +55,7 @@ public:
     bool ItemHasChildren(HTREEITEM item) const { return item && item->childCount() > 0; }
     int GetCount() const;
 
+    // The caret item: it stays selected until another item is chosen.
     HTREEITEM GetSelectedItem() const;
     // Makes the item the caret (selected and current); none clears the selection.
     bool SelectItem(HTREEITEM item);
@@ -74,6 +75,8 @@ protected:
     // `item` is about to be deleted (every item of a deleted subtree is told).
     virtual void OnDeleteItem(HTREEITEM item) {}
 
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+        const QEvent* event = nullptr) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -87,6 +87,9 @@ void vlTreeCtrlBase::InsertNewNode(const misc::TreeNode& node, long index)
 void vlTreeCtrlBase::InsertNewNode(const QString& text, std::uint32_t id, std::uint32_t parentId, std::int32_t image,
     long index)
 {
+    // Id 0 names no node: the model made none (it refused the insertion).
+    if (id == 0)
+        return;
     CTreeCtrl* tree = GetPtrTreeCtrl();
     HTREEITEM parent = TVI_ROOT;
     const auto found = m_ids.find(parentId);

@@ -147,10 +147,9 @@ void CCurNodeProxy::SetCurItem(int itemRow, int subRow)
         m_cur->SetCurItem(itemRow, subRow);
 }
 
-void CCurNodeProxy::AddCps(CEleAndRstBase* node)
+bool CCurNodeProxy::AddCps(CEleAndRstBase* node)
 {
-    if (m_cur && node)
-        m_cur->InsertChild(node, -1, &m_cmds);
+    return m_cur && node && m_cur->InsertChild(node, -1, &m_cmds) >= 0;
 }
 
 void CCurNodeProxy::DelCurCps()
@@ -344,7 +343,10 @@ void CCurNodeProxy::PasteInElementOrFolder(CEleAndRstBase* node)
 {
     if (!m_cur || !node)
         return;
-    m_cur->InsertChild(node, -1, &m_cmds);
+    if (m_cur->InsertChild(node, -1, &m_cmds) < 0) {
+        delete node;
+        return;
+    }
     if (IChangeUIShowFrmDoc* s = sink())
         s->InsertFrmInner(m_cur->GetId(), -1, node->GetId(), false);
 }
@@ -414,7 +416,9 @@ bool CCurNodeProxy::AddFrmEleFav(const QString& name, const QByteArray& bytes)
     if (!composite)
         return false;
     composite->SetName(name);
-    m_cur->InsertChild(node.release(), -1, &m_cmds);
+    if (m_cur->InsertChild(node.get(), -1, &m_cmds) < 0)
+        return false;
+    node.release();
     if (IChangeUIShowFrmDoc* s = sink()) {
         s->InsertFrmInner(m_cur->GetId(), -1, composite->GetId(), false);
         s->SelectNodeNotify(composite->GetId(), false);

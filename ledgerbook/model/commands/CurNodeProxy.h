@@ -61,7 +61,8 @@ public:
     void SetCurItem(int itemRow, int subRow);
 
     // Tree edits.
-    void AddCps(ELEMENT::CEleAndRstBase* node);
+    // False when the current node refuses it; the node then stays the caller's.
+    bool AddCps(ELEMENT::CEleAndRstBase* node);
     void DelCurCps();
     void DelCps(std::uint32_t id);
     void MoveNode(std::uint32_t id, std::uint32_t targetId);

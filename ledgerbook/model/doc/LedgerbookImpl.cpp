@@ -187,12 +187,13 @@ private:
         const std::uint32_t parentId = proxy().GetCurID();
         if (!made)
             return {};
-        if (!proxy().GetCurCps()) {
+        ELEMENT::CEaRCps* node = made.get();
+        // No current node, or one that may not hold it: the node and its rows go.
+        if (!proxy().AddCps(node)) {
             discard(std::move(made));
             return {};
         }
-        ELEMENT::CEaRCps* node = made.release();
-        proxy().AddCps(node);
+        made.release();
         markStale();
         return misc::TreeNode(node->GetName(), node->GetId(), parentId, node->GetImageIndex());
     }

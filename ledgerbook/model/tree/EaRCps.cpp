@@ -1,6 +1,7 @@
 #include "ledgerbook/model/tree/EaRCps.h"
 
 #include "corestone/services/TreeNode.h"
+#include "formwell/model/vlSingleton.h"
 #include "ironcat/model/StatType.h"
 #include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/body/TreeHolder.h"
@@ -228,6 +229,13 @@ void CEaRCps::AfterChildren(double, const CStatType&) {}
 
 int CEaRCps::InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds)
 {
+    // A component holds result rows only: a folder or component inside it would be out of the
+    // tree yet counted in its totals. The node stays the caller's.
+    if (!IsFolder() && !node->IsResult()) {
+        singleton::LogLine(QStringLiteral("CEaRCps::InsertChild: 构件\"%1\"下不能放构件或构件夹\"%2\", 已拒绝.")
+                               .arg(GetName(), node->GetName()));
+        return -1;
+    }
     CNodeIdRegistry::Singleton().Enter(node);
     if (index < 0 || index > ChildCount()) {
         m_children.push_back(node);

@@ -1,0 +1,184 @@
+// The program itself on an X server with a window manager, worked by real pointer and key input
+// (xdotool, through the server's XTEST); what it did is read back from the project file it
+// saved. Runs under the CTest entry "RealProgramXcb"; elsewhere it skips.
+#include "MainProgramFixture.h"
+
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+class RealProgramXcb : public MainProgram {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb"_s)
+            GTEST_SKIP() << "needs an X server (the CTest entry RealProgramXcb runs it under Xvfb)";
+        for (const char* tool : {"xdotool", "openbox", "xwininfo"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        MainProgram::SetUp();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&m_program, &m_windowManager})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        MainProgram::TearDown();
+    }
+
+    // xdotool's output; a failing run fails the test.
+    static QString xdotool(const QStringList& arguments, int timeoutMs = 20000)
+    {
+        QProcess tool;
+        tool.start(u"xdotool"_s, arguments);
+        const bool finished = tool.waitForFinished(timeoutMs);
+        EXPECT_TRUE(finished && tool.exitCode() == 0)
+            << "xdotool " << arguments.join(u' ').toStdString() << ": " << tool.readAllStandardError().toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The window's client area on the screen (xwininfo: xdotool counts the window manager's
+    // frame twice).
+    static QRect geometry(const QString& window)
+    {
+        QProcess info;
+        info.start(u"xwininfo"_s, {u"-id"_s, window});
+        EXPECT_TRUE(info.waitForFinished(20000));
+        QMap<QString, int> values;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+            const qsizetype colon = line.indexOf(u':');
+            values[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed().toInt();
+        }
+        return QRect(values[u"Absolute upper-left X"_s], values[u"Absolute upper-left Y"_s], values[u"Width"_s],
+                     values[u"Height"_s]);
+    }
+
+    static bool shown(const QString& name)
+    {
+        return QProcess::execute(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, name}) == 0;
+    }
+
+    // Lets the program take in what it was sent.
+    static void pause(int ms = 700) { QThread::msleep(ms); }
+
+    static void clickAt(QPoint at, int clicks = 1)
+    {
+        xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"--repeat"_s,
+                 QString::number(clicks), u"--delay"_s, u"120"_s, u"1"_s});
+        pause();
+    }
+
+    static void keys(const QString& keys)
+    {
+        xdotool(QStringList{u"key"_s, u"--delay"_s, u"200"_s} + keys.split(u' '));
+        pause();
+    }
+
+    QProcess m_windowManager;
+    QProcess m_program;
+};
+
+} // namespace
+
+TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideTheComponent)
+{
+    // A project with a folder holding a component with one item, the component filed as a
+    // favourite; where the favourites dialog shows it, relative to the dialog.
+    const QString path = m_dir + u"/真机.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    QStringList componentRows;
+    doc().GetModel()->GetAllResult(componentRows);
+    ASSERT_FALSE(componentRows.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(fileAsFavourite());
+    QPoint favouriteInDialog;
+    {
+        ProgramDialogs dialogs;
+        dialogs.Then<CDlgFavorite>([&](CDlgFavorite& d) {
+            d.Tabs()->setCurrentIndex(CEleFavorite::userStore);
+            d.show();
+            settle();
+            const QList<QTreeWidgetItem*> found = d.UserTree()->findItems(u"新构件"_s, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(found.size(), 1);
+            d.UserTree()->expandAll();
+            d.UserTree()->scrollToItem(found[0]);
+            settle();
+            favouriteInDialog = d.UserTree()->viewport()->mapTo(&d, d.UserTree()->visualItemRect(found[0]).center());
+            static_cast<QDialog&>(d).reject(); // closing remembers the user tab for the next opening
+        });
+        ASSERT_TRUE(frame()->RunCommand(cmd::ID_ELEMENT_FAVORITES));
+        ASSERT_TRUE(dialogs.AllAnswered());
+    }
+    Stop();
+    // The program's own version ran before and today's update check has run: it starts
+    // without the upgrade notes' question and without the updater.
+    const QString ini = singleton::CMerovastIni::Singleton().GetPath();
+    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"ProdVersion"_s, QStringLiteral(MEROVAST_PROGRAM_VERSION)));
+    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"RenewerRunTime"_s,
+                                               QDate::currentDate().toString(u"yyMMdd"_s)));
+
+    m_windowManager.start(u"openbox"_s, {});
+    ASSERT_TRUE(m_windowManager.waitForStarted());
+    pause(1500);
+    m_program.start(QStringLiteral(MEROVAST_PROGRAM), {path});
+    ASSERT_TRUE(m_program.waitForStarted());
+    const QString window = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"真机.kqd"_s}, 60000)
+                               .section(u'\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty());
+    // Maximised by the window manager: the frame takes the screen's width.
+    QRect client;
+    for (int i = 0; i < 50 && client.width() < 1200; ++i, pause(200))
+        client = geometry(window);
+    ASSERT_GE(client.width(), 1200);
+    pause(1500);
+
+    // The tree fills the upper left of the client area; its few items sit at its top, so the
+    // middle of its left half is empty space.
+    const QPoint emptyTree(client.x() + client.width() / 8, client.y() + client.height() * 45 / 100);
+    clickAt(emptyTree);
+    keys(u"Down Down"_s); // from the root over the folder to the component
+    clickAt(emptyTree);
+    keys(u"F3"_s);
+    clickAt(emptyTree);
+    keys(u"F2"_s);
+    keys(u"Up"_s); // the component F3 made
+    clickAt(emptyTree);
+    keys(u"F4"_s);
+    const QString dialog = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"构件收藏夹"_s}, 30000)
+                               .section(u'\n', 0, 0);
+    ASSERT_FALSE(dialog.isEmpty());
+    pause(1000);
+    clickAt(geometry(dialog).topLeft() + favouriteInDialog, 2);
+    for (int i = 0; i < 25 && shown(u"构件收藏夹"_s); ++i)
+        pause(200);
+    ASSERT_FALSE(shown(u"构件收藏夹"_s)) << "the double-click took no favourite";
+
+    const QDateTime saved = QFileInfo(path).lastModified();
+    keys(u"ctrl+s"_s);
+    for (int i = 0; i < 50 && QFileInfo(path).lastModified() == saved; ++i)
+        pause(200);
+    EXPECT_NE(QFileInfo(path).lastModified(), saved) << "Ctrl+S saved nothing";
+    xdotool({u"windowactivate"_s, u"--sync"_s, window});
+    keys(u"alt+F4"_s);
+    if (!m_program.waitForFinished(30000))
+        ADD_FAILURE() << "the program did not close";
+
+    ASSERT_NO_FATAL_FAILURE(Start({path}));
+    const QStringList expected{u"工程目录"_s,          u"  新构件夹*1"_s,   u"    新构件*1"_s,
+                               u"    新构件*1"_s,      u"    新构件夹*1"_s, u"    新构件*1"_s};
+    EXPECT_EQ(treeTexts(), expected);
+    EXPECT_EQ(modelTree(), expected);
+    // The first component kept its one item, with nothing nested below it.
+    std::vector<misc::TreeNode> nodes;
+    doc().GetTreeNodes(1, 0, nodes);
+    ASSERT_EQ(nodes.size(), 6u);
+    frame()->GetTreeView()->SelectNode(nodes[2].id);
+    settle();
+    QStringList rows;
+    doc().GetModel()->GetAllResult(rows);
+    EXPECT_EQ(rows, componentRows);
+}
