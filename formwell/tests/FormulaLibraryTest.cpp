@@ -27,7 +27,7 @@ using formwelltest::utf16WithMark;
 
 namespace {
 
-// Lines as the formula editors of the original left them: CRLF line ends, a duplicate, a
+// Lines as formula files written under Windows hold them: CRLF line ends, a duplicate, a
 // line without a group, a blank line, extra and missing fields, no line feed at the end.
 const QString kLibrary = QString::fromUtf16(
     u"钢板,矩形,a*b*t,长宽厚\r\n"

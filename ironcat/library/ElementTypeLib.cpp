@@ -27,7 +27,7 @@ void CElementTypeLibFile::GetTypes(const QString& path, std::vector<QString>& ty
 {
     const int count = platform::profile::getInt(path, u"Main"_s, u"Count"_s, 0);
     for (int i = 0; i < count; ++i) {
-        // The original read into a buffer of 255 characters.
+        // Items are cut to 254 characters, as files written under Windows hold them.
         types.push_back(platform::profile::getString(path, u"Item"_s, platform::formatText(u"Item%i", i)).left(254));
     }
 }

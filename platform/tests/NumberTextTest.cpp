@@ -175,7 +175,7 @@ TEST(Wtof, LongestDecimalPrefix)
         {u".", 0},
         {u"-", 0},
         {u"-e5", 0},
-        {u"\u00a012", 0}, // only the old runtime's white space is skipped
+        {u"\u00a012", 0}, // only the Windows C runtime's white space is skipped
         {u"\uff11\uff12", 0}, // full-width digits are no digits
         {u"0.1", 0.1},
         {u"7.85e-6", 7.85e-6},

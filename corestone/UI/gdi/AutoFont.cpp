@@ -9,7 +9,7 @@ namespace UI {
 
 namespace {
 
-// The old runtime's _wtol: leading blanks, a sign, digits; anything else ends the number.
+// The Windows C runtime's _wtol: leading blanks, a sign, digits; anything else ends the number.
 long readLong(QStringView text)
 {
     qsizetype i = 0;
