@@ -64,4 +64,9 @@ QString formatText(QStringView format, const Args&... args)
 // [sign] digits [. digits] [e|E [sign] digits], and gives 0 when there is none.
 PLATFORM_EXPORT double wtof(QStringView text);
 
+// The Windows C runtime's _wtoi (and _wtol, whose long has 32 bits there): skips leading white
+// space, reads a sign and the leading digits, and gives 0 when there are none; a number beyond
+// the int range gives INT_MAX or INT_MIN.
+PLATFORM_EXPORT int wtoi(QStringView text);
+
 } // namespace platform
