@@ -43,10 +43,11 @@ QStringList ReadFormulaFileLines(platform::CFile& file, QString* error)
             *error = e.GetErrorMessage();
     }
 
-    // Only the UTF-16LE mark makes a Unicode file; anything else is an ANSI (CP936) file.
+    // Only the UTF-16LE mark makes a Unicode file; anything else is an ANSI (CP936) file. Behind
+    // it the text is UTF-16 whose byte order a further mark may still set.
     QString text;
     if (bytes.startsWith("\xFF\xFE"))
-        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes);
+        text = QStringDecoder(QStringDecoder::Utf16).decode(bytes.mid(2));
     else
         text = platform::fromAnsi(bytes);
     if (!complete) {

@@ -191,7 +191,8 @@ TEST(FormulaFile, OnlyTheUtf16LittleEndianMarkMakesAUnicodeFile)
         QStringList lines;
     } cases[] = {
         {"marked", mark + QByteArray("a\0,\0b\0", 6), {u"a,b"_qs}},
-        {"a second mark is a character", mark + mark + QByteArray("a\0", 2), {u"\uFEFFa"_qs}},
+        {"a second mark is dropped too", mark + mark + QByteArray("a\0", 2), {u"a"_qs}},
+        {"a swapped second mark turns the byte order", mark + QByteArray("\xFE\xFF\0a\0,\0b", 8), {u"a,b"_qs}},
         {"lone surrogates stay", mark + QByteArray("\x00\xDC" "a\0" "\x3D\xD8", 6),
          {QString(QChar(0xDC00)) + u'a' + QChar(0xD83D)}},
         {"a mark alone", mark, {}},

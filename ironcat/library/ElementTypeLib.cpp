@@ -110,12 +110,10 @@ QString kxSymbolTbl::GetSymbolTbl()
 
 QString kxSymbolTbl::ReadString(const QByteArray& bytes)
 {
-    // The file is UTF-16LE behind its byte-order mark; a file without the mark still has its
-    // first two bytes taken for one.
-    const bool marked = bytes.startsWith("\xFF\xFE");
-    QStringDecoder decoder(QStringDecoder::Utf16LE,
-                           marked ? QStringDecoder::Flag::Default : QStringDecoder::Flag::ConvertInitialBom);
-    const QString all = decoder.decode(marked ? bytes : bytes.mid(2));
+    // The first two bytes are the file's byte-order mark, taken for one whatever they hold (a
+    // file without the mark loses its first character). Behind them the text is UTF-16 whose
+    // byte order a further mark may still set.
+    const QString all = QStringDecoder(QStringDecoder::Utf16).decode(bytes.mid(2));
     QString text;
     for (QStringView line : QStringView(all).split(u'\n')) {
         // A file saved with CR LF line ends would otherwise put a CR among the symbols.

@@ -168,7 +168,8 @@ TEST(SymbolTable, TheFirstTwoBytesAreTakenForTheMark)
     } cases[] = {
         {"marked", mark + QByteArray("A\0B\0", 4), u"AB"_s},
         {"no mark: the first character goes", QByteArray("X\0A\0B\0", 6), u"AB"_s},
-        {"a second mark is a character", mark + mark + QByteArray("A\0", 2), u"\uFEFFA"_s},
+        {"a second mark is dropped too", mark + mark + QByteArray("A\0", 2), u"A"_s},
+        {"a swapped second mark turns the byte order", mark + QByteArray("\xFE\xFF\0A\0B", 6), u"AB"_s},
         {"an odd last byte is no character", mark + QByteArray("A\0B", 3), u"A"_s},
         {"lone surrogates stay", mark + QByteArray("\x00\xDC" "A\0" "\x3D\xD8", 6), QString(QChar(0xDC00)) + u'A' + QChar(0xD83D)},
         {"an ANSI file reads as UTF-16LE all the same", QByteArray("abcd", 4), QString(QChar(0x6463))},
