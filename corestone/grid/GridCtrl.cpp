@@ -1,6 +1,7 @@
 #include "corestone/grid/GridCtrl.h"
 
 #include "platform/gdi/GdiPaint.h"
+#include "platform/text/NumberText.h"
 #include "corestone/grid/GridTitleTip.h"
 #include "corestone/grid/InPlaceEdit.h"
 
@@ -597,34 +598,14 @@ int CGridCtrl::pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM)
     return QString::compare(cell1->GetText(), cell2->GetText(), Qt::CaseSensitive);
 }
 
-namespace {
-
-// The integer a text starts with (blanks and a sign allowed before the digits), 0 when none.
-long long leadingInteger(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        if (value < (1LL << 53))
-            value = value * 10 + (text[i].unicode() - u'0');
-    return negative ? -value : value;
-}
-
-} // namespace
-
 int CGridCtrl::pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM)
 {
     auto* cell1 = reinterpret_cast<CGridCellBase*>(lParam1);
     auto* cell2 = reinterpret_cast<CGridCellBase*>(lParam2);
     if (!cell1 || !cell2)
         return 0;
-    const long long n1 = leadingInteger(cell1->GetText());
-    const long long n2 = leadingInteger(cell2->GetText());
+    const int n1 = platform::wtoi(cell1->GetText());
+    const int n2 = platform::wtoi(cell2->GetText());
     return n1 < n2 ? -1 : (n1 == n2 ? 0 : 1);
 }
 

@@ -20,7 +20,7 @@ public:
     virtual void EnableTimeStamp(bool on) = 0;
     virtual void Output(const QString& text) = 0;
 
-    // Formats with the old runtime's printf rules, without a length limit.
+    // Formats with the Windows C runtime's printf rules, without a length limit.
     template <class... Args>
     void OutputFormatW(QStringView format, const Args&... args)
     {

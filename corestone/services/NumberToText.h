@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The value with exactly `decimals` digits after the point ("%.Nlf" of the old runtime).
+// The value with exactly `decimals` digits after the point ("%.Nlf" of the Windows C runtime).
 CORESTONE_EXPORT QString do_fraction(double value, int decimals);
 
 // As do_fraction, then the fraction's trailing zeros and a point left last removed;

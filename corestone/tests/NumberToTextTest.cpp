@@ -15,7 +15,7 @@ TEST(NumberToText, FixedDecimalsAndTrimmedTexts)
         {100, 0, u"100", u"100"},
         {2.5, 3, u"2.500", u"2.5"},
         {3, 2, u"3.00", u"3"},
-        {0.125, 2, u"0.13", u"0.13"}, // ties away from zero, as the old runtime
+        {0.125, 2, u"0.13", u"0.13"}, // ties away from zero, as the Windows C runtime
         {-0.004, 2, u"-0.00", u"-0"},
         {1234.5678, 3, u"1234.568", u"1234.568"},
     };

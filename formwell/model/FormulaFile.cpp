@@ -5,6 +5,7 @@
 #include "platform/codepage/AnsiCodePage.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 namespace formu {
 namespace {
@@ -42,13 +43,13 @@ QStringList ReadFormulaFileLines(platform::CFile& file, QString* error)
             *error = e.GetErrorMessage();
     }
 
+    // Only the UTF-16LE mark makes a Unicode file; anything else is an ANSI (CP936) file. Behind
+    // it the text is UTF-16 whose byte order a further mark may still set.
     QString text;
-    if (bytes.startsWith("\xFF\xFE")) {
-        const qsizetype units = (bytes.size() - 2) / 2;
-        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), units);
-    } else {
+    if (bytes.startsWith("\xFF\xFE"))
+        text = QStringDecoder(QStringDecoder::Utf16).decode(bytes.mid(2));
+    else
         text = platform::fromAnsi(bytes);
-    }
     if (!complete) {
         // The line the error cut into is not known whole: drop it.
         const qsizetype lastFeed = text.lastIndexOf(u'\n');

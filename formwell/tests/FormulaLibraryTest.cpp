@@ -27,7 +27,7 @@ using formwelltest::utf16WithMark;
 
 namespace {
 
-// Lines as the formula editors of the original left them: CRLF line ends, a duplicate, a
+// Lines as formula files written under Windows hold them: CRLF line ends, a duplicate, a
 // line without a group, a blank line, extra and missing fields, no line feed at the end.
 const QString kLibrary = QString::fromUtf16(
     u"钢板,矩形,a*b*t,长宽厚\r\n"
@@ -180,6 +180,31 @@ TEST(FormulaFile, AReadErrorKeepsTheCompleteLinesBeforeIt)
     EXPECT_EQ(formu::ReadFormulaFileLines(odd), QStringList{u"甲,一,a,"_qs});
     platform::CMemFile empty;
     EXPECT_EQ(formu::ReadFormulaFileLines(empty), QStringList());
+}
+
+TEST(FormulaFile, OnlyTheUtf16LittleEndianMarkMakesAUnicodeFile)
+{
+    const QByteArray mark("\xFF\xFE", 2);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"marked", mark + QByteArray("a\0,\0b\0", 6), {u"a,b"_qs}},
+        {"a second mark is dropped too", mark + mark + QByteArray("a\0", 2), {u"a"_qs}},
+        {"a swapped second mark turns the byte order", mark + QByteArray("\xFE\xFF\0a\0,\0b", 8), {u"a,b"_qs}},
+        {"lone surrogates stay", mark + QByteArray("\x00\xDC" "a\0" "\x3D\xD8", 6),
+         {QString(QChar(0xDC00)) + u'a' + QChar(0xD83D)}},
+        {"a mark alone", mark, {}},
+        {"big-endian mark: ANSI", QByteArray("\xFE\xFF" "ab", 4), {platform::fromAnsi(QByteArray("\xFE\xFF" "ab", 4))}},
+        {"UTF-8 mark: ANSI", QByteArray("\xEF\xBB\xBF" "ab", 5), {platform::fromAnsi(QByteArray("\xEF\xBB\xBF" "ab", 5))}},
+        {"no mark: ANSI", platform::toAnsi(u"甲,乙\r\n丙"_qs), {u"甲,乙"_qs, u"丙"_qs}},
+        {"one byte", QByteArray("\xFF", 1), {platform::fromAnsi(QByteArray("\xFF", 1))}},
+    };
+    for (const auto& c : cases) {
+        platform::CMemFile file(c.bytes);
+        EXPECT_EQ(formu::ReadFormulaFileLines(file), c.lines) << c.what;
+    }
 }
 
 TEST_F(FormulaLibrary, SaveTextOfAKnownFormulaMakesItCurrent)

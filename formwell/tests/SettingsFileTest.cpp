@@ -119,7 +119,7 @@ TEST_F(SettingsFile, ReadsFallBackAndLongValuesComeBackWhole)
     EXPECT_EQ(ini().GetPrivateProfileIntW(QStringLiteral("cparamgrid"), QStringLiteral("col1"), 75), 120u);
     EXPECT_EQ(ini().GetPrivateProfileStringW(QStringLiteral("页脚"), QStringLiteral("左"), QString()), QStringLiteral("第%d页"));
 
-    // A value beyond the original's 1,023-character buffer would come back cut and be lost at
+    // A value beyond a 1,023-character read buffer would come back cut and be lost at
     // the next write.
     QString longValue;
     for (int i = 0; i < 1500; ++i)

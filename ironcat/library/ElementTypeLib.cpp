@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +28,7 @@ void CElementTypeLibFile::GetTypes(const QString& path, std::vector<QString>& ty
 {
     const int count = platform::profile::getInt(path, u"Main"_s, u"Count"_s, 0);
     for (int i = 0; i < count; ++i) {
-        // The original read into a buffer of 255 characters.
+        // Items are cut to 254 characters, as a Win32 profile read into 255 characters gives them.
         types.push_back(platform::profile::getString(path, u"Item"_s, platform::formatText(u"Item%i", i)).left(254));
     }
 }
@@ -103,14 +104,16 @@ QString kxSymbolTbl::GetSymbolTbl()
     QFile file(platform::resolveFileName(CUserDirName::Singleton().GetPathName(GetFileName())));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    file.read(2); // the byte-order mark
     m_text = ReadString(file.readAll());
     return m_text;
 }
 
 QString kxSymbolTbl::ReadString(const QByteArray& bytes)
 {
-    const QString all = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    // The first two bytes are the file's byte-order mark, taken for one whatever they hold (a
+    // file without the mark loses its first character). Behind them the text is UTF-16 whose
+    // byte order a further mark may still set.
+    const QString all = QStringDecoder(QStringDecoder::Utf16).decode(bytes.mid(2));
     QString text;
     for (QStringView line : QStringView(all).split(u'\n')) {
         // A file saved with CR LF line ends would otherwise put a CR among the symbols.

@@ -3,6 +3,7 @@
 #include "ironcat/library/MatLib.h"
 #include "ironcat/library/MatLibFiles.h"
 #include "ironcat/types/IStlMatShpType.h"
+#include "platform/text/NumberText.h"
 
 #include <set>
 
@@ -184,30 +185,11 @@ QString CAllMatTypes::GetSysmbolAt(int index) const
     return QString::fromStdWString(m_symbols.at(static_cast<std::size_t>(index)));
 }
 
-namespace {
-
-// _wtoi: blanks, a sign, then the leading digits; 0 without any.
-long long leadingInteger(const std::wstring& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
-        negative = text[i++] == L'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9' && value < (1LL << 40); ++i)
-        value = value * 10 + (text[i] - L'0');
-    return negative ? -value : value;
-}
-
-} // namespace
-
 int CAllMatTypes::FindInsIndex(const QString& code) const
 {
-    const long long value = leadingInteger(code.toStdWString());
+    const int value = platform::wtoi(code);
     std::size_t i = 0;
-    while (i < m_symbols.size() && value >= leadingInteger(m_symbols[i]))
+    while (i < m_symbols.size() && value >= platform::wtoi(QString::fromStdWString(m_symbols[i])))
         ++i;
     return static_cast<int>(i);
 }

@@ -64,7 +64,7 @@ private:
     std::vector<std::wstring> m_symbols;
 };
 
-// Switched the resource module on Windows; here each library builds its own dialogs.
+// Resource-module switching needs nothing here: each library builds its own dialogs.
 class IRONCAT_EXPORT CResourceHandleGuard {
 public:
     CResourceHandleGuard() = default;

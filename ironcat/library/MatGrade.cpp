@@ -60,7 +60,7 @@ void F_MatGradeLib::GradeFile::Read()
     if (!QFileInfo::exists(platform::resolveFileName(path)))
         return;
     for (std::size_t i = 0;; ++i) {
-        // The original read into a buffer of 128 characters.
+        // Items are cut to 127 characters, as a Win32 profile read into 128 characters gives them.
         const QString value = platform::profile::getString(path, kSection, itemKey(i)).left(127);
         if (value.isEmpty())
             break;

@@ -156,6 +156,34 @@ TEST(SymbolTable, CopiedFromTheSystemFolderAndReadWithoutLineEnds)
     EXPECT_EQ(table.GetSymbolTbl(), u"°√"_s);
 }
 
+TEST(SymbolTable, TheFirstTwoBytesAreTakenForTheMark)
+{
+    ProgramFolder program;
+    QDir().mkpath(program.path(u"MyData"_s));
+    const QByteArray mark("\xFF\xFE", 2);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"marked", mark + QByteArray("A\0B\0", 4), u"AB"_s},
+        {"no mark: the first character goes", QByteArray("X\0A\0B\0", 6), u"AB"_s},
+        {"a second mark is dropped too", mark + mark + QByteArray("A\0", 2), u"A"_s},
+        {"a swapped second mark turns the byte order", mark + QByteArray("\xFE\xFF\0A\0B", 6), u"AB"_s},
+        {"an odd last byte is no character", mark + QByteArray("A\0B", 3), u"A"_s},
+        {"lone surrogates stay", mark + QByteArray("\x00\xDC" "A\0" "\x3D\xD8", 6), QString(QChar(0xDC00)) + u'A' + QChar(0xD83D)},
+        {"an ANSI file reads as UTF-16LE all the same", QByteArray("abcd", 4), QString(QChar(0x6463))},
+        {"a mark alone", mark, QString()},
+        {"one byte", QByteArray("A", 1), QString()},
+    };
+    auto& table = singleton::kxSymbolTbl::Singleton();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::writeFile(program.path(u"MyData/字符表.txt"_s), c.bytes));
+        table.Reset();
+        EXPECT_EQ(table.GetSymbolTbl(), c.text) << c.what;
+    }
+}
+
 TEST(SymbolTable, TheDeliveredFilesReadAsTheyShould)
 {
     ProgramFolder program;

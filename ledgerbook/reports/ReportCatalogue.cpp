@@ -106,39 +106,21 @@ CatalogueSources& sources()
     return all;
 }
 
-// Keeps the catalogue's order and the report section whole in a build where a table's own
-// code is not linked in: the table reports its title and no rows.
-class CMissingTbl final : public CStatTblBase {
-public:
-    CMissingTbl(const char16_t* title, const char16_t* className, int image)
-        : m_title(QString::fromUtf16(title)), m_className(QString::fromUtf16(className)), m_image(image)
-    {
-    }
-    QString GetTitle() override { return m_title; }
-    void GetCols(report::CReportTblCols*) override {}
-    int GetTotalRowCount() override { return 0; }
-    void GetRows(int, int, std::vector<QString>*, std::vector<QString>*) override {}
-    int GetRowCount() override { return 0; }
-    int GetColCount() override { return 0; }
-    QString GetClassName() override { return m_className; }
-    int GetImage() const override { return m_image; }
-
-private:
-    QString m_title, m_className;
-    int m_image;
+// The table class of each catalogue place, to name one that is missing.
+constexpr const char16_t* kTableClasses[CReportCatalogue::TableCount] = {
+    u"CStlSTotalTbl", u"CStlSDetailTbl", u"CTypeTotalTbl", u"CElementTbl", u"CTotalTblByGrade", u"CFolderStatObj",
 };
 
-IStatObj& missingTable(int index)
-{
-    static CMissingTbl tables[] = {
-        {u"汇总表", u"CStlSTotalTbl", 4},   {u"详细计算书", u"CStlSDetailTbl", 2},
-        {u"按类别汇总表", u"CTypeTotalTbl", 4}, {u"构件计算书", u"CElementTbl", 2},
-        {u"按材质汇总表", u"CTotalTblByGrade", 4}, {u"构件夹计算书", u"CFolderStatObj", 2},
-    };
-    return tables[index];
-}
-
 } // namespace
+
+QStringList CReportCatalogue::MissingTables()
+{
+    QStringList missing;
+    for (int i = 0; i < TableCount; ++i)
+        if (!sources().tables[static_cast<std::size_t>(i)])
+            missing << QString::fromUtf16(kTableClasses[i]);
+    return missing;
+}
 
 void CReportCatalogue::RegisterTable(int index, TableSource source)
 {
@@ -160,11 +142,12 @@ CReportCatalogue& CReportCatalogue::Singleton()
 
 CReportCatalogue::CReportCatalogue()
 {
+    const QStringList missing = MissingTables();
+    if (!missing.isEmpty())
+        throw std::logic_error("report tables not linked in: " + missing.join(u", ").toStdString());
     const CatalogueSources& all = sources();
-    for (int i = 0; i < TableCount; ++i) {
-        const TableSource source = all.tables[static_cast<std::size_t>(i)];
-        m_tables.push_back(source ? &source() : &missingTable(i));
-    }
+    for (const TableSource source : all.tables)
+        m_tables.push_back(&source());
     m_proxy.m_selected = m_tables.front();
     vlSingleton& registry = vlSingleton::Singleton();
     registry.Set(vlSingleton::TYPE_REPORT, static_cast<report::IPrintTblContent*>(&m_proxy));

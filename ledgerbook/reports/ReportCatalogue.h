@@ -3,6 +3,7 @@
 #include "ledgerbook/model/body/StatPersistObj.h"
 #include "ledgerbook/reports/StatTblBase.h"
 
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // The table at a 1-based catalogue index comes from `source` (its own singleton). Must
     // happen before the catalogue is first used; the tables' translation units do it at start.
     static void RegisterTable(int index, TableSource source);
+    // The classes of the tables no source is registered for: their code is not linked in. The
+    // program refuses to start then, and the catalogue is never made without all six (it
+    // throws std::logic_error naming them).
+    static QStringList MissingTables();
     // What the catalogue puts into registry slot 10.
     static void RegisterItemCollector(CollectorSource source);
 

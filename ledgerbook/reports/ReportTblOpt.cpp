@@ -2,7 +2,11 @@
 
 #include "formwell/model/vlSingleton.h"
 #include "ledgerbook/model/body/TreeHolder.h"
+#include "ledgerbook/model/commands/CurNodeProxy.h"
+#include "ledgerbook/model/tree/EaRCps.h"
 #include "ledgerbook/model/tree/ElementFolder.h"
+
+#include <stdexcept>
 
 CReportTblOpt& CReportTblOpt::Singleton()
 {
@@ -22,23 +26,14 @@ void CReportTblOpt::Total() const
 
 namespace report {
 
-namespace {
-CurrentNodeSource& currentNodeSource()
-{
-    static CurrentNodeSource source = nullptr;
-    return source;
-}
-} // namespace
-
-void SetCurrentNodeSource(CurrentNodeSource source)
-{
-    currentNodeSource() = source;
-}
-
 ELEMENT::CEleAndRstBase* CurrentNode()
 {
-    const CurrentNodeSource source = currentNodeSource();
-    return source ? source() : nullptr;
+    try {
+        const auto* proxy = static_cast<const CCurNodeProxy*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_CUR_NODE));
+        return proxy ? proxy->GetCurCps() : nullptr;
+    } catch (const std::overflow_error&) {
+        return nullptr; // no document open
+    }
 }
 
 void TotalPass(bool whole, const CStatType& kinds)

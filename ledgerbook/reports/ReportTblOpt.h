@@ -38,10 +38,8 @@ public:
 
 namespace report {
 
-// Where passes over "the current node only" start. The current-node proxy installs its
-// answer; without one (or with a null answer) they start at the root folder.
-using CurrentNodeSource = ELEMENT::CEleAndRstBase* (*)();
-LEDGERBOOK_EXPORT void SetCurrentNodeSource(CurrentNodeSource source);
+// Where passes over "the current node only" start: the current node of the proxy in registry
+// slot 1; without a proxy or a current node they start at the root folder.
 LEDGERBOOK_EXPORT ELEMENT::CEleAndRstBase* CurrentNode();
 
 // The item pass: the root folder with factor 1 when `whole`, else the current node with the

@@ -144,25 +144,23 @@ TEST_F(CalcSheets, AnEmptyProjectGivesSubtotalsOnly)
 TEST_F(CalcSheets, SheetsOfTheCurrentNodeAndTheirStaleFlag)
 {
     buildSample();
-    static ELEMENT::CEleAndRstBase* current = nullptr;
-    report::SetCurrentNodeSource([] { return current; });
     CReportTblOpt::Singleton().SetSelectAll(false);
 
-    current = a;
+    setCurrentNode(a);
     EXPECT_EQ(allRows(CElementTbl::Singleton()),
               (std::vector<QStringList> {{u"1"_s, u"工程目录\\A\\B1"_s, u"280"_s, u"6.40"_s},
                                          {u"2"_s, u"工程目录\\A\\B2"_s, u"0"_s, u"-0.60"_s}}));
     EXPECT_EQ(CFolderStatObj::Singleton().GetRowCount(), 0);
-    current = b1;
+    setCurrentNode(b1);
     EXPECT_EQ(CFolderStatObj::Singleton().GetRowCount(), 0);
     EXPECT_EQ(CElementTbl::Singleton().GetRowCount(), 1);
 
     // The sheets rebuild while stale, which they never clear; a cleared flag keeps the rows.
     CElementTbl::Singleton().SetStale(false);
-    current = a;
+    setCurrentNode(a);
     EXPECT_EQ(CElementTbl::Singleton().GetRowCount(), 1);
     CReportCatalogue::Singleton().SetAllStale(true);
     EXPECT_EQ(CElementTbl::Singleton().GetRowCount(), 2);
     EXPECT_TRUE(CElementTbl::Singleton().IsStale());
-    report::SetCurrentNodeSource(nullptr);
+    setCurrentNode(nullptr);
 }

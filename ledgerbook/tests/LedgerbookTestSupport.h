@@ -5,6 +5,8 @@
 #include "ledgerbook/model/FormuItem.h"
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/SpecLookup.h"
+#include "ledgerbook/model/commands/NodeCmdMng.h"
+#include "formwell/model/vlSingleton.h"
 #include "ledgerbook/model/templates/ElementTemplate.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -76,6 +78,16 @@ public:
     }
     std::map<QString, double> values;
 };
+
+// Makes `node` the current node that report passes over "the current node only" start at, as
+// the program does: the undo manager's proxy in registry slot 1, current on `node`. Null
+// starts them at the root folder again; call it with null before the node goes.
+inline void setCurrentNode(ELEMENT::CEaRCps* node)
+{
+    CCurNodeProxy& proxy = CNodeCmdMng::Singleton().GetCurNodeProxy();
+    proxy.SetCurCps(node);
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_CUR_NODE, &proxy);
+}
 
 // Installs a recording UI (any message it gets fails the test unless the test takes it)
 // and, when given, a specification lookup; starts from an empty spec cache.

@@ -315,7 +315,7 @@ TEST_F(ProjectBody, UnreadableRecordsFailAsArchiveErrorsAndLeaveAnEmptyModel)
         expectEmptyModel();
     }
 
-    // A catalogue entry that is a null object: the original rebuilt its name map through it.
+    // A null object as a catalogue entry is refused: the name map is rebuilt through every entry.
     try {
         loadBody(word(1) + word(0) + rootRecord({}) + reportSection(1));
         ADD_FAILURE() << "null catalogue entry read";

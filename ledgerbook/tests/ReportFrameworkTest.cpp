@@ -6,6 +6,7 @@
 #include "ledgerbook/model/rows/SSResult.h"
 #include "ledgerbook/model/tree/ElementFolder.h"
 #include "ledgerbook/model/tree/StlStructEle.h"
+#include "ledgerbook/reports/CalcSheets.h"
 #include "ledgerbook/reports/ReportCatalogue.h"
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "ledgerbook/reports/SheetRows.h"
@@ -102,12 +103,6 @@ public:
     QStringList rows;
 };
 
-ELEMENT::CEleAndRstBase*& currentNode()
-{
-    static ELEMENT::CEleAndRstBase* node = nullptr;
-    return node;
-}
-
 // The sample project: root / F1 (x2) / B1 (x3) with a typed row and an empty one, and
 // root / B2 (x1) with one typed row; kinds mass and area.
 class ReportFramework : public RowFixture {
@@ -118,8 +113,7 @@ protected:
         ELEMENT::CProjectBody::EmptyModel();
         CReportTblOpt::Singleton() = CReportTblOpt();
         CReportTblOpt::Singleton().SetStatType({1, 1});
-        currentNode() = nullptr;
-        report::SetCurrentNodeSource([] { return currentNode(); });
+        setCurrentNode(nullptr);
         CReportCatalogue::Singleton();
 
         CRootFolder* root = ELEMENT::CTreeHolder::Singleton().GetRoot();
@@ -138,7 +132,7 @@ protected:
     }
     void TearDown() override
     {
-        report::SetCurrentNodeSource(nullptr);
+        setCurrentNode(nullptr);
         CReportTblOpt::Singleton() = CReportTblOpt();
         for (auto slot : {vlSingleton::TYPE_TOTAL_A, vlSingleton::TYPE_TOTAL_B, vlSingleton::TYPE_TOTAL_VISITOR})
             vlSingleton::Singleton().Set(slot, nullptr);
@@ -208,6 +202,21 @@ TEST_F(ReportFramework, TheCatalogueKeepsSixTablesInOrderAndTheProxyInSlotEleven
     std::vector<QString> rows, totals;
     unselected.GetRows(0, 10, &rows, &totals);
     EXPECT_TRUE(rows.empty() && totals.empty());
+}
+
+TEST_F(ReportFramework, TablesWhoseCodeIsNotLinkedInAreNamed)
+{
+    EXPECT_EQ(CReportCatalogue::MissingTables(), QStringList());
+    struct Restore {
+        ~Restore()
+        {
+            CReportCatalogue::RegisterTable(4, [] () -> IStatObj& { return CElementTbl::Singleton(); });
+            CReportCatalogue::RegisterTable(6, [] () -> IStatObj& { return CFolderStatObj::Singleton(); });
+        }
+    } restore;
+    CReportCatalogue::RegisterTable(6, nullptr);
+    CReportCatalogue::RegisterTable(4, nullptr);
+    EXPECT_EQ(CReportCatalogue::MissingTables(), (QStringList {u"CElementTbl"_s, u"CFolderStatObj"_s}));
 }
 
 TEST_F(ReportFramework, TheContentsTreeListsTheTablesUnderTheRootAndSelectsTheFirst)
@@ -290,17 +299,17 @@ TEST_F(ReportFramework, PassesStartAtTheRootOrAtTheCurrentNodeAndInstallTheirSin
     EXPECT_EQ(folders.rows, (QStringList {u"|质量:581kg,面积:14.36m2|1"_s, u"F1|质量:565kg,面积:13.97m2|0"_s}));
 
     CReportTblOpt::Singleton().SetSelectAll(false);
-    currentNode() = b1;
+    setCurrentNode(b1);
     DetailCollector part;
     table.TotalSheets(&part);
     // The walk adds each name to the current node's parent path, which starts at the root folder.
     EXPECT_EQ(part.names, QStringList {u"工程目录\\F1\\B1"_s});
     EXPECT_EQ(part.coefs, std::vector<double> {6.0});
-    currentNode() = f1;
+    setCurrentNode(f1);
     FolderCollector partFolders;
     table.TotalFolders(&partFolders);
     EXPECT_EQ(partFolders.rows, QStringList {u"工程目录\\F1|质量:565kg,面积:13.97m2|0"_s});
-    currentNode() = b1;
+    setCurrentNode(b1);
 
     // The item pass over the current node: the row's amounts times 2 x 3.
     PassRecorder items;

@@ -88,11 +88,11 @@ protected:
         VL_RESULT::ISpecLookup::Install(&library);
         CReportTblOpt::Singleton().SetSelectAll(true);
         CReportTblOpt::Singleton().SetStatType({1, 1});
-        report::SetCurrentNodeSource(nullptr);
+        setCurrentNode(nullptr);
     }
     void TearDown() override
     {
-        report::SetCurrentNodeSource(nullptr);
+        setCurrentNode(nullptr);
         CReportTblOpt::Singleton().SetStatType({});
         CReportTblOpt::Singleton().SetSelectAll(true);
         CReportCatalogue::Singleton().SetAllStale(true);

@@ -143,9 +143,7 @@ TEST_F(SummaryTables, OnlyTheCurrentNodeWhenNotSelectingAll)
 {
     buildSample();
     CReportTblOpt::Singleton().SetSelectAll(false);
-    static ELEMENT::CEleAndRstBase* current = nullptr;
-    current = b2;
-    report::SetCurrentNodeSource([] { return current; });
+    setCurrentNode(b2);
     // B2 under A (*2) with its own *3.
     EXPECT_EQ(allRows(CStlSTotalTbl::Singleton()),
               (std::vector<QStringList> {{u"1"_s, u"角钢 L50×5"_s, u"Q235"_s, u"120"_s, u"2.40"_s},
@@ -213,28 +211,26 @@ TEST_F(SummaryTables, TablesFollowEveryChangeAndTheCategoryTableHonoursItsStaleF
 TEST_F(SummaryTables, TheSummaryPaneShowsTheCurrentComponentsItemsForTheChosenKind)
 {
     buildSample();
-    static ELEMENT::CEleAndRstBase* current = nullptr;
-    report::SetCurrentNodeSource([] { return current; });
     RecordingTotalPage page;
 
-    current = b2;
+    setCurrentNode(b2);
     page.selection = 1;
     CStlSTotalTbl::Singleton().ShowTotalPage(&page);
     EXPECT_EQ(page.lines, (QStringList {u"clear"_s, u"0|角钢 L50×5|Q235|2.40"_s, u"1|钢板 -10|Q345|-3.00"_s}));
 
     const struct {
-        ELEMENT::CEleAndRstBase* node;
+        ELEMENT::CEaRCps* node;
         int selection;
     } emptied[] = {{a, 0}, {root(), 0}, {b1, -1}};
     for (const auto& shown : emptied) {
         page.lines.clear();
-        current = shown.node;
+        setCurrentNode(shown.node);
         page.selection = shown.selection;
         CStlSTotalTbl::Singleton().ShowTotalPage(&page);
         EXPECT_EQ(page.lines, QStringList {u"clear"_s}) << shown.selection;
     }
     CStlSTotalTbl::Singleton().ShowTotalPage(nullptr);
-    report::SetCurrentNodeSource(nullptr);
+    setCurrentNode(nullptr);
 }
 
 TEST_F(SummaryTables, TotalsAgreeAcrossAllSixTablesOfTheCatalogue)

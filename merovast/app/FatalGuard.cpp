@@ -9,7 +9,7 @@
 namespace merovast {
 namespace {
 
-// The original read the description into a buffer of 255 characters.
+// Descriptions are cut to 254 characters, as an MFC exception's message buffer of 255 holds them.
 constexpr int kMessageChars = 254;
 
 } // namespace

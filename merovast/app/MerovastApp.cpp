@@ -130,6 +130,14 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     VL_RESULT::ISpecLookup::Install(m_specLookup.get());
     VL_MAT::InstallIroncatDialogs();
     VL_RESULT::InstallLedgerbookDialogs();
+    // A build that lacks a report table's code cannot print or keep the project's report
+    // section: it does not start.
+    if (const QStringList missing = CReportCatalogue::MissingTables(); !missing.isEmpty()) {
+        const QString message = platform::formatText(u"程序不完整，缺少报表：%s", missing.join(u", "));
+        Log(message);
+        platform::messageBox(message, kCaption, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
     CReportCatalogue::Singleton();
 
     Log(QStringLiteral("注册应用程序的文档模板."));

@@ -34,7 +34,7 @@ TEST(FatalGuard, NamesWhatEscapedTheEventLoop)
     for (const auto& c : cases)
         EXPECT_EQ(merovast::FatalText(merovast::DescribeException(c.error)), c.text);
 
-    // The archive layer's own description, cut as the original's buffer cut it.
+    // The archive layer's own description, cut to 254 characters as an MFC message buffer holds it.
     const auto archive = std::make_exception_ptr(platform::CArchiveException(platform::CArchiveException::badIndex, longName));
     const QString text = merovast::DescribeException(archive);
     EXPECT_EQ(text.size(), 254);

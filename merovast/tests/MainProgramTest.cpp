@@ -2,6 +2,8 @@
 // with its panes, keys and commands, saving, closing and opening again.
 #include "MainProgramFixture.h"
 
+#include "ledgerbook/reports/CalcSheets.h"
+
 namespace {
 
 // Chooses the first table of the report chooser's catalogue; its title goes to `title`.
@@ -17,6 +19,23 @@ void chooseFirstTable(CDlgSelReport& chooser)
 void closeChooser(CDlgSelReport& chooser)
 {
     chooser.done(QDialog::Rejected);
+}
+
+// The lines of the newest run log.
+QStringList newestLogLines()
+{
+    QString newest;
+    QDateTime newestTime;
+    for (QDirIterator it(qEnvironmentVariable("XDG_STATE_HOME") + u"/Vorlin/Merovast"_s, {u"*.txt"_s}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        if (newest.isEmpty() || QFileInfo(file).lastModified() >= newestTime) {
+            newest = file;
+            newestTime = QFileInfo(file).lastModified();
+        }
+    }
+    return platform::fromAnsi(testsupport::readFile(newest)).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -286,19 +305,7 @@ TEST_F(MainProgram, AFatalErrorSavesNothingForAProjectWithoutAFile)
     EXPECT_TRUE(QDir(m_dir).isEmpty());
 
     // The run's log ends with the fatal text.
-    QString newest;
-    QDateTime newestTime;
-    for (QDirIterator it(qEnvironmentVariable("XDG_STATE_HOME") + u"/Vorlin/Merovast"_s, {u"*.txt"_s}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString file = it.next();
-        if (newest.isEmpty() || QFileInfo(file).lastModified() >= newestTime) {
-            newest = file;
-            newestTime = QFileInfo(file).lastModified();
-        }
-    }
-    ASSERT_FALSE(newest.isEmpty());
-    const QStringList lines = platform::fromAnsi(testsupport::readFile(newest)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = newestLogLines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().endsWith(u"异常:未知类型，需要重新启动软件！"_s)) << lines.last().toStdString();
 }
@@ -418,6 +425,23 @@ TEST_F(MainProgram, AProjectOnTheCommandLineThatCannotBeReadEndsTheStart)
     ASSERT_EQ(m_boxes->texts().size(), 1);
     EXPECT_TRUE(m_boxes->texts()[0].startsWith(u"无法打开文件"_s)) << m_boxes->texts()[0].toStdString();
     EXPECT_EQ(testsupport::readFile(damaged), QByteArray("not a project"));
+}
+
+TEST_F(MainProgram, AReportTableLeftOutOfTheBuildStopsTheStart)
+{
+    Stop();
+    struct Restore {
+        ~Restore() { CReportCatalogue::RegisterTable(4, [] () -> IStatObj& { return CElementTbl::Singleton(); }); }
+    } restore;
+    CReportCatalogue::RegisterTable(4, nullptr);
+    Answer(platform::IDOK);
+    m_app = std::make_unique<CMerovastApp>();
+    EXPECT_FALSE(m_app->InitInstance({}));
+    EXPECT_EQ(m_boxes->texts(), QStringList{u"程序不完整，缺少报表：CElementTbl"_s});
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    const QStringList lines = newestLogLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(u"程序不完整，缺少报表：CElementTbl"_s)) << lines.last().toStdString();
 }
 
 TEST_F(MainProgram, StartUpFillsTheProgramsRegistrySlots)

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// The application profile of the original: values under
+// An MFC application profile kept in the registry key store: values under
 // HKEY_CURRENT_USER\Software\Vorlin Studio\<application>\<section> of the key store.
 // The application name defaults to "Merovast".
 PLATFORM_EXPORT void setProfileApplicationName(const QString& name);

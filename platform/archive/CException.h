@@ -19,7 +19,7 @@ private:
     mutable QByteArray m_what;
 };
 
-// Cause numbers are MFC's, so logs and messages name the same failures as the original.
+// Cause numbers are MFC's, so logs and messages name failures as MFC programs do.
 class PLATFORM_EXPORT CArchiveException : public CException {
 public:
     enum Cause {

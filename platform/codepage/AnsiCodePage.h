@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// The Windows ANSI code page of the original system (GB2312, read and written as its
+// The Windows ANSI code page of GB2312 texts written under Windows (read and written as its
 // superset CP936). Bytes that are not CP936 become U+FFFD; characters CP936 lacks become '?'.
 PLATFORM_EXPORT QString fromAnsi(const QByteArray& bytes);
 PLATFORM_EXPORT QString fromAnsi(const char* bytes, qsizetype length);

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Where the Windows folders of the original live here. Every result is an absolute
+// Where the Windows folders that the data files name live here. Every result is an absolute
 // path without a trailing slash.
 
 // The folder of the running executable; MEROVAST_PROGRAM_DIR overrides it.
@@ -25,7 +25,7 @@ PLATFORM_EXPORT QString downloadsDir();
 // ($XDG_RUNTIME_DIR, else Qt's per-user fallback), never in a folder other users share.
 PLATFORM_EXPORT QString localSocketPath(const QString& name);
 
-// File names of the original are case-insensitive: when `path` does not exist as
+// File names are case-insensitive, as on Windows: when `path` does not exist as
 // written, each missing component is looked up ignoring case. Returns the existing
 // path, or `path` unchanged when nothing matches.
 PLATFORM_EXPORT QString resolveFileName(const QString& path);

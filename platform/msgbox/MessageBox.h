@@ -9,7 +9,7 @@ class QWidget;
 
 namespace platform {
 
-// Button sets, icons and answers keep their Win32 values: callers compare and combine them as before.
+// Button sets, icons and answers keep their Win32 values: callers compare and combine them as on Windows.
 enum MessageBoxType : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,

@@ -361,7 +361,7 @@ int getInt(const QString& file, const QString& section, const QString& key, int 
         base = 16;
         i += 2;
     }
-    // Wraps around on overflow, as the 32-bit original does.
+    // Wraps around on overflow, as the 32-bit Win32 function does.
     std::uint32_t result = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

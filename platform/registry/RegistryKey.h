@@ -9,9 +9,9 @@
 
 namespace platform {
 
-// The registry of the original lives here as one key tree per user, kept in
+// The Windows registry lives here as one key tree per user, kept in
 // $XDG_CONFIG_HOME/vorlin/registry.json. Kinds, results and roots keep their Win32 values so
-// code written against the registry functions compares them as before.
+// code written against the registry functions compares them as on Windows.
 
 enum RegistryValueKind : quint32 {
     REG_NONE = 0,

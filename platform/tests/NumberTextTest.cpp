@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cmath>
@@ -23,7 +24,7 @@ struct RealCase {
 
 } // namespace
 
-TEST(FormatText, RealNumbersAsTheOldRuntimeWroteThem)
+TEST(FormatText, RealNumbersAsTheWindowsRuntimeWritesThem)
 {
     const RealCase cases[] = {
         // Ties round away from zero.
@@ -175,7 +176,7 @@ TEST(Wtof, LongestDecimalPrefix)
         {u".", 0},
         {u"-", 0},
         {u"-e5", 0},
-        {u"\u00a012", 0}, // only the old runtime's white space is skipped
+        {u"\u00a012", 0}, // only the Windows C runtime's white space is skipped
         {u"\uff11\uff12", 0}, // full-width digits are no digits
         {u"0.1", 0.1},
         {u"7.85e-6", 7.85e-6},
@@ -184,4 +185,34 @@ TEST(Wtof, LongestDecimalPrefix)
         EXPECT_EQ(wtof(QStringView(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
     EXPECT_TRUE(std::isinf(wtof(u"1e999")));
     EXPECT_EQ(wtof(u"1e-999"), 0.0);
+}
+
+TEST(Wtoi, LeadingIntegerClampedToInt)
+{
+    const struct {
+        const char16_t* text;
+        int value;
+    } cases[] = {
+        {u"42", 42},
+        {u" \t\r\n\v\f-17x", -17},
+        {u"+08", 8},
+        {u"3.9", 3},
+        {u"12 34", 12},
+        {u"", 0},
+        {u"abc", 0},
+        {u"-", 0},
+        {u"- 5", 0}, // no blank between sign and digits
+        {u"\u00a012", 0}, // only the Windows C runtime's white space is skipped
+        {u"\u300012", 0},
+        {u"\uff11\uff12", 0}, // full-width digits are no digits
+        {u"2147483647", INT_MAX},
+        {u"2147483648", INT_MAX}, // beyond the int range saturates
+        {u"99999999999999999999999", INT_MAX},
+        {u"-2147483648", INT_MIN},
+        {u"-2147483649", INT_MIN},
+        {u"-99999999999999999999999", INT_MIN},
+        {u"0000000000000000000000007", 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::wtoi(QStringView(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -70,7 +71,7 @@ struct Spec {
     QChar conversion;
 };
 
-// The digits of a finite, non-negative value as the old runtime sees them: 17 significant
+// The digits of a finite, non-negative value as the Windows C runtime sees them: 17 significant
 // digits, correctly rounded, then everything further is zero. value = 0.d1d2... * 10^(exponent+1).
 struct Decimal {
     std::string digits; // without leading zeros; "0" for zero
@@ -271,7 +272,7 @@ QString formatReal(double value, const Spec& spec)
     const bool upper = c == 'E' || c == 'G';
     const QString sign = signPrefix(std::signbit(value) && !std::isnan(value), spec);
     if (!std::isfinite(value)) {
-        // The old runtime's texts for values that are no numbers.
+        // The Windows C runtime's texts for values that are no numbers.
         const QString text = std::isnan(value) ? QStringLiteral("1.#QNAN") : QStringLiteral("1.#INF");
         return pad(sign + text, spec, sign.size(), false);
     }
@@ -300,7 +301,7 @@ QString formatInteger(const FormatArg& arg, const Spec& spec)
         digits = std::to_string(magnitude);
     } else {
         std::uint64_t v = arg.toUnsigned();
-        // Without a 64-bit size prefix the argument is a 32-bit int, as on the original platform.
+        // Without a 64-bit size prefix the argument is a 32-bit int, as in the Windows C runtime.
         if (!spec.longLong && arg.kind() == FormatArg::Kind::Signed)
             v &= 0xFFFFFFFFu;
         char buffer[32];
@@ -484,6 +485,23 @@ double wtof(QStringView text)
     }
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     return strtod_l(number.c_str(), nullptr, cLocale);
+}
+
+int wtoi(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || (text[i].unicode() >= 0x09 && text[i].unicode() <= 0x0D)))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    constexpr long long beyond = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (text[i].unicode() - u'0'), beyond);
+    return static_cast<int>(std::clamp(negative ? -value : value, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
 }
 
 } // namespace platform

@@ -46,7 +46,7 @@ private:
     QChar m_char;
 };
 
-// printf-style formatting that gives the old Windows runtime's texts whatever the C locale
+// printf-style formatting that gives the Windows C runtime's texts whatever the C locale
 // is: '.' as decimal point, ties rounded away from zero ("%.2f" of 0.125 is "0.13"),
 // at least three exponent digits ("%g" of 1e7 is "1e+007"). Supports the flags "-+ #0",
 // width and precision (also '*'), the size prefixes h l ll I64 L (ignored) and the
@@ -60,8 +60,13 @@ QString formatText(QStringView format, const Args&... args)
     return formatTextV(format, list, sizeof...(Args));
 }
 
-// The old runtime's _wtof: skips leading white space, reads the longest prefix of the form
+// The Windows C runtime's _wtof: skips leading white space, reads the longest prefix of the form
 // [sign] digits [. digits] [e|E [sign] digits], and gives 0 when there is none.
 PLATFORM_EXPORT double wtof(QStringView text);
+
+// The Windows C runtime's _wtoi (and _wtol, whose long has 32 bits there): skips leading white
+// space, reads a sign and the leading digits, and gives 0 when there are none; a number beyond
+// the int range gives INT_MAX or INT_MIN.
+PLATFORM_EXPORT int wtoi(QStringView text);
 
 } // namespace platform

@@ -48,17 +48,14 @@ QImage emptyDescriptionBitmap()
 // One bit per pixel, a set bit white; kept one bit deep so it is stored as it came.
 QImage decodeMono(const QByteArray& bits, int width, int height, int rowBytes)
 {
-    QImage image(width, height, QImage::Format_Mono);
-    if (image.isNull())
-        return image;
-    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    const int used = (width + 7) / 8;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), bits.constData() + qint64(y) * rowBytes, static_cast<std::size_t>(used));
-    return image;
+    QImage raw(reinterpret_cast<const uchar*>(bits.constData()), width, height, rowBytes, QImage::Format_Mono);
+    raw.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return raw.copy();
 }
 
-QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, int bitsPerPixel)
+// 5-6-5 pixels widen each channel as v * 255 / max; Qt's RGB16 conversion repeats the high bits
+// instead (16 of 31 gives 132, not 131), so these are decoded here.
+QImage decode565(const QByteArray& bits, int width, int height, int rowBytes)
 {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
@@ -67,21 +64,32 @@ QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, i
         const auto* row = reinterpret_cast<const uchar*>(bits.constData()) + qint64(y) * rowBytes;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            switch (bitsPerPixel) {
-            case 32: out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
-            case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-            case 16: {
-                const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
-                const unsigned r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
-                out[x] = qRgb(int(r * 255 / 31), int(g * 255 / 63), int(b * 255 / 31));
-                break;
-            }
-            default:
-                break;
-            }
+            const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+            const unsigned r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+            out[x] = qRgb(int(r * 255 / 31), int(g * 255 / 63), int(b * 255 / 31));
         }
     }
     return image;
+}
+
+// Rows of B, G, R (and an unused fourth byte), or of 5-6-5 pixels.
+QImage decodeRows(const QByteArray& bits, int width, int height, int rowBytes, int bitsPerPixel)
+{
+    if (bitsPerPixel == 16)
+        return decode565(bits, width, height, rowBytes);
+    QByteArray rows = bits;
+    if (bitsPerPixel == 32 && rowBytes % 4 != 0) {
+        // QImage reads 32-bit pixels from rows that start on 4-byte boundaries only.
+        const qsizetype packed = qsizetype(width) * 4;
+        rows = QByteArray(packed * height, Qt::Uninitialized);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rows.data() + packed * y, bits.constData() + qint64(y) * rowBytes, std::size_t(packed));
+        rowBytes = int(packed);
+    }
+    const QImage::Format format = bitsPerPixel == 32 ? QImage::Format_ARGB32 : QImage::Format_BGR888;
+    const QImage raw(reinterpret_cast<const uchar*>(rows.constData()), width, height, rowBytes, format);
+    // Another format, so a copy that owns its pixels; the fourth byte is dropped.
+    return raw.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

@@ -1,59 +1,16 @@
 #include "plotpad/model/ShowGeom.h"
 
-#include <QPointF>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace showgeom {
 
 namespace {
 
-int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 // The pixels of a GDI rectangle as a Qt rectangle (empty when it has none).
 QRect pixelsOf(const QRect& r)
 {
     return QRect(r.left(), r.top(), std::max(0, r.right() - r.left()), std::max(0, r.bottom() - r.top()));
-}
-
-// Whether the convex polygon contains the centre of some pixel of the rectangle: no
-// separating axis between the polygon and the rectangle spanned by those centres. The work
-// does not grow with the sizes, so figures of any size from a file are tested alike.
-bool convexMeetsPixelCentres(const std::array<QPointF, 4>& polygon, const QRect& pixels)
-{
-    const double left = pixels.left() + 0.5, right = pixels.left() + pixels.width() - 0.5;
-    const double top = pixels.top() + 0.5, bottom = pixels.top() + pixels.height() - 0.5;
-    double minX = polygon[0].x(), maxX = minX, minY = polygon[0].y(), maxY = minY;
-    for (const QPointF& p : polygon) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
-    if (maxX < left || minX > right || maxY < top || minY > bottom)
-        return false;
-    const std::array<QPointF, 4> corners = {QPointF(left, top), QPointF(right, top), QPointF(right, bottom), QPointF(left, bottom)};
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const QPointF edge = polygon[(i + 1) % polygon.size()] - polygon[i];
-        const QPointF normal(edge.y(), -edge.x());
-        if (normal.isNull())
-            continue;
-        auto project = [&](const QPointF& p) { return normal.x() * p.x() + normal.y() * p.y(); };
-        double polyMin = project(polygon[0]), polyMax = polyMin;
-        for (const QPointF& p : polygon) {
-            polyMin = std::min(polyMin, project(p));
-            polyMax = std::max(polyMax, project(p));
-        }
-        double rectMin = project(corners[0]), rectMax = rectMin;
-        for (const QPointF& c : corners) {
-            rectMin = std::min(rectMin, project(c));
-            rectMax = std::max(rectMax, project(c));
-        }
-        if (rectMax < polyMin || rectMin > polyMax)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -80,20 +37,6 @@ QRect normalized(const QRect& r)
 }
 
 QPoint centreOf(const QRect& r) { return QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2); }
-
-bool segmentBandHit(QPoint a, QPoint b, const QRect& r)
-{
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double length = std::hypot(dx, dy);
-    if (length == 0)
-        return false;
-    const double nx = dy / length * 2, ny = -dx / length * 2;
-    auto corner = [](double x, double y) { return QPointF(roundHalfUp(x), roundHalfUp(y)); };
-    const std::array<QPointF, 4> band = {corner(a.x() + nx, a.y() + ny), corner(b.x() + nx, b.y() + ny),
-        corner(b.x() - nx, b.y() - ny), corner(a.x() - nx, a.y() - ny)};
-    const QRect pixels = pixelsOf(normalized(r));
-    return !pixels.isEmpty() && convexMeetsPixelCentres(band, pixels);
-}
 
 std::pair<QPoint, QPoint> perpendicularOffset(QPoint a, QPoint b, double d)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gdi/BandHit.h"
+
 #include <QPoint>
 #include <QRect>
 #include <utility>
@@ -17,7 +19,7 @@ QRect normalized(const QRect& r);
 QPoint centreOf(const QRect& r);
 // Whether the 2-pixel band around the segment a-b meets the rectangle; a segment of zero
 // length is never hit.
-bool segmentBandHit(QPoint a, QPoint b, const QRect& r);
+using UI::gdi::segmentBandHit;
 // Both end points shifted by d along the segment's unit normal (b.y - a.y, -(b.x - a.x)).
 std::pair<QPoint, QPoint> perpendicularOffset(QPoint a, QPoint b, double d);
 // Aligns one axis of p with q when they differ by less than 3 pixels (x first).

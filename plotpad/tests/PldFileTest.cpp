@@ -343,3 +343,55 @@ TEST(PldFile, PictureBlocksOfOtherDepths)
         EXPECT_EQ(saved.mid(16).toHex(' '), (fromHex(c.saved ? c.saved : c.block) + fromHex("FFFFFF00")).toHex(' ')) << c.what;
     }
 }
+
+namespace {
+
+// The picture rows of every depth, decoded pixel by pixel: the reference for the loaded picture.
+QRgb referencePixel(const QByteArray& bits, int x, int y, int rowBytes, int bitsPerPixel)
+{
+    const auto* row = reinterpret_cast<const uchar*>(bits.constData()) + y * rowBytes;
+    switch (bitsPerPixel) {
+    case 32: return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    case 24: return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    case 16: {
+        const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+        return qRgb(int(((v >> 11) & 0x1F) * 255 / 31), int(((v >> 5) & 0x3F) * 255 / 63), int((v & 0x1F) * 255 / 31));
+    }
+    default: return (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+}
+
+} // namespace
+
+TEST(PldFile, PictureRowsOfEveryDepthAndRowLength)
+{
+    std::uint32_t seed = 12345;
+    auto nextByte = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return char(seed >> 16);
+    };
+    const int width = 37, height = 5; // rows that do not end on a byte or word boundary
+    for (const int bitsPerPixel : {1, 16, 24, 32}) {
+        for (const int padding : {0, 1, 2, 3}) {
+            const int rowBytes = (width * bitsPerPixel + 7) / 8 + padding;
+            QByteArray bits(rowBytes * height, '\0');
+            for (char& byte : bits)
+                byte = nextByte();
+            QByteArray block;
+            for (const std::int32_t v : {0, width, height, rowBytes})
+                block += QByteArray(reinterpret_cast<const char*>(&v), 4);
+            for (const std::uint16_t v : {std::uint16_t(1), std::uint16_t(bitsPerPixel)})
+                block += QByteArray(reinterpret_cast<const char*>(&v), 2);
+            CGraphDoc doc;
+            ASSERT_EQ(loadBytes(doc, emptyDrawing("2.0") + block + bits + fromHex("FFFFFF00")), QString());
+            const QImage image = doc.store().m_picture.image();
+            ASSERT_EQ(image.size(), QSize(width, height));
+            EXPECT_EQ(image.format(), QImage::Format_RGB32);
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    wrong += image.pixel(x, y) != referencePixel(bits, x, y, rowBytes, bitsPerPixel);
+            EXPECT_EQ(wrong, 0) << bitsPerPixel << " bits, " << padding << " bytes of padding";
+        }
+    }
+}

@@ -12,7 +12,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Blocking HTTP on the calling thread: each call runs a local event loop until its reply ends,
-// so the updater's worker reads like the original's sequence of WinInet calls. Environment
+// so the updater's worker reads as one plain sequence of requests. Environment
 // proxies and the system's certificates apply. Only http and https addresses are fetched.
 class RENEWER_EXPORT CHttpFetch {
 public:

@@ -32,7 +32,7 @@ private:
     CProgressNotifier() = default;
 };
 
-// The updater's waits. The original throttles the download to ten one-second pauses after each
+// The updater's waits. The download is throttled to ten one-second pauses after each
 // chunk and lingers after a finished download; tests set them to zero.
 struct RENEWER_EXPORT CRenewerPacing {
     int chunkPauseMs = 10 * 1000;

@@ -104,7 +104,7 @@ bool CUnzipDir::Run(const QString& packagePath, const QString& unpackDir)
     CZipExtractor zip;
     bool ok = zip.Open(packagePath) && zip.ExtractAll(unpackDir);
     if (ok) {
-        // Runtime libraries of the old Windows build are never installed from a package.
+        // Windows runtime libraries that a package may carry are never installed.
         for (const char* name : {"ACE.DLL", "MFC71u.DLL", "MSVCP71.DLL", "MSVCR71.DLL"}) {
             const QString path = platform::resolveFileName(unpackDir + u'/' + QString::fromLatin1(name));
             if (QFileInfo(path).isFile())

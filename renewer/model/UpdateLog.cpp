@@ -25,8 +25,8 @@ CUpdateLog& CUpdateLog::Singleton()
 
 CUpdateLog::CUpdateLog()
 {
-    // The original opened a start file before the first line picked the day's file; it only
-    // ever receives the closing text, but keeps its place.
+    // A start file is opened before the first line picks the day's file; it only ever
+    // receives the closing text, but keeps its place.
     Open(platform::programDir() + QStringLiteral("/demo.log"));
 }
 

@@ -18,7 +18,7 @@ public:
     static QString GetInstalledVersion();
 
     static void WriteInstall(bool pending);
-    // A value cut to 1,022 characters, as the original's buffer did.
+    // A value cut to 1,022 characters, as a Win32 profile read into 1,023 characters gives it.
     static QString ReadKey(const QString& key, const QString& defaultValue = {});
 
     // [setting] url: where the update page is; empty means no check.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/NumberText.h"
+
 #include <QStringView>
 
 namespace opt {
@@ -9,20 +11,8 @@ namespace opt {
 // width or item count.
 inline int leadingInt(QStringView text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    int value = 0;
-    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 1'000'000'000 / 10)
-            return 0;
-    }
-    return negative ? -value : value;
+    const int value = platform::wtoi(text);
+    return value > 100'000'000 || value < -100'000'000 ? 0 : value;
 }
 
 } // namespace opt

@@ -71,7 +71,7 @@ private:
     bool m_bAdjustToFit = true;
     QString m_strURL;
     QCursor m_hLinkCursor{Qt::PointingHandCursor};
-    QBasicTimer m_hoverTimer; // id 100 of the original: 100 ms
+    QBasicTimer m_hoverTimer; // checks every 100 ms whether the pointer has left
 };
 
 } // namespace UI

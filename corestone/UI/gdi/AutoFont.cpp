@@ -1,33 +1,13 @@
 #include "corestone/UI/gdi/AutoFont.h"
 
+#include "platform/text/NumberText.h"
+
 #include <QFontDialog>
 #include <QPainter>
-#include <climits>
-#include <cstdlib>
 
 namespace UI {
 
 namespace {
-
-// The old runtime's _wtol: leading blanks, a sign, digits; anything else ends the number.
-long readLong(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<long>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // Takes the text up to the next comma and removes it with the comma; without a comma the
 // token is empty and the text stays.
@@ -200,14 +180,14 @@ void CAutoFont::ExtractFont(QString& text)
 {
     std::int32_t* longs[] = {&m_lf.lfHeight, &m_lf.lfWidth, &m_lf.lfEscapement, &m_lf.lfOrientation, &m_lf.lfWeight};
     for (std::int32_t* field : longs)
-        *field = static_cast<std::int32_t>(readLong(takeToken(text)));
+        *field = static_cast<std::int32_t>(platform::wtoi(takeToken(text)));
     std::uint8_t* bytes[] = {&m_lf.lfItalic, &m_lf.lfUnderline, &m_lf.lfStrikeOut, &m_lf.lfCharSet,
         &m_lf.lfOutPrecision, &m_lf.lfClipPrecision, &m_lf.lfQuality, &m_lf.lfPitchAndFamily};
     for (std::uint8_t* field : bytes)
-        *field = static_cast<std::uint8_t>(readLong(takeToken(text)));
+        *field = static_cast<std::uint8_t>(platform::wtoi(takeToken(text)));
     m_lf.lfFaceName = takeToken(text).left(LOGFONTW::FaceNameMax);
     Rebuild();
-    m_crColour = static_cast<COLORREF>(readLong(text));
+    m_crColour = static_cast<COLORREF>(platform::wtoi(text));
 }
 
 void CAutoFont::GetFontFromDialog(const QFont* initial, quint32*, QPainter*, QWidget* parent)

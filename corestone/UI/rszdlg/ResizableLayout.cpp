@@ -30,7 +30,7 @@ void CResizableLayout::AddAnchor(QWidget* control, const QSize& topLeft, const Q
     const QRect r = control->geometry();
     info.topLeftMargin = QSize(r.left() - w * info.topLeftAnchor.width() / 100,
                                r.top() - h * info.topLeftAnchor.height() / 100);
-    // Right and bottom are exclusive edges, as the window rectangles of the original.
+    // Right and bottom are exclusive edges, as in a Win32 RECT.
     info.bottomRightMargin = QSize(r.left() + r.width() - w * info.bottomRightAnchor.width() / 100,
                                    r.top() + r.height() - h * info.bottomRightAnchor.height() / 100);
     m_layout.insert(m_layout.begin() + m_anchoredCount, info);

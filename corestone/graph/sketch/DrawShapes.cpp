@@ -1,10 +1,9 @@
 #include "corestone/graph/sketch/DrawShapes.h"
 
+#include "platform/gdi/BandHit.h"
 #include "platform/gdi/GdiPaint.h"
 
 #include <QPainter>
-#include <QPolygon>
-#include <QRegion>
 #include <cmath>
 #include <numbers>
 
@@ -136,19 +135,7 @@ bool vlDrawLine::SegmentHit(QPoint from, QPoint to, const QRect& r)
     const QRect hit = normalizedGdiRect(r);
     if (from == to)
         return hit.left() <= from.x() && from.x() <= hit.right() && hit.top() <= from.y() && from.y() <= hit.bottom();
-    // The band's corners lie within 3 pixels of the segment's box: farther rectangles miss.
-    const QRect box = normalizedGdiRect(QRect(from, to)).adjusted(-3, -3, 3, 3);
-    if (!gdiRectsOverlap(box, hit))
-        return false;
-    const double dx = to.x() - from.x(), dy = to.y() - from.y();
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const double band = std::floor(2.5);
-    const double nx = dy / length * band, ny = -dx / length * band;
-    auto corner = [](QPoint p, double ox, double oy) {
-        return QPoint(roundHalfUp(p.x() + ox), roundHalfUp(p.y() + oy));
-    };
-    const QPolygon band4({corner(from, nx, ny), corner(to, nx, ny), corner(to, -nx, -ny), corner(from, -nx, -ny)});
-    return QRegion(band4, Qt::OddEvenFill).intersects(gdi::area(hit));
+    return gdi::segmentBandHit(from, to, hit);
 }
 
 } // namespace UI

@@ -39,18 +39,6 @@ CEaRCps* asComposite(CEleAndRstBase* node)
 
 } // namespace
 
-namespace {
-
-// The proxy whose current node starts the report passes over "the current node only".
-CCurNodeProxy* g_reportProxy = nullptr;
-
-ELEMENT::CEleAndRstBase* reportStartNode()
-{
-    return g_reportProxy ? g_reportProxy->GetCurCps() : nullptr;
-}
-
-} // namespace
-
 CCurNodeProxy::CCurNodeProxy(CNodeCmdMng& cmds) : m_cmds(cmds)
 {
     FillSlots();
@@ -60,18 +48,12 @@ CCurNodeProxy::~CCurNodeProxy()
 {
     vlSingleton::Singleton().Set(vlSingleton::TYPE_CUR_NODE, nullptr);
     vlSingleton::Singleton().Set(vlSingleton::TYPE_CHANGE_FORMU, nullptr);
-    if (g_reportProxy == this) {
-        g_reportProxy = nullptr;
-        report::SetCurrentNodeSource(nullptr);
-    }
 }
 
 void CCurNodeProxy::FillSlots()
 {
     vlSingleton::Singleton().Set(vlSingleton::TYPE_CUR_NODE, this);
     vlSingleton::Singleton().Set(vlSingleton::TYPE_CHANGE_FORMU, static_cast<IChangeFormu*>(this));
-    g_reportProxy = this;
-    report::SetCurrentNodeSource(&reportStartNode);
 }
 
 CEleAndRstBase* CCurNodeProxy::Find(std::uint32_t id) const
