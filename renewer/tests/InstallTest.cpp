@@ -227,7 +227,8 @@ TEST_F(InstallTest, PackageChangedWhileTheUserIsAskedIsNeverInstalled)
             asked << request.text;
             if (request.text.startsWith(QStringLiteral("发现新的版本")))
                 swapped = c.swap();
-            return platform::IDYES;
+            // Should anything be installed, nothing is started.
+            return request.text.startsWith(QStringLiteral("升级完成")) ? platform::IDNO : platform::IDYES;
         });
         EXPECT_FALSE(InstallStep());
         ASSERT_TRUE(swapped);
