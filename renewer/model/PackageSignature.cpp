@@ -1,9 +1,10 @@
 #include "renewer/model/PackageSignature.h"
 
+#include "renewer/model/PinnedPackage.h"
+
 #include <QFile>
 
 #include <sodium.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,19 +28,10 @@ QByteArray decode(const QByteArray& base64, qsizetype size)
 bool hashDescriptor(int fd, crypto_sign_ed25519ph_state& state)
 {
     crypto_sign_ed25519ph_init(&state);
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block.data(), size_t(block.size()), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        crypto_sign_ed25519ph_update(&state, reinterpret_cast<const unsigned char*>(block.constData()),
+    return CPinnedPackage::ReadAll(fd, [&](const char* data, qsizetype n) {
+        crypto_sign_ed25519ph_update(&state, reinterpret_cast<const unsigned char*>(data),
                                      static_cast<unsigned long long>(n));
-        at += n;
-    }
+    });
 }
 
 bool hashFile(const QString& path, crypto_sign_ed25519ph_state& state)

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <functional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,38 +17,31 @@ namespace {
 constexpr qsizetype kBlockBytes = 1 << 16;
 constexpr qsizetype kMaxSignatureBytes = 4096;
 
+// A descriptor closed with its scope.
+struct ScopedFd {
+    int fd = -1;
+    ~ScopedFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 // Opens a regular file for reading without following a link; a FIFO does not block the open.
 int openRegular(const QString& path, bool& notRegular)
 {
     notRegular = false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    ScopedFd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
         notRegular = errno == ELOOP;
         return -1;
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         notRegular = true;
-        ::close(fd);
         return -1;
     }
-    return fd;
-}
-
-bool readWhole(int fd, const std::function<void(const char*, qsizetype)>& take)
-{
-    QByteArray block(kBlockBytes, Qt::Uninitialized);
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, block.data(), size_t(block.size()), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        take(block.constData(), qsizetype(n));
-        at += n;
-    }
+    return std::exchange(file.fd, -1);
 }
 
 bool writeWhole(int fd, const char* data, qsizetype size)
@@ -63,13 +56,6 @@ bool writeWhole(int fd, const char* data, qsizetype size)
         size -= n;
     }
     return true;
-}
-
-QByteArray sha256Of(int fd, bool& ok)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    ok = readWhole(fd, [&](const char* data, qsizetype n) { hash.addData(QByteArrayView(data, n)); });
-    return hash.result().toHex();
 }
 
 } // namespace
@@ -88,65 +74,74 @@ CPinnedPackage::Result CPinnedPackage::Pin(const QString& packagePath)
     m_md5.clear();
     m_sha256.clear();
     bool notRegular = false;
-    const int source = openRegular(packagePath, notRegular);
-    if (source < 0) {
+    const ScopedFd source{openRegular(packagePath, notRegular)};
+    if (source.fd < 0) {
         m_error = QStringLiteral("无法读取安装包 %1").arg(packagePath);
         return notRegular ? Result::NotRegular : Result::Failed;
     }
 
     // A fresh folder only this process can enter, and a copy whose name is gone before any
     // byte is checked: nobody can swap or rewrite it by name while the user is asked.
-    QByteArray folder = QFile::encodeName(QFileInfo(packagePath).absolutePath() + QStringLiteral("/pinned-XXXXXX"));
-    int copy = -1;
+    const QString downloadDir = QFileInfo(packagePath).absolutePath();
+    QByteArray folder = QFile::encodeName(downloadDir + QStringLiteral("/pinned-XXXXXX"));
+    ScopedFd copy;
     if (::mkdtemp(folder.data())) {
         const QByteArray name = folder + "/package";
-        copy = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        copy.fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         ::unlink(name.constData());
         ::rmdir(folder.constData());
     }
-    bool copied = copy >= 0;
+    bool copied = copy.fd >= 0;
     if (copied) {
-        copied = readWhole(source, [&](const char* data, qsizetype n) {
+        copied = ReadAll(source.fd, [&](const char* data, qsizetype n) {
             if (copied)
-                copied = writeWhole(copy, data, n);
+                copied = writeWhole(copy.fd, data, n);
         });
     }
-    ::close(source);
     if (!copied) {
-        m_error = QStringLiteral("无法在 %1 中保存安装包的副本").arg(QFileInfo(packagePath).absolutePath());
-        if (copy >= 0)
-            ::close(copy);
+        m_error = QStringLiteral("无法在 %1 中保存安装包的副本").arg(downloadDir);
         return Result::Failed;
     }
 
     QCryptographicHash md5(QCryptographicHash::Md5);
     QCryptographicHash sha256(QCryptographicHash::Sha256);
-    if (!readWhole(copy, [&](const char* data, qsizetype n) {
+    if (!ReadAll(copy.fd, [&](const char* data, qsizetype n) {
             md5.addData(QByteArrayView(data, n));
             sha256.addData(QByteArrayView(data, n));
         })) {
         m_error = QStringLiteral("无法读取安装包的副本");
-        ::close(copy);
         return Result::Failed;
     }
-    m_fd = copy;
+    m_fd = std::exchange(copy.fd, -1);
     m_md5 = QString::fromLatin1(md5.result().toHex());
     m_sha256 = sha256.result().toHex();
     return Result::Pinned;
 }
 
+bool CPinnedPackage::ReadAll(int fd, const std::function<void(const char*, qsizetype)>& take)
+{
+    QByteArray block(kBlockBytes, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, block.data(), size_t(block.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        take(block.constData(), qsizetype(n));
+        at += n;
+    }
+}
+
 bool CPinnedPackage::SignedBy(const QString& signaturePath, const QByteArray& publicKeyBase64) const
 {
     bool notRegular = false;
-    const int fd = openRegular(signaturePath, notRegular);
-    if (fd < 0 || m_fd < 0) {
-        if (fd >= 0)
-            ::close(fd);
+    const ScopedFd signature{openRegular(signaturePath, notRegular)};
+    if (signature.fd < 0 || m_fd < 0)
         return false;
-    }
     QByteArray text(kMaxSignatureBytes, Qt::Uninitialized);
-    const ssize_t n = ::pread(fd, text.data(), size_t(text.size()), 0);
-    ::close(fd);
+    const ssize_t n = ::pread(signature.fd, text.data(), size_t(text.size()), 0);
     if (n <= 0)
         return false;
     text.truncate(n);
@@ -156,14 +151,10 @@ bool CPinnedPackage::SignedBy(const QString& signaturePath, const QByteArray& pu
 bool CPinnedPackage::StillAt(const QString& packagePath) const
 {
     bool notRegular = false;
-    const int fd = openRegular(packagePath, notRegular);
-    if (fd < 0 || m_fd < 0) {
-        if (fd >= 0)
-            ::close(fd);
+    const ScopedFd package{openRegular(packagePath, notRegular)};
+    if (package.fd < 0 || m_fd < 0)
         return false;
-    }
-    bool ok = false;
-    const QByteArray sha256 = sha256Of(fd, ok);
-    ::close(fd);
-    return ok && sha256 == m_sha256;
+    QCryptographicHash sha256(QCryptographicHash::Sha256);
+    return ReadAll(package.fd, [&](const char* data, qsizetype n) { sha256.addData(QByteArrayView(data, n)); })
+        && sha256.result().toHex() == m_sha256;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // A private copy of a package, made so that the bytes checked are the bytes unpacked: the copy
 // is written into a fresh 0700 folder and its name removed at once, so nothing but this
@@ -31,6 +32,9 @@ public:
     bool StillAt(const QString& packagePath) const;
 
     QString GetErrorMessage() const { return m_error; }
+
+    // Hands the whole content of the open file `fd`, from its start, to `take` block by block.
+    static bool ReadAll(int fd, const std::function<void(const char*, qsizetype)>& take);
 
 private:
     int m_fd = -1;
