@@ -254,11 +254,16 @@ TEST_F(InstallTest, LinkedPackageOrSignatureIsNeverFollowed)
         ASSERT_TRUE(QFile::rename(linked, target));
         ASSERT_TRUE(QFile::link(target, linked));
         const auto before = Snapshot(m_program);
-        testsupport::MessageBoxRecorder boxes(platform::IDYES);
+        QStringList asked;
+        testsupport::MessageBoxRecorder restoresTheFailingHandler;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            asked << request.text;
+            return request.text.startsWith(QStringLiteral("升级完成")) ? platform::IDNO : platform::IDYES;
+        });
         EXPECT_FALSE(InstallStep(QString::fromLatin1(Md5(FileBytes(target)))));
         EXPECT_EQ(Snapshot(m_program), before);
-        ASSERT_EQ(boxes.texts().size(), 1);
-        EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("已拒绝升级"))) << boxes.texts()[0].toStdString();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("已拒绝升级"))) << asked[0].toStdString();
         EXPECT_FALSE(QFileInfo(linked).isSymLink());
         EXPECT_TRUE(QFile::exists(target));
     }
