@@ -9,6 +9,10 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // "bytes 100-199/200" gives 100 and 200; "bytes */200" gives -1 and 200.
@@ -110,9 +114,18 @@ CHttpFetch::Resume CHttpFetch::Download(const QUrl& url, const QString& partPath
     total = -1;
     if (!IsFetchable(url))
         return Resume::Failed;
-    QFile part(partPath);
-    if (!part.open(QIODevice::ReadWrite))
+    const int fd = ::open(QFile::encodeName(partPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    struct stat fileStatus {};
+    if (fd < 0 || ::fstat(fd, &fileStatus) != 0 || !S_ISREG(fileStatus.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
         return Resume::Failed;
+    }
+    QFile part;
+    if (!part.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Resume::Failed;
+    }
     const qint64 have = part.size();
     ReplyPtr reply(Send(url, have));
     reply->setReadBufferSize(chunk);
@@ -122,7 +135,7 @@ CHttpFetch::Resume CHttpFetch::Download(const QUrl& url, const QString& partPath
     qint64 start = -1;
     if (status == 206) {
         if (!parseContentRange(reply->rawHeader("Content-Range"), start, total) || start != have || total <= have)
-            return Resume::Failed;
+            return Resume::Refused;
     } else if (status == 200) {
         bool ok = false;
         total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
@@ -132,7 +145,7 @@ CHttpFetch::Resume CHttpFetch::Download(const QUrl& url, const QString& partPath
         return parseContentRange(reply->rawHeader("Content-Range"), start, total) && start < 0 && total == have
                 && have > 0
             ? Resume::Complete
-            : Resume::Failed;
+            : Resume::Refused;
     } else {
         return Resume::Failed;
     }

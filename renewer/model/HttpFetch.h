@@ -25,10 +25,12 @@ public:
     // a network error or a status other than 200.
     bool Get(const QUrl& url, qsizetype limit, QByteArray& body, bool& overran);
 
-    enum class Resume { Failed, Complete, Cut };
-    // Brings the file at `partPath` up to the resource's full length, resuming from its length
-    // with a Range request: 206 from that length appends, 200 starts the file again, 416 whose
-    // total equals the length means it is complete; any other answer leaves the file as it was.
+    enum class Resume { Failed, Complete, Cut, Refused };
+    // Brings the file at `partPath` (never through a link) up to the resource's full length,
+    // resuming from its length with a Range request: 206 from that length appends, 200 starts
+    // the file again, 416 whose total equals the length means it is complete. A 416 or 206 that
+    // does not fit the file's length gives Refused; it and any other answer leave the file as
+    // it was.
     // `total` receives the full length when known. Each chunk of at most `chunk` bytes is
     // appended and flushed, then `afterChunk` runs with the file's new length.
     Resume Download(const QUrl& url, const QString& partPath, qint64& total, qsizetype chunk,

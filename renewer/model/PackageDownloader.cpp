@@ -4,7 +4,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "renewer/model/DiskObject.h"
 #include "renewer/model/HttpFetch.h"
-#include "renewer/model/PackageSignature.h"
+#include "renewer/model/PinnedPackage.h"
 #include "renewer/model/ProgressNotifier.h"
 #include "renewer/model/UnzipDir.h"
 #include "renewer/model/UpdateInfo.h"
@@ -14,18 +14,34 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr qsizetype kChunkBytes = 40960;
 constexpr qsizetype kMaxSignatureBytes = 4096;
+const QString kTitle = QStringLiteral("松岚升级管理");
 
 QString signaturePath(const QString& packagePath)
 {
     return packagePath + QStringLiteral(".sig");
+}
+
+// 0: nothing there; 1: a regular file; -1: a link, folder or device.
+int entryKind(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return S_ISREG(status.st_mode) ? 1 : -1;
+}
+
+QString notGenuine(const QString& file, const QString& why)
+{
+    return QStringLiteral("升级文件 %1 %2，不是正式发布的升级包，已拒绝升级。").arg(QFileInfo(file).fileName(), why);
 }
 
 } // namespace
@@ -52,6 +68,19 @@ void CPackageDownloader::DeletePackage(const QString& packagePath)
     QFile::remove(signaturePath(packagePath));
 }
 
+void CPackageDownloader::Refuse(const QString& file, const QString& logText, const QString& userText)
+{
+    WriteUpdateLog(logText);
+    QFile::remove(file);
+    const QString part = QStringLiteral(".part");
+    QFile::remove(signaturePath(file.endsWith(part) ? file.chopped(part.size()) : file));
+    CUpdaterIni::WriteRefused(m_info.PageFingerprint());
+    m_refused = true;
+    CProgressNotifier::Singleton().Restore();
+    platform::messageBox(userText + QStringLiteral("\n升级信息更新之前不会再下载这个版本。"), kTitle,
+                         platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 void CPackageDownloader::Start(const QString& address, const QString& pageDigest, const QString& pageVersion)
 {
     // Nothing unsigned is installed: without a key a download could never be used.
@@ -60,7 +89,11 @@ void CPackageDownloader::Start(const QString& address, const QString& pageDigest
         return;
     }
     m_packagePath = PackagePath(pageVersion);
-    if (InstallStep(m_packagePath, pageDigest, m_unpackDir))
+    if (CUpdaterIni::GetRefused() == m_info.PageFingerprint()) {
+        WriteUpdateLog(QStringLiteral("%1 版的升级包已被拒绝，升级信息更新之前不再下载。").arg(pageVersion));
+        return;
+    }
+    if (InstallStep(m_packagePath, pageDigest, m_unpackDir) || m_refused)
         return;
     Download(address);
 }
@@ -71,35 +104,77 @@ bool CPackageDownloader::InstallStep(const QString& packagePath, const QString& 
         WriteUpdateLog(QStringLiteral("DownLoadFiniFile Empty!"));
         return false;
     }
-    if (!QFileInfo(packagePath).isFile())
+    if (entryKind(packagePath) == 0)
         return false;
     Q_UNUSED(pageDigest); // m_info holds the same digest
-    if (!m_info.CheckDigest(packagePath)) {
-        WriteUpdateLog(QStringLiteral("下载的安装包文件MD5校验失败，删除该文件。"));
-        DeletePackage(packagePath);
+    // Every check below and the unpacking read this one private copy.
+    CPinnedPackage pinned;
+    const auto pin = pinned.Pin(packagePath);
+    if (pin == CPinnedPackage::Result::NotRegular) {
+        Refuse(packagePath, QStringLiteral("安装包 %1 不是普通文件，拒绝安装，删除该文件。").arg(packagePath),
+               notGenuine(packagePath, QStringLiteral("不是普通文件")));
         return false;
     }
-    QFile signature(signaturePath(packagePath));
-    const QByteArray signatureText =
-        signature.open(QIODevice::ReadOnly) ? signature.read(kMaxSignatureBytes) : QByteArray();
-    signature.close();
-    if (!package_signature::VerifyFile(packagePath, signatureText, CUpdaterIni::GetPublicKey().toLatin1())) {
-        WriteUpdateLog(QStringLiteral("安装包签名校验失败，删除该文件。"));
-        DeletePackage(packagePath);
+    if (pin == CPinnedPackage::Result::Failed) {
+        // The disk, not the package: it stays for a later run.
+        WriteUpdateLog(pinned.GetErrorMessage());
+        return true;
+    }
+    if (!m_info.MatchesDigest(pinned.Md5())) {
+        Refuse(packagePath, QStringLiteral("下载的安装包文件MD5校验失败，删除该文件。"),
+               notGenuine(packagePath, QStringLiteral("的MD5校验码与升级信息不符")));
+        return false;
+    }
+    if (!pinned.SignedBy(signaturePath(packagePath), CUpdaterIni::GetPublicKey().toLatin1())) {
+        Refuse(packagePath, QStringLiteral("安装包签名校验失败，删除该文件。"),
+               notGenuine(packagePath, QStringLiteral("的签名校验失败")));
         return false;
     }
     WriteUpdateLog(QStringLiteral("提示发现新的版本，需要升级。"));
-    if (platform::messageBox(QStringLiteral("发现新的版本，需要升级 松岚工程量计算软件 吗？"),
-                             QStringLiteral("松岚升级管理"), platform::MB_ICONQUESTION | platform::MB_YESNO)
+    if (platform::messageBox(QStringLiteral("发现新的版本，需要升级 松岚工程量计算软件 吗？"), kTitle,
+                             platform::MB_ICONQUESTION | platform::MB_YESNO)
         == platform::IDNO)
         return true;
     CProgressNotifier::Singleton().Restore();
-    const bool installed = CUnzipDir::Run(packagePath, unpackDir);
+    // The copy is what gets installed; a package changed while the user was asked means
+    // someone else writes the download folder, so nothing is installed at all.
+    if (!pinned.StillAt(packagePath)) {
+        CUpdaterIni::WriteInstall(false);
+        Refuse(packagePath, QStringLiteral("安装包在确认升级期间被改动，拒绝安装，删除该文件。"),
+               QStringLiteral("升级文件 %1 在确认升级期间被改动，已拒绝升级，原有程序未作改动。")
+                   .arg(QFileInfo(packagePath).fileName()));
+        return false;
+    }
+    CUnzipDir unzip;
+    const bool installed = unzip.Run(pinned.Descriptor(), unpackDir);
     CUpdaterIni::WriteInstall(false);
     if (installed)
         return true;
+    if (unzip.IsPackageFault()) {
+        // A signed package that cannot be unpacked would only be downloaded and refused again.
+        Refuse(packagePath, QStringLiteral("安装包被拒绝，删除该文件。"),
+               unzip.GetUnpackError() + QStringLiteral("\n已拒绝升级，原有程序未作改动。"));
+        return false;
+    }
+    if (!unzip.GetUnpackError().isEmpty())
+        platform::messageBox(unzip.GetUnpackError() + QStringLiteral("\n升级未完成，原有程序未作改动。"), kTitle,
+                             platform::MB_OK | platform::MB_ICONWARNING);
     DeletePackage(packagePath);
     return false;
+}
+
+bool CPackageDownloader::SaveSignature(const QByteArray& signatureText)
+{
+    // A new file renamed over the old name: a link standing there is replaced, never followed.
+    QTemporaryFile file(m_downloadDir + QStringLiteral("/signature-XXXXXX"));
+    const QString target = signaturePath(m_packagePath);
+    if (!file.open() || file.write(signatureText) != signatureText.size() || !file.flush()
+        || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        WriteUpdateLog(QStringLiteral("未能保存安装包的签名 %1").arg(target));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
 }
 
 void CPackageDownloader::Download(const QString& address)
@@ -111,20 +186,43 @@ void CPackageDownloader::Download(const QString& address)
         return;
     }
     const QString partPath = m_packagePath + QStringLiteral(".part");
+    if (entryKind(partPath) < 0) {
+        WriteUpdateLog(QStringLiteral("%1 不是普通文件，删除后重新下载。").arg(partPath));
+        QFile::remove(partPath);
+    }
     const CRenewerPacing& pacing = CRenewerPacing::Current();
     CHttpFetch http;
     qint64 total = 0;
-    const auto result = http.Download(url, partPath, total, kChunkBytes, [&](qint64 have) {
+    auto afterChunk = [&](qint64 have) {
         CProgressNotifier::Singleton().Progress(double(have) / double(total));
         PauseWithEvents(pacing.chunkPauseMs);
-    });
+    };
+    auto result = http.Download(url, partPath, total, kChunkBytes, afterChunk);
+    if (result == CHttpFetch::Resume::Refused) {
+        // The bytes already here do not fit the package the server has now.
+        WriteUpdateLog(QStringLiteral("服务器不接受从第 %1 字节续传 %2，从头下载。")
+                           .arg(QFileInfo(partPath).size())
+                           .arg(address.trimmed()));
+        QFile::remove(partPath);
+        result = http.Download(url, partPath, total, kChunkBytes, afterChunk);
+    }
     if (result != CHttpFetch::Resume::Complete)
         return;
-    if (!m_info.CheckDigest(partPath)) {
-        // A complete file with the wrong bytes would be checked again and again on every
-        // later run; only a new download can mend it.
-        WriteUpdateLog(QStringLiteral("下载的安装包文件MD5校验失败，删除该文件。"));
-        QFile::remove(partPath);
+
+    CPinnedPackage pinned;
+    const auto pin = pinned.Pin(partPath);
+    if (pin == CPinnedPackage::Result::NotRegular) {
+        Refuse(partPath, QStringLiteral("安装包 %1 不是普通文件，删除该文件。").arg(partPath),
+               notGenuine(m_packagePath, QStringLiteral("不是普通文件")));
+        return;
+    }
+    if (pin == CPinnedPackage::Result::Failed) {
+        WriteUpdateLog(pinned.GetErrorMessage());
+        return;
+    }
+    if (!m_info.MatchesDigest(pinned.Md5())) {
+        Refuse(partPath, QStringLiteral("下载的安装包文件MD5校验失败，删除该文件。"),
+               notGenuine(m_packagePath, QStringLiteral("的MD5校验码与升级信息不符")));
         return;
     }
     QByteArray signatureText;
@@ -134,10 +232,11 @@ void CPackageDownloader::Download(const QString& address)
         WriteUpdateLog(QStringLiteral("未能下载安装包的签名 %1.sig").arg(address.trimmed()));
         return;
     }
-    QSaveFile signature(signaturePath(m_packagePath));
-    if (!signature.open(QIODevice::WriteOnly) || signature.write(signatureText) != signatureText.size()
-        || !signature.commit()) {
-        WriteUpdateLog(QStringLiteral("未能保存安装包的签名 %1").arg(signaturePath(m_packagePath)));
+    if (!SaveSignature(signatureText))
+        return;
+    if (!pinned.SignedBy(signaturePath(m_packagePath), CUpdaterIni::GetPublicKey().toLatin1())) {
+        Refuse(partPath, QStringLiteral("安装包签名校验失败，删除该文件。"),
+               notGenuine(m_packagePath, QStringLiteral("的签名校验失败")));
         return;
     }
     CProgressNotifier::Singleton().Done();

@@ -25,9 +25,14 @@ public:
 private:
     void Download(const QString& address);
     static void DeletePackage(const QString& packagePath);
+    // Drops a package that is not genuine (or cannot be installed as it is): deletes `file`
+    // and the signature, keeps the page from offering this version again, and tells the user once.
+    void Refuse(const QString& file, const QString& logText, const QString& userText);
+    bool SaveSignature(const QByteArray& signatureText);
 
     const CUpdateInfo& m_info;
     QString m_downloadDir;
     QString m_unpackDir;
     QString m_packagePath;
+    bool m_refused = false;
 };

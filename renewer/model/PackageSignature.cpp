@@ -1,8 +1,12 @@
 #include "renewer/model/PackageSignature.h"
 
+#include "renewer/model/PinnedPackage.h"
+
 #include <QFile>
 
 #include <sodium.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace package_signature {
 namespace {
@@ -21,22 +25,34 @@ QByteArray decode(const QByteArray& base64, qsizetype size)
     return result.decoded;
 }
 
+bool hashDescriptor(int fd, crypto_sign_ed25519ph_state& state)
+{
+    crypto_sign_ed25519ph_init(&state);
+    return CPinnedPackage::ReadAll(fd, [&](const char* data, qsizetype n) {
+        crypto_sign_ed25519ph_update(&state, reinterpret_cast<const unsigned char*>(data),
+                                     static_cast<unsigned long long>(n));
+    });
+}
+
 bool hashFile(const QString& path, crypto_sign_ed25519ph_state& state)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    crypto_sign_ed25519ph_init(&state);
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        crypto_sign_ed25519ph_update(&state, reinterpret_cast<const unsigned char*>(block.constData()),
-                                     static_cast<unsigned long long>(n));
-    }
+    const bool ok = hashDescriptor(fd, state);
+    ::close(fd);
+    return ok;
+}
+
+bool verify(crypto_sign_ed25519ph_state& state, const QByteArray& signatureBase64, const QByteArray& publicKeyBase64)
+{
+    const QByteArray pk = decode(publicKeyBase64, crypto_sign_PUBLICKEYBYTES);
+    QByteArray sig = decode(signatureBase64, crypto_sign_BYTES);
+    if (pk.isEmpty() || sig.isEmpty())
+        return false;
+    return crypto_sign_ed25519ph_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
+                                              reinterpret_cast<const unsigned char*>(pk.constData()))
+        == 0;
 }
 
 } // namespace
@@ -68,14 +84,14 @@ QByteArray SignFile(const QString& path, const QByteArray& secretKeyBase64)
 
 bool VerifyFile(const QString& path, const QByteArray& signatureBase64, const QByteArray& publicKeyBase64)
 {
-    const QByteArray pk = decode(publicKeyBase64, crypto_sign_PUBLICKEYBYTES);
-    QByteArray sig = decode(signatureBase64, crypto_sign_BYTES);
     crypto_sign_ed25519ph_state state;
-    if (!ready() || pk.isEmpty() || sig.isEmpty() || !hashFile(path, state))
-        return false;
-    return crypto_sign_ed25519ph_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
-                                              reinterpret_cast<const unsigned char*>(pk.constData()))
-        == 0;
+    return ready() && hashFile(path, state) && verify(state, signatureBase64, publicKeyBase64);
+}
+
+bool VerifyDescriptor(int fd, const QByteArray& signatureBase64, const QByteArray& publicKeyBase64)
+{
+    crypto_sign_ed25519ph_state state;
+    return ready() && fd >= 0 && hashDescriptor(fd, state) && verify(state, signatureBase64, publicKeyBase64);
 }
 
 } // namespace package_signature

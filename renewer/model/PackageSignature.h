@@ -21,5 +21,7 @@ RENEWER_EXPORT QByteArray SignFile(const QString& path, const QByteArray& secret
 // True only for a well-formed key and signature that match the file's content.
 RENEWER_EXPORT bool VerifyFile(const QString& path, const QByteArray& signatureBase64,
                                const QByteArray& publicKeyBase64);
+// The same for the whole content of an open file, read from its start.
+RENEWER_EXPORT bool VerifyDescriptor(int fd, const QByteArray& signatureBase64, const QByteArray& publicKeyBase64);
 
 } // namespace package_signature

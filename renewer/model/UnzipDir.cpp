@@ -98,11 +98,13 @@ bool CAppDir::Update(const QString& unpackDir)
     return true;
 }
 
-bool CUnzipDir::Run(const QString& packagePath, const QString& unpackDir)
+bool CUnzipDir::Run(int packageFd, const QString& unpackDir)
 {
     WriteUpdateLog(QStringLiteral("CUnzipDir::Run..."));
+    m_unpackError.clear();
+    m_packageFault = false;
     CZipExtractor zip;
-    bool ok = zip.Open(packagePath) && zip.ExtractAll(unpackDir);
+    bool ok = zip.Open(packageFd) && zip.ExtractAll(unpackDir);
     if (ok) {
         // Windows runtime libraries that a package may carry are never installed.
         for (const char* name : {"ACE.DLL", "MFC71u.DLL", "MSVCP71.DLL", "MSVCR71.DLL"}) {
@@ -113,8 +115,9 @@ bool CUnzipDir::Run(const QString& packagePath, const QString& unpackDir)
     }
     ok = zip.Close() && ok;
     if (!ok) {
-        if (!zip.GetErrorMessage().isEmpty())
-            WriteUpdateLog(zip.GetErrorMessage());
+        m_unpackError = zip.GetErrorMessage().isEmpty() ? QStringLiteral("安装包解压失败") : zip.GetErrorMessage();
+        m_packageFault = zip.IsArchiveFault();
+        WriteUpdateLog(m_unpackError);
         WriteUpdateLog(QStringLiteral("CUnzipDir::Run...error 1"));
         CDiskObject().RemoveDirectories(unpackDir);
         return false;

@@ -7,7 +7,17 @@
 // Unpacks a package and hands the unpacked tree to CAppDir.
 class RENEWER_EXPORT CUnzipDir {
 public:
-    static bool Run(const QString& packagePath, const QString& unpackDir);
+    // Reads the package through `packageFd`, the open file whose bytes were verified.
+    bool Run(int packageFd, const QString& unpackDir);
+
+    // Set when the unpacking failed (nothing of the program folder touched): why, and whether
+    // the package itself was at fault rather than the disk.
+    QString GetUnpackError() const { return m_unpackError; }
+    bool IsPackageFault() const { return m_packageFault; }
+
+private:
+    QString m_unpackError;
+    bool m_packageFault = false;
 };
 
 // The program folder and the updater's own file in it, and the step that installs an unpacked

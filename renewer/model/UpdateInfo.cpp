@@ -101,6 +101,13 @@ void CUpdateInfo::StartDownload()
     CPackageDownloader(*this).Start(address, m_pageDigest, m_pageVersion);
 }
 
+QString CUpdateInfo::PageFingerprint() const
+{
+    const QString said = m_pageDigest.toLower() + u'\n' + m_addresses.join(u'\n');
+    return m_pageVersion + u' '
+        + QString::fromLatin1(QCryptographicHash::hash(said.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 QString CUpdateInfo::FileMd5(const QString& path)
 {
     QFile file(path);
@@ -114,6 +121,10 @@ QString CUpdateInfo::FileMd5(const QString& path)
 
 bool CUpdateInfo::CheckDigest(const QString& path) const
 {
-    const QString md5 = FileMd5(path);
+    return MatchesDigest(FileMd5(path));
+}
+
+bool CUpdateInfo::MatchesDigest(const QString& md5) const
+{
     return !md5.isEmpty() && md5.compare(m_pageDigest, Qt::CaseInsensitive) == 0;
 }

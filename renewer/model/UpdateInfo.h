@@ -29,11 +29,16 @@ public:
     // third part is the smaller; the other parts play no role.
     static bool IsNewer(const QString& installed, const QString& page);
 
+    // The page version followed by a hash of what the page says about it (digest, addresses):
+    // changes whenever the page offers the version differently.
+    QString PageFingerprint() const;
+
     // Downloads a due update (or installs one downloaded before); logs when none is due.
     void StartDownload();
 
     // Whether the file's MD5 equals the page digest (hex digits in either case).
     bool CheckDigest(const QString& path) const;
+    bool MatchesDigest(const QString& md5) const;
     // The file's MD5 as 32 lowercase hex digits; empty when it cannot be read.
     static QString FileMd5(const QString& path);
 

@@ -39,3 +39,8 @@ void CUpdaterIni::WriteInstall(bool pending)
     platform::profile::writeString(GetPath(), kSetting, QStringLiteral("install"),
                                    pending ? QStringLiteral("1") : QStringLiteral("0"));
 }
+
+void CUpdaterIni::WriteRefused(const QString& pageFingerprint)
+{
+    platform::profile::writeString(GetPath(), kSetting, QStringLiteral("refused"), pageFingerprint);
+}

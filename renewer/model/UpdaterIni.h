@@ -25,4 +25,8 @@ public:
     static QString GetPageUrl() { return ReadKey(QStringLiteral("url")); }
     // [setting] publickey: the Ed25519 key packages are signed with (base64).
     static QString GetPublicKey() { return ReadKey(QStringLiteral("publickey")); }
+    // [setting] refused: the page (CUpdateInfo::PageFingerprint) whose package was refused;
+    // its version is not downloaded again until the page changes.
+    static QString GetRefused() { return ReadKey(QStringLiteral("refused")); }
+    static void WriteRefused(const QString& pageFingerprint);
 };

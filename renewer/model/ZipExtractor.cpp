@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <minizip/ioapi.h>
 #include <minizip/unzip.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +24,18 @@ constexpr int kBlockBytes = 2048;
 bool isMyData(const QString& firstPart)
 {
     return firstPart.compare(QStringLiteral("MyData"), Qt::CaseInsensitive) == 0;
+}
+
+// minizip's stdio functions over a duplicate of the descriptor passed as `opaque`.
+voidpf openDescriptor(voidpf opaque, const void*, int)
+{
+    const int fd = ::dup(*static_cast<const int*>(opaque));
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 } // namespace
@@ -50,6 +65,24 @@ bool CZipExtractor::Open(const QString& archivePath)
     return m_zip != nullptr;
 }
 
+bool CZipExtractor::Open(int fd)
+{
+    Close();
+    if (fd < 0)
+        return false;
+    zlib_filefunc64_def functions;
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = openDescriptor;
+    m_source = fd;
+    functions.opaque = &m_source;
+    m_zip = unzOpen2_64("package", &functions);
+    if (!m_zip) {
+        m_error = QStringLiteral("无法打开安装包");
+        m_archiveFault = true;
+    }
+    return m_zip != nullptr;
+}
+
 bool CZipExtractor::Close()
 {
     if (!m_zip)
@@ -65,12 +98,14 @@ bool CZipExtractor::ReadEntry(Entry& entry)
     char name[4096];
     if (unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
         m_error = QStringLiteral("安装包的目录已损坏");
+        m_archiveFault = true;
         return false;
     }
     const QByteArray raw(name, qsizetype(qMin<uLong>(info.size_filename, sizeof name - 1)));
     entry.name = (info.flag & 0x800) ? QString::fromUtf8(raw) : platform::fromAnsi(raw);
     auto refuse = [&](const QString& why) {
         m_error = QStringLiteral("安装包的条目 %1 %2，拒绝安装").arg(entry.name, why);
+        m_archiveFault = true;
         return false;
     };
 
@@ -112,6 +147,7 @@ bool CZipExtractor::ExtractAll(const QString& folder)
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(m_zip, &global) != UNZ_OK || global.number_entry == 0) {
         m_error = QStringLiteral("安装包是空的");
+        m_archiveFault = true;
         return false;
     }
     // First every entry is checked, so a refused package writes nothing.
@@ -129,6 +165,7 @@ bool CZipExtractor::ExtractAll(const QString& folder)
         }
         if (status != UNZ_END_OF_LIST_OF_FILE) {
             m_error = QStringLiteral("安装包的目录已损坏");
+            m_archiveFault = true;
             return false;
         }
     }
@@ -155,6 +192,7 @@ bool CZipExtractor::ExtractEntry(const Entry& entry, const QString& folder)
     }
     if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
         m_error = QStringLiteral("无法读取安装包的条目 %1").arg(entry.name);
+        m_archiveFault = true;
         return false;
     }
     char block[kBlockBytes];
@@ -169,8 +207,10 @@ bool CZipExtractor::ExtractEntry(const Entry& entry, const QString& folder)
     }
     // The CRC is checked when the entry is closed.
     if (unzCloseCurrentFile(m_zip) != UNZ_OK || n < 0) {
-        if (ok)
+        if (ok) {
             m_error = QStringLiteral("安装包的条目 %1 已损坏").arg(entry.name);
+            m_archiveFault = true;
+        }
         ok = false;
     }
     file.close();

@@ -16,11 +16,16 @@ public:
     CZipExtractor& operator=(const CZipExtractor&) = delete;
 
     bool Open(const QString& archivePath);
+    // Reads the archive through a duplicate of `fd`, an open file that stays the caller's.
+    bool Open(int fd);
     // Creates `folder` as needed and extracts every entry; false at the first refusal or failure.
     bool ExtractAll(const QString& folder);
     bool Close();
 
     QString GetErrorMessage() const { return m_error; }
+    // Whether the last failure lies in the archive itself (a refused or damaged entry) rather
+    // than in writing the files out.
+    bool IsArchiveFault() const { return m_archiveFault; }
 
 private:
     struct Entry;
@@ -28,5 +33,7 @@ private:
     bool ExtractEntry(const Entry& entry, const QString& folder);
 
     void* m_zip = nullptr;
+    int m_source = -1;
     QString m_error;
+    bool m_archiveFault = false;
 };

@@ -6,8 +6,10 @@
 #include "platform/testsupport/TestEnvironment.h"
 #include "platform/version/FileVersion.h"
 #include "renewer/model/DownloadPack.h"
+#include "renewer/model/PackageSignature.h"
 #include "renewer/model/ProgressNotifier.h"
 #include "renewer/model/UpdateLog.h"
+#include "renewer/model/UpdaterIni.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -131,11 +133,13 @@ TEST_F(DownloadTest, OtherAnswersLeaveThePartAsItWas)
 TEST_F(DownloadTest, CompleteDownloadWithTheWrongDigestIsDropped)
 {
     Publish(QString::fromLatin1(Md5("something else")));
+    testsupport::MessageBoxRecorder boxes;
     CDownloadPack().Run();
     EXPECT_FALSE(QFile::exists(Part()));
     EXPECT_FALSE(QFile::exists(Package()));
     EXPECT_EQ(InstallValue(), QString());
     EXPECT_TRUE(TodayLog().contains(platform::toAnsi(QStringLiteral("下载的安装包文件MD5校验失败，删除该文件。"))));
+    EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 TEST_F(DownloadTest, NothingIsFetchedWithoutKeyUpdateOrUrl)
@@ -203,4 +207,80 @@ TEST_F(DownloadTest, DownloadedPackageIsInstalledByTheNextRun)
     const qsizetype requests = PackageRequests().size();
     CDownloadPack().Run();
     EXPECT_EQ(PackageRequests().size(), requests);
+}
+
+TEST_F(DownloadTest, PartLongerThanThePackageStartsOver)
+{
+    // What a package replaced on the server by a shorter one leaves: the server answers 416.
+    ASSERT_TRUE(testsupport::writeFile(Part(), m_package + QByteArray(5000, 'x')));
+    const qsizetype logStart = TodayLog().size();
+    CDownloadPack().Run();
+
+    const auto requests = PackageRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].range, "bytes=" + QByteArray::number(m_package.size() + 5000) + '-');
+    EXPECT_EQ(requests[1].range, QByteArray());
+    EXPECT_EQ(FileBytes(Package()), m_package);
+    EXPECT_FALSE(QFile::exists(Part()));
+    EXPECT_EQ(InstallValue(), QStringLiteral("1"));
+    const QByteArray log = TodayLog().mid(logStart);
+    EXPECT_TRUE(log.contains(platform::toAnsi(
+        QStringLiteral("服务器不接受从第 %1 字节续传 %2，从头下载。").arg(m_package.size() + 5000).arg(m_server.Url(QStringLiteral("/pkg.zip"))))))
+        << log.toStdString();
+}
+
+TEST_F(DownloadTest, RefusedDownloadIsToldOnceAndNotFetchedAgainUntilThePageChanges)
+{
+    const struct Case {
+        const char* what;
+        bool otherKey;
+        QString userText;
+    } cases[] = {
+        {"signature by another key", true, QStringLiteral("升级文件 Merovast6.0.11.0.zip 的签名校验失败，不是正式发布的升级包，已拒绝升级。")},
+        {"wrong digest", false, QStringLiteral("升级文件 Merovast6.0.11.0.zip 的MD5校验码与升级信息不符，不是正式发布的升级包，已拒绝升级。")},
+    };
+    const QByteArray otherKey = package_signature::MakeKeyPair().secretKey;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Publish(QString::fromLatin1(Md5(m_package)));
+        if (c.otherKey) {
+            const QString file = testsupport::makeTempDir() + QStringLiteral("/pkg.zip");
+            ASSERT_TRUE(testsupport::writeFile(file, m_package));
+            Sign(file, otherKey);
+            m_server.SetFile("/pkg.zip.sig", FileBytes(file + QStringLiteral(".sig")));
+        } else {
+            m_server.SetFile("/pkg.zip", m_package + "tampered");
+        }
+        CUpdaterIni::WriteInstall(false);
+        int done = 0;
+        const auto connection = QObject::connect(&CProgressNotifier::Singleton(), &CProgressNotifier::downloadDone,
+                                                 [&] { ++done; });
+        const qsizetype before = PackageRequests().size();
+        testsupport::MessageBoxRecorder boxes;
+        CDownloadPack().Run();
+        EXPECT_EQ(PackageRequests().size(), before + 1);
+        EXPECT_EQ(InstallValue(), QStringLiteral("0"));
+        EXPECT_EQ(done, 0);
+        EXPECT_FALSE(QFile::exists(Package()));
+        EXPECT_FALSE(QFile::exists(Part()));
+        EXPECT_EQ(boxes.texts(), QStringList({c.userText + QStringLiteral("\n升级信息更新之前不会再下载这个版本。")}));
+
+        // Later runs neither fetch nor tell again.
+        CDownloadPack().Run();
+        CDownloadPack().Run();
+        EXPECT_EQ(PackageRequests().size(), before + 1);
+        EXPECT_EQ(boxes.texts().size(), 1);
+        EXPECT_EQ(InstallValue(), QStringLiteral("0"));
+
+        // A page that changes is followed again.
+        m_package += "republished";
+        Publish(QString::fromLatin1(Md5(m_package)));
+        CDownloadPack().Run();
+        EXPECT_EQ(FileBytes(Package()), m_package);
+        EXPECT_EQ(InstallValue(), QStringLiteral("1"));
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(boxes.texts().size(), 1);
+        QObject::disconnect(connection);
+        QFile::remove(Package());
+    }
 }

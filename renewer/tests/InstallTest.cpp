@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace renewer_test;
@@ -51,6 +53,11 @@ protected:
     }
 
     QString Program(const QString& name) const { return m_program + u'/' + name; }
+    QString RefusedValue() const
+    {
+        return platform::profile::getString(m_program + QStringLiteral("/Renewer.ini"), QStringLiteral("setting"),
+                                            QStringLiteral("refused"));
+    }
 
     void MakePackage(const QList<ZipEntry>& entries, bool sign = true)
     {
@@ -64,6 +71,7 @@ protected:
     {
         CUpdateInfo info(platform::readFileVersion(Program(QStringLiteral("merovast"))));
         const QString md5 = digest.isEmpty() ? QString::fromLatin1(Md5(FileBytes(PackagePath(kVersion)))) : digest;
+        info.SetPageVersion(kVersion.toLatin1());
         info.SetPageDigest(md5.toLatin1());
         CPackageDownloader downloader(info);
         return downloader.InstallStep(PackagePath(kVersion), md5, downloader.GetUnpackDir());
@@ -141,27 +149,35 @@ TEST_F(InstallTest, AnsweringNoKeepsThePackageForLater)
 TEST_F(InstallTest, RefusedPackagesLeaveTheProgramFolderAsItWas)
 {
     const QByteArray otherKey = package_signature::MakeKeyPair().secretKey;
+    const QString notGenuine = QStringLiteral("不是正式发布的升级包，已拒绝升级。");
+    const QString refused = QStringLiteral("拒绝安装\n已拒绝升级，原有程序未作改动。");
     const struct Case {
         const char* what;
         QList<ZipEntry> entries;
         enum { Signed, OtherKey, Unsigned } signing = Signed;
         bool wrongDigest = false;
-        const char* message = nullptr; // expected in a message box
+        bool asked = true;       // the user is asked (and answers yes) before the refusal
+        QString message;         // in the last message box
+        bool refusesTheVersion = true; // [setting] refused names it afterwards
     } cases[] = {
-        {"wrong MD5", kGoodEntries, Case::Signed, true},
-        {"wrong signature", kGoodEntries, Case::OtherKey},
-        {"missing signature", kGoodEntries, Case::Unsigned},
-        {"parent entry", {{"a.txt", "new a"}, {"../evil.txt", "evil"}}},
-        {"folder then parent", {{"sub/../../evil.txt", "evil"}}},
-        {"absolute name", {{"a.txt", "new a"}, {"/tmp/renewer-test-evil.txt", "evil"}}},
-        {"drive name", {{"C:/evil.txt", "evil"}}},
-        {"symlink", {{"a.txt", "new a"}, {"link", "/etc/passwd", 0120777}}},
-        {"device", {{"dev", "", 0020644}}},
+        {"wrong MD5", kGoodEntries, Case::Signed, true, false, notGenuine},
+        {"wrong signature", kGoodEntries, Case::OtherKey, false, false, notGenuine},
+        {"missing signature", kGoodEntries, Case::Unsigned, false, false, notGenuine},
+        {"parent entry", {{"a.txt", "new a"}, {"../evil.txt", "evil"}}, Case::Signed, false, true, refused},
+        {"folder then parent", {{"sub/../../evil.txt", "evil"}}, Case::Signed, false, true, refused},
+        {"absolute name", {{"a.txt", "new a"}, {"/tmp/renewer-test-evil.txt", "evil"}}, Case::Signed, false, true,
+         refused},
+        {"drive name", {{"C:/evil.txt", "evil"}}, Case::Signed, false, true, refused},
+        {"symlink", {{"a.txt", "new a"}, {"link", "/etc/passwd", 0120777}}, Case::Signed, false, true, refused},
+        {"device", {{"dev", "", 0020644}}, Case::Signed, false, true, refused},
+        // The disk, not the package: it is downloaded again.
         {"file over a folder midway", {{"a.txt", "new a"}, {"b.txt", "new b"}, {"sub", "file"}}, Case::Signed, false,
-         "sub -> "},
+         true, QStringLiteral("原有程序已恢复"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        platform::profile::writeString(m_program + QStringLiteral("/Renewer.ini"), QStringLiteral("setting"),
+                                       QStringLiteral("refused"), QString());
         MakePackage(c.entries, c.signing == Case::Signed);
         if (c.signing == Case::OtherKey)
             Sign(PackagePath(kVersion), otherKey);
@@ -170,15 +186,86 @@ TEST_F(InstallTest, RefusedPackagesLeaveTheProgramFolderAsItWas)
         EXPECT_FALSE(InstallStep(c.wrongDigest ? QStringLiteral("0123456789abcdef0123456789abcdef") : QString()));
         EXPECT_EQ(Snapshot(m_program), before);
         EXPECT_FALSE(QFile::exists(PackagePath(kVersion)));
+        EXPECT_FALSE(QFile::exists(PackagePath(kVersion) + QStringLiteral(".sig")));
         EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/renewer-test-evil.txt")));
         EXPECT_FALSE(QFile::exists(m_downloads + QStringLiteral("/evil.txt")));
-        if (c.message) {
-            ASSERT_EQ(boxes.texts().size(), 2);
-            EXPECT_TRUE(boxes.texts()[1].contains(QString::fromLatin1(c.message))) << boxes.texts()[1].toStdString();
-            EXPECT_TRUE(boxes.texts()[1].contains(QStringLiteral("原有程序已恢复")));
-        } else {
-            EXPECT_LE(boxes.texts().size(), 1);
+        EXPECT_EQ(InstallValue(), c.asked ? QStringLiteral("0") : QString());
+        EXPECT_EQ(RefusedValue().startsWith(kVersion + u' '), c.refusesTheVersion) << RefusedValue().toStdString();
+        ASSERT_EQ(boxes.texts().size(), c.asked ? 2 : 1);
+        if (c.asked) {
+            EXPECT_EQ(boxes.texts()[0], QStringLiteral("发现新的版本，需要升级 松岚工程量计算软件 吗？"));
         }
+        EXPECT_TRUE(boxes.texts().back().contains(c.message)) << boxes.texts().back().toStdString();
+    }
+}
+
+TEST_F(InstallTest, PackageChangedWhileTheUserIsAskedIsNeverInstalled)
+{
+    const QString evil = testsupport::makeTempDir() + QStringLiteral("/evil.zip");
+    ASSERT_TRUE(WriteZip(evil, {{"a.txt", "evil a"}, {"evil.txt", "evil"}}));
+    const QString elsewhere = testsupport::makeTempDir() + QStringLiteral("/good.zip");
+    const QString package = PackagePath(kVersion);
+    const struct Case {
+        const char* what;
+        std::function<bool()> swap;
+    } cases[] = {
+        {"renamed over", [&] { return QFile::remove(package) && QFile::copy(evil, package); }},
+        {"rewritten in place", [&] { return testsupport::writeFile(package, FileBytes(evil)); }},
+        {"replaced by a link", [&] {
+             return QFile::rename(package, elsewhere) && QFile::link(evil, package);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(elsewhere);
+        MakePackage(kGoodEntries);
+        const auto before = Snapshot(m_program);
+        QStringList asked;
+        bool swapped = false;
+        testsupport::MessageBoxRecorder restoresTheFailingHandler;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            asked << request.text;
+            if (request.text.startsWith(QStringLiteral("发现新的版本")))
+                swapped = c.swap();
+            // Should anything be installed, nothing is started.
+            return request.text.startsWith(QStringLiteral("升级完成")) ? platform::IDNO : platform::IDYES;
+        });
+        EXPECT_FALSE(InstallStep());
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(Snapshot(m_program), before);
+        EXPECT_FALSE(QFileInfo::exists(Program(QStringLiteral("evil.txt"))));
+        EXPECT_EQ(InstallValue(), QStringLiteral("0"));
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_TRUE(asked[1].contains(QStringLiteral("在确认升级期间被改动"))) << asked[1].toStdString();
+        EXPECT_FALSE(QFileInfo(package).isSymLink() || QFileInfo::exists(package));
+        EXPECT_EQ(FileBytes(evil).isEmpty(), false) << "a link is removed, never its target";
+    }
+}
+
+TEST_F(InstallTest, LinkedPackageOrSignatureIsNeverFollowed)
+{
+    const QString real = testsupport::makeTempDir();
+    for (const bool linkPackage : {true, false}) {
+        SCOPED_TRACE(linkPackage ? "package" : "signature");
+        MakePackage(kGoodEntries);
+        const QString linked = linkPackage ? PackagePath(kVersion) : PackagePath(kVersion) + QStringLiteral(".sig");
+        const QString target = real + QStringLiteral("/") + QFileInfo(linked).fileName();
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::rename(linked, target));
+        ASSERT_TRUE(QFile::link(target, linked));
+        const auto before = Snapshot(m_program);
+        QStringList asked;
+        testsupport::MessageBoxRecorder restoresTheFailingHandler;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            asked << request.text;
+            return request.text.startsWith(QStringLiteral("升级完成")) ? platform::IDNO : platform::IDYES;
+        });
+        EXPECT_FALSE(InstallStep(QString::fromLatin1(Md5(FileBytes(target)))));
+        EXPECT_EQ(Snapshot(m_program), before);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("已拒绝升级"))) << asked[0].toStdString();
+        EXPECT_FALSE(QFileInfo(linked).isSymLink());
+        EXPECT_TRUE(QFile::exists(target));
     }
 }
 

@@ -3,9 +3,11 @@
 #include "RenewerTestSupport.h"
 
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/testsupport/TestEnvironment.h"
 #include "renewer/app/UpdaterDlg.h"
 #include "renewer/model/DownloadPack.h"
+#include "renewer/model/PackageSignature.h"
 #include "renewer/model/ProgressNotifier.h"
 #include "renewer/model/UpdateLog.h"
 
@@ -97,6 +99,41 @@ TEST_F(UpdaterDlgTest, DownloadRunsHiddenWithProgressInTheTipAndEndsItself)
     const qsizetype done = log.indexOf(Ansi(QStringLiteral("升级文件下载已经完成,主程序将在下次启动时完成升级。")));
     EXPECT_GT(done, log.indexOf(Ansi(QStringLiteral("已经完成下载 100%"))));
     EXPECT_FALSE(log.contains(Ansi(QStringLiteral("CSystemTray::MaximiseFromTray..."))));
+}
+
+TEST_F(UpdaterDlgTest, ARefusedDownloadComesOutOnceWithoutTheBalloon)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STANDIN_OLD), m_program + QStringLiteral("/merovast")));
+    TestHttpServer server;
+    const QByteArray package(100000, 'p');
+    const QString file = testsupport::makeTempDir() + QStringLiteral("/pkg.zip");
+    ASSERT_TRUE(testsupport::writeFile(file, package));
+    Sign(file, package_signature::MakeKeyPair().secretKey);
+    server.SetFile("/pkg.zip", package);
+    server.SetFile("/pkg.zip.sig", FileBytes(file + QStringLiteral(".sig")));
+    server.SetFile("/page.html", Page(QStringLiteral("6.0.11.0"), {server.Url(QStringLiteral("/pkg.zip"))},
+                                      QString::fromLatin1(Md5(package))));
+    WriteIni(server.Url(QStringLiteral("/page.html")));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        CUpdaterDlg dialog([] { CDownloadPack().Run(); });
+        QStringList shownOverTheWindow;
+        testsupport::MessageBoxRecorder restoresTheFailingHandler;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            if (dialog.isVisible())
+                shownOverTheWindow << request.text;
+            return platform::IDOK;
+        });
+        ASSERT_TRUE(RunUntilClosed(dialog));
+        EXPECT_EQ(shownOverTheWindow.size(), run == 0 ? 1 : 0);
+        if (run == 0) {
+            EXPECT_TRUE(shownOverTheWindow.value(0).contains(QStringLiteral("签名校验失败")));
+        }
+    }
+    EXPECT_FALSE(NewLog().contains(Ansi(QStringLiteral("升级文件下载已经完成"))));
+    EXPECT_TRUE(NewLog().contains(Ansi(QStringLiteral("安装包签名校验失败，删除该文件。"))));
+    EXPECT_FALSE(QFile::exists(PackagePath(QStringLiteral("6.0.11.0"))));
 }
 
 TEST_F(UpdaterDlgTest, AnInstallationComesOutAndTheWindowClosesWhenItEnds)
