@@ -386,7 +386,8 @@ TEST(PldFile, PictureRowsOfEveryDepthAndRowLength)
             ASSERT_EQ(loadBytes(doc, emptyDrawing("2.0") + block + bits + fromHex("FFFFFF00")), QString());
             const QImage image = doc.store().m_picture.image();
             ASSERT_EQ(image.size(), QSize(width, height));
-            EXPECT_EQ(image.format(), QImage::Format_RGB32);
+            // One-bit pictures stay one bit deep, so they are written back as they came.
+            EXPECT_EQ(image.format(), bitsPerPixel == 1 ? QImage::Format_Mono : QImage::Format_RGB32);
             int wrong = 0;
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
