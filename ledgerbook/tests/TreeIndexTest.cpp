@@ -1,19 +1,11 @@
 // Finding nodes by id and their parents through the tree index must answer as a walk over
 // the tree does, whatever edit, undo, redo, paste or load came before.
+#include "DocumentTestSupport.h"
 #include "RowsTestSupport.h"
-#include "TreeTestSupport.h"
 
 #include "corestone/services/TreeNode.h"
 #include "ledgerbook/model/CalcPart.h"
-#include "ledgerbook/model/clipboard/LedgerbookClipFormat.h"
-#include "ledgerbook/model/commands/NodeCmdMng.h"
-#include "ledgerbook/model/doc/LedgerbookImpl.h"
-#include "ledgerbook/model/tree/TreeIndex.h"
-#include "ledgerbook/reports/ReportCatalogue.h"
 #include "traitboard/model/PropInfo.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <set>
 
@@ -48,28 +40,8 @@ CEaRCps* walkParent(CEaRCps* holder, const CEleAndRstBase* node)
     return nullptr;
 }
 
-class TreeIndexTest : public TreeFixture {
+class TreeIndexTest : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        TreeFixture::SetUp();
-        wordName = "/merovast-index-kind-" + QByteArray::number(getpid());
-        CLedgerbookClipFormat::UseKindWordName(wordName);
-        CLedgerbookClipFormat::SetClipboard(&clipboard);
-        CNodeCmdMng::Singleton().FillSlots();
-        doc = CLedgerbookImpl::CreateObj(QStringLiteral("CLedgerbookFormatVer2"));
-        doc->OnNewProject();
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        CReportCatalogue::Singleton().SetAllStale(true);
-        CLedgerbookClipFormat::SetClipboard(nullptr);
-        shm_unlink(wordName.constData());
-        CNodeCmdMng::Singleton().Clear();
-        TreeFixture::TearDown();
-    }
-
     // Notes every node now in the tree, then checks every id and node ever noted (and a few
     // never made) against the walk: lookups from the root and from each composite, parents.
     void expectIndexMatchesWalk(const char* step)
@@ -122,9 +94,6 @@ protected:
         doc->SetNodeProperty(id, CPropInfo(QStringLiteral("名称"), name, {}, CPropInfo::text, nullptr, true));
     }
 
-    QByteArray wordName;
-    MemoryClipboard clipboard;
-    std::unique_ptr<CLedgerbookImpl> doc;
     std::set<std::uint32_t> seenIds;
     std::set<CEleAndRstBase*> seenNodes;
 };
