@@ -71,9 +71,37 @@ void BM_CalculateWithFunctions(benchmark::State& state)
     runFormulas(state, functionFormulas());
 }
 
+// One formula of two variables, as a calculation item evaluates it again and again.
+const QString& twoVariableFormula()
+{
+    static const QString formula = QStringLiteral("(L+B)*2*0.001");
+    return formula;
+}
+
+void BM_CalculateTwoVariables(benchmark::State& state)
+{
+    express::F_MyExpress& e = boundEvaluator();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.Calculate(twoVariableFormula()));
+    state.SetItemsProcessed(state.iterations());
+}
+
+#ifndef MEROVAST_BENCH_NO_COMPILE
+void BM_EvaluateCompiledTwoVariables(benchmark::State& state)
+{
+    express::F_MyExpress& e = boundEvaluator();
+    const std::shared_ptr<const express::CFormulaCode> code = e.Compile(twoVariableFormula());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.Evaluate(*code));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluateCompiledTwoVariables);
+#endif
+
 } // namespace
 
 BENCHMARK(BM_CalculateArithmetic);
 BENCHMARK(BM_CalculateWithFunctions);
+BENCHMARK(BM_CalculateTwoVariables);
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
-// Writing and reading the project body of 1,000 components with 100 rows each, with rows
+// Writing and reading the project body of 100,000 or 1,000,000 rows (100 to a component, in
+// ten folders), with rows
 // that carry a calculation item's stored data and with rows of one number (the cost of the
 // tree's records alone).
 #include "ironcat/model/CacheSpec.h"
@@ -49,7 +50,7 @@ public:
 PLATFORM_IMPLEMENT_SERIAL(BareRow, CElementResult, platform::VERSIONABLE_SCHEMA | 0)
 
 template<class Row>
-void buildProject()
+void buildProject(std::int64_t rows)
 {
     ELEMENT::CNodeClassRegistry::Singleton().Add(&ItemRow::class_record());
     ELEMENT::CNodeClassRegistry::Singleton().Add(&BareRow::class_record());
@@ -60,7 +61,7 @@ void buildProject()
     for (int f = 0; f < 10; ++f) {
         auto* folder = new CElementFolder;
         root->InsertChild(folder, -1);
-        for (int c = 0; c < 100; ++c) {
+        for (std::int64_t c = 0; c < rows / 1000; ++c) {
             auto* component = new CStlStructEle2(QString::number(c));
             folder->InsertChild(component, -1);
             for (int r = 0; r < 100; ++r) {
@@ -88,18 +89,18 @@ QByteArray saveBody()
 template<class Row>
 void SaveBody(benchmark::State& state)
 {
-    buildProject<Row>();
+    buildProject<Row>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(saveBody().size());
-    state.SetItemsProcessed(state.iterations() * 100000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SaveBody<ItemRow>)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveBody<BareRow>)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveBody<ItemRow>)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveBody<BareRow>)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 template<class Row>
 void LoadBody(benchmark::State& state)
 {
-    buildProject<Row>();
+    buildProject<Row>(state.range(0));
     const QByteArray bytes = saveBody();
     for (auto _ : state) {
         // Emptying the previous model is timed with the next load, as opening a file does.
@@ -107,21 +108,21 @@ void LoadBody(benchmark::State& state)
         platform::CArchive ar(&file, platform::CArchive::load);
         ELEMENT::CProjectBody::Serialize(ar);
     }
-    state.SetItemsProcessed(state.iterations() * 100000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(LoadBody<ItemRow>)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadBody<BareRow>)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBody<ItemRow>)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBody<BareRow>)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void EmptyModelOnly(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        buildProject<ItemRow>();
+        buildProject<ItemRow>(state.range(0));
         state.ResumeTiming();
         ELEMENT::CProjectBody::EmptyModel();
     }
 }
-BENCHMARK(EmptyModelOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyModelOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

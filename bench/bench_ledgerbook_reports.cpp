@@ -1,5 +1,5 @@
-// The six report tables over a project of 100,000 result rows: 1,000 components in 10
-// folders, rows of 40 specifications, 4 grades and 4 counts.
+// The six report tables over a project of 100,000 (or 1,000,000) result rows: components of
+// 100 rows in 10 folders, rows of 40 specifications, 4 grades and 4 counts.
 #include "ironcat/model/CacheSpec.h"
 #include "ironcat/library/MatGrade.h"
 #include "ledgerbook/model/body/ProjectBody.h"
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void buildProject()
+void buildProject(std::int64_t rows = 100000)
 {
     ELEMENT::CProjectBody::EmptyModel();
     CRootFolder* root = ELEMENT::CTreeHolder::Singleton().GetRoot();
@@ -35,7 +35,7 @@ void buildProject()
         folder->SetName(QString::number(f));
         folder->SetCoef(2);
         root->InsertChild(folder, -1);
-        for (int c = 0; c < 100; ++c) {
+        for (std::int64_t c = 0; c < rows / 1000; ++c) {
             auto* component = new CStlStructEle2(QString::number(c));
             component->SetCategory(QString::number(c % 7));
             folder->InsertChild(component, -1);
@@ -67,7 +67,7 @@ void printPages(IStatObj& table)
 
 void AllSixTables(benchmark::State& state)
 {
-    buildProject();
+    buildProject(state.range(0));
     CReportTblOpt::Singleton().SetStatType({1, 1});
     CReportTblOpt::Singleton().SetSelectAll(true);
     for (auto _ : state) {
@@ -75,9 +75,9 @@ void AllSixTables(benchmark::State& state)
         for (IStatObj* table : CReportCatalogue::Singleton().GetTables())
             printPages(*table);
     }
-    state.SetItemsProcessed(state.iterations() * 100000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(AllSixTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllSixTables)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One table at a time (catalogue order), to see which pass costs what.
 void OneTable(benchmark::State& state)

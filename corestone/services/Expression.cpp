@@ -40,15 +40,15 @@ qsizetype CExpression::Parse(QStringView text)
     m_text = text;
     m_pos = 0;
     m_nesting = 0;
-    m_code.clear();
+    m_program.m_code.clear();
     m_stackHeight = 0;
-    m_maxStackHeight = 0;
+    m_program.m_maxStackHeight = 0;
     m_names.clear();
 
     const bool ok = parseExpression() && m_pos == m_text.size();
     if (ok)
         return -1;
-    m_code.clear();
+    m_program.m_code.clear();
     m_names.clear();
     return m_pos;
 }
@@ -256,31 +256,47 @@ void CExpression::emit(Op op)
     default:
         break;
     }
-    m_code.push_back({op, 0.0, nullptr});
+    m_program.m_code.push_back({op, 0.0, nullptr});
 }
 
 void CExpression::emitConstant(double value)
 {
-    m_code.push_back({Op::Constant, value, nullptr});
-    m_maxStackHeight = std::max(m_maxStackHeight, ++m_stackHeight);
+    m_program.m_code.push_back({Op::Constant, value, nullptr});
+    m_program.m_maxStackHeight = std::max(m_program.m_maxStackHeight, ++m_stackHeight);
 }
 
 void CExpression::emitVariable(const double* value)
 {
-    m_code.push_back({Op::Variable, 0.0, value});
-    m_maxStackHeight = std::max(m_maxStackHeight, ++m_stackHeight);
+    m_program.m_code.push_back({Op::Variable, 0.0, value});
+    m_program.m_maxStackHeight = std::max(m_program.m_maxStackHeight, ++m_stackHeight);
 }
 
 double CExpression::Evaluate(bool* divisionByZero)
 {
-    *divisionByZero = false;
-    if (m_code.empty() || !m_table)
+    if (!m_table) {
+        *divisionByZero = false;
         return 0;
-    if (m_stack.size() < static_cast<std::size_t>(m_maxStackHeight))
-        m_stack.resize(static_cast<std::size_t>(m_maxStackHeight));
+    }
+    return Run(m_program, m_stack, divisionByZero);
+}
+
+CExpression::Code CExpression::TakeCode()
+{
+    Code code = std::move(m_program);
+    m_program = Code();
+    return code;
+}
+
+double CExpression::Run(const Code& program, std::vector<double>& stack, bool* divisionByZero)
+{
+    *divisionByZero = false;
+    if (program.m_code.empty())
+        return 0;
+    if (stack.size() < static_cast<std::size_t>(program.m_maxStackHeight))
+        stack.resize(static_cast<std::size_t>(program.m_maxStackHeight));
     // `top` points just past the topmost value.
-    double* top = m_stack.data();
-    for (const Instruction& in : m_code) {
+    double* top = stack.data();
+    for (const Instruction& in : program.m_code) {
         switch (in.op) {
         case Op::Constant:
             *top++ = in.constant;

@@ -42,6 +42,12 @@ public:
     // give 0 in their place.
     double Evaluate(bool* divisionByZero);
 
+    class Code;
+    // The code of the last successful parse, taken away from the parser.
+    Code TakeCode();
+    // The value of code as Evaluate gives it; `stack` is scratch space.
+    static double Run(const Code& code, std::vector<double>& stack, bool* divisionByZero);
+
     // Variable names of the last successful parse, in text order, with repeats.
     const QStringList& collectedNames() const { return m_names; }
 
@@ -78,6 +84,21 @@ private:
         const double* variable;
     };
 
+public:
+    // Postfix code whose variables point into the parser's table: it stays valid while the
+    // table lives, and reads each variable's value at the time it runs.
+    class Code {
+    public:
+        bool IsEmpty() const { return m_code.empty(); }
+
+    private:
+        friend class CExpression;
+        std::vector<Instruction> m_code;
+        int m_maxStackHeight = 0;
+    };
+
+private:
+
     bool parseLevel(bool (CExpression::*operand)(), char16_t first, Op firstOp, char16_t second, Op secondOp);
     bool parseExpression();
     bool parseTerm();
@@ -101,9 +122,8 @@ private:
     QStringView m_text;
     qsizetype m_pos = 0;
     int m_nesting = 0;
-    std::vector<Instruction> m_code;
+    Code m_program;
     int m_stackHeight = 0;
-    int m_maxStackHeight = 0;
     std::vector<double> m_stack;
     QStringList m_names;
 };

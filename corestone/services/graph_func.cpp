@@ -233,6 +233,86 @@ double graph_func::CalLen(double x1, double y1, double theta, double x2, double 
     return h * c / (2 * std::sin(radiusSweep(h) / 2));
 }
 
+namespace {
+
+// A box that holds an edge (x1, y1, x2, y2, sweep) and every crossing point the tests can
+// report on it: an arc of at most half a turn lies in the circle on its chord, a larger one
+// in its whole circle.
+struct EdgeBox {
+    double minX, minY, maxX, maxY;
+    std::size_t edge;
+};
+
+EdgeBox edgeBox(const double* e, std::size_t edge)
+{
+    EdgeBox box{std::min(e[0], e[2]), std::min(e[1], e[3]), std::max(e[0], e[2]), std::max(e[1], e[3]), edge};
+    if (e[4] == 0.0)
+        return box;
+    double cx = (e[0] + e[2]) / 2;
+    double cy = (e[1] + e[3]) / 2;
+    double r = chord(e[0], e[1], e[2], e[3]) / 2;
+    if (!(std::fabs(e[4]) <= kPi)) {
+        const graph_func::CCenRadii o = graph_func::CalCircleCen(e[0], e[1], e[2], e[3], e[4], false);
+        cx = o.x;
+        cy = o.y;
+        r = std::fabs(o.r);
+    }
+    box.minX = std::min(box.minX, cx - r);
+    box.minY = std::min(box.minY, cy - r);
+    box.maxX = std::max(box.maxX, cx + r);
+    box.maxY = std::max(box.maxY, cy + r);
+    return box;
+}
+
+// Only edges whose boxes overlap can cross: a sweep over the boxes sorted by their left side
+// tests those pairs alone, each in the order of the full pairwise test. Outlines with values
+// that are not finite keep the full test, whose comparisons decide them as before.
+bool anyEdgesCut(const std::vector<double>& edges, std::size_t n)
+{
+    const bool finite = std::all_of(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(5 * n),
+                                    [](double v) { return std::isfinite(v); });
+    std::vector<EdgeBox> boxes;
+    double extent = 0;
+    if (finite) {
+        boxes.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            boxes.push_back(edgeBox(&edges[5 * k], k));
+            const EdgeBox& b = boxes.back();
+            extent = std::max({extent, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        }
+    }
+    if (!finite || !std::isfinite(extent)) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (graph_func::IsPLineCutA(&edges[5 * i], &edges[5 * j]))
+                    return true;
+        return false;
+    }
+    // Crossing points are computed, not exact, and arcs of one circle match within the
+    // coincidence distance: boxes are widened by more than both.
+    const double margin = 4 * kCoincide + extent * 1e-9;
+    for (EdgeBox& b : boxes) {
+        b.minX -= margin;
+        b.minY -= margin;
+        b.maxX += margin;
+        b.maxY += margin;
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const EdgeBox& a, const EdgeBox& b) { return a.minX < b.minX; });
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        for (std::size_t b = a + 1; b < boxes.size() && boxes[b].minX <= boxes[a].maxX; ++b) {
+            if (boxes[b].minY > boxes[a].maxY || boxes[a].minY > boxes[b].maxY)
+                continue;
+            const std::size_t i = std::min(boxes[a].edge, boxes[b].edge);
+            const std::size_t j = std::max(boxes[a].edge, boxes[b].edge);
+            if (graph_func::IsPLineCutA(&edges[5 * i], &edges[5 * j]))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 double graph_func::multiply(vlPoint p0, vlPoint p1, vlPoint p2)
 {
     return cross(p0.x - p2.x, p0.y - p2.y, p1.x - p2.x, p1.y - p2.y);
@@ -446,9 +526,5 @@ bool graph_func::IsPLineCutA(const std::vector<double>& outline, bool reversed)
         e[3] = list[3 * k + 4];
         e[4] = list[3 * k + 2];
     }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-            if (IsPLineCutA(&edges[5 * i], &edges[5 * j]))
-                return true;
-    return false;
+    return anyEdgesCut(edges, n);
 }

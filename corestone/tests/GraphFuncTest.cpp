@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -288,3 +289,55 @@ TEST(GraphFuncOutlines, DegenerateOutlinesGiveAnAnswer)
 }
 
 } // namespace
+
+namespace {
+
+// The crossing test over every pair of edges, as the outline test used to run it.
+bool crossesPairwise(const std::vector<double>& outline)
+{
+    const std::size_t n = outline.size() / 3;
+    if (n < 2)
+        return false;
+    std::vector<double> edges;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t next = (k + 1) % n;
+        edges.insert(edges.end(), {outline[3 * k], outline[3 * k + 1], outline[3 * next], outline[3 * next + 1],
+                                   outline[3 * k + 2]});
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (graph_func::IsPLineCutA(&edges[5 * i], &edges[5 * j]))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// Random outlines of lines and arcs, some crossing and some not, big and small: the crossing
+// test answers as the test of every pair does.
+TEST(GraphFunc, OutlineCrossingAgreesWithThePairwiseTestOnRandomOutlines)
+{
+    std::mt19937 random(43);
+    int crossing = 0;
+    int clean = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 3 + static_cast<int>(random() % 12);
+        const double scale = std::pow(10.0, static_cast<double>(random() % 5));
+        const bool star = random() % 2 == 0;
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<double> outline;
+        for (int k = 0; k < n; ++k) {
+            // Around a circle in order (mostly clean), or scattered (mostly crossing).
+            const double angle = star ? unit(random) * 6.283185307179586 : 6.283185307179586 * k / n;
+            const double radius = scale * (star ? unit(random) : 0.6 + 0.4 * unit(random));
+            const int kind = static_cast<int>(random() % 4);
+            const double sweep = kind == 0 ? 0.0 : kind == 1 ? (unit(random) - 0.5) * 0.6 : (unit(random) - 0.5) * 7;
+            outline.insert(outline.end(), {std::round(radius * std::cos(angle)), std::round(radius * std::sin(angle)), sweep});
+        }
+        const bool expected = crossesPairwise(outline);
+        (expected ? crossing : clean)++;
+        ASSERT_EQ(graph_func::IsPLineCutA(outline, false), expected) << "round " << round;
+    }
+    EXPECT_GT(crossing, 300);
+    EXPECT_GT(clean, 300);
+}

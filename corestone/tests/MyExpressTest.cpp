@@ -379,3 +379,56 @@ TEST(MyExpress, EvaluatorsAreIndependent)
     EXPECT_EQ(first.Calculate(QStringLiteral("1/0")), 0);
     EXPECT_EQ(second.Calculate(QStringLiteral("k+1")), 4);
 }
+
+// A text is parsed once; what it means may still change: a new value of a bound name is read
+// at every evaluation, and binding a new name can make a failed text parse (or change the
+// name a run of digits and letters reads as).
+TEST(MyExpress, ParsedTextsSeeNewValuesAndNewNames)
+{
+    F_MyExpress e;
+    e.AddVarVal(QStringLiteral("L"), 2);
+    EXPECT_EQ(e.Calculate(QStringLiteral("L*3+w")), 0) << "w is not bound yet";
+    EXPECT_FALSE(e.IsValidNoMsg(QStringLiteral("L*3+w")));
+    EXPECT_EQ(e.Calculate(QStringLiteral("L * 3")), 6);
+    e.AddVarVal(QStringLiteral("L"), 5);
+    EXPECT_EQ(e.Calculate(QStringLiteral("L * 3")), 15);
+    e.AddVarVal(QStringLiteral("w"), 1);
+    EXPECT_TRUE(e.IsValidNoMsg(QStringLiteral("L*3+w")));
+    EXPECT_EQ(e.Calculate(QStringLiteral("L*3+w")), 16);
+    e.AddVarVal(std::map<QString, QString>{{QStringLiteral("w"), QStringLiteral("4")}});
+    EXPECT_EQ(e.Calculate(QStringLiteral("L*3+w")), 19);
+    EXPECT_EQ(e.Calculate(QStringLiteral("2a")), 0);
+    e.AddVarVal(QStringLiteral("2a"), 7);
+    EXPECT_EQ(e.Calculate(QStringLiteral("2a")), 7);
+    // Division by zero voids the value at the time of evaluation only.
+    e.AddVarVal(QStringLiteral("d"), 0);
+    EXPECT_EQ(e.Calculate(QStringLiteral("L/d+1")), 0);
+    e.AddVarVal(QStringLiteral("d"), 5);
+    EXPECT_EQ(e.Calculate(QStringLiteral("L/d+1")), 2);
+}
+
+TEST(MyExpress, CompiledFormulasEvaluateAsCalculateDoes)
+{
+    F_MyExpress e;
+    e.AddVarVal(QStringLiteral("a"), 3);
+    e.AddVarVal(QStringLiteral("b"), 4);
+    const auto code = e.Compile(QStringLiteral("SQRT(a^2+b^2) + 10/(a-3)*0"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(e.Evaluate(*code), 0) << "a-3 is 0: the division voids the value";
+    e.AddVarVal(QStringLiteral("a"), 6);
+    e.AddVarVal(QStringLiteral("b"), 8);
+    EXPECT_EQ(e.Evaluate(*code), 10);
+    EXPECT_EQ(e.Evaluate(*code), e.Calculate(QStringLiteral("SQRT(a^2+b^2) + 10/(a-3)*0")));
+    EXPECT_FALSE(e.Compile(QStringLiteral("a+")));
+    EXPECT_FALSE(e.Compile(QStringLiteral("a+zz")));
+
+    // Code belongs to the evaluator whose variables it reads.
+    F_MyExpress other;
+    other.AddVarVal(QStringLiteral("a"), 1);
+    other.AddVarVal(QStringLiteral("b"), 1);
+    EXPECT_EQ(other.Evaluate(*code), 0);
+    // Many distinct texts: each keeps its own value, however many were parsed before.
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(e.Calculate(QString::number(i) + QStringLiteral("+a")), i + 6) << i;
+    EXPECT_EQ(e.Evaluate(*code), 10);
+}

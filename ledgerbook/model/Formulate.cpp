@@ -9,6 +9,7 @@
 #include "platform/text/NumberText.h"
 
 #include <QHash>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -190,6 +191,15 @@ FormulatePtr CFormuVarString::Rebind(const CFormuItem& variables) const
 struct CFormulateFcty::SharedTexts {
     int openScopes = 0;
     QHash<QString, FormulatePtr> formulas;
+    // The formulas of texts typed lately: a count typed into many selected items, or the same
+    // few texts typed again and again, are parsed once. A newer text takes the place of an
+    // older one that lands in the same slot.
+    struct Recent {
+        QString text;
+        FormulatePtr formula;
+    };
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<Recent, kRecentSlots> recent;
 };
 
 CFormulateFcty::CFormulateFcty() : m_shared(std::make_unique<SharedTexts>()) {}
@@ -224,8 +234,14 @@ FormulatePtr CFormulateFcty::Create(const QString& text) const
 {
     if (text.isEmpty())
         return Empty();
-    if (m_shared->openScopes == 0)
-        return Parse(text);
+    if (m_shared->openScopes == 0) {
+        SharedTexts::Recent& slot = m_shared->recent[qHash(text) % SharedTexts::kRecentSlots];
+        if (!slot.formula || slot.text != text) {
+            slot.formula = Parse(text);
+            slot.text = text;
+        }
+        return slot.formula;
+    }
     FormulatePtr& shared = m_shared->formulas[text];
     if (!shared)
         shared = Parse(text);

@@ -239,3 +239,21 @@ TEST_F(Formulas, ADigitBeforeALetterMultipliesAlsoBeforeAnE)
     // Without such a parameter the text stays invalid rather than read as 20.
     EXPECT_TRUE(create(u"2e1"_s)->IsInvalid());
 }
+
+// Texts typed again (a count typed into many items) are parsed once; every text still gets
+// the formula of its own, however many others were typed in between.
+TEST_F(Formulas, TextsTypedAgainGiveTheirOwnFormula)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const int n = round == 0 ? i : 299 - i;
+            const FormulatePtr f = create(QString::number(n) + u"*2"_s);
+            ASSERT_EQ(f->GetValue(), 2.0 * n) << n;
+            ASSERT_EQ(f->GetText(), QString::number(n) + u"*2"_s);
+            ASSERT_EQ(create(QString::number(n))->GetValue(), n);
+        }
+    }
+    EXPECT_EQ(create(u"3*2"_s), create(u"3*2"_s));
+    EXPECT_TRUE(create(u"L*2"_s)->IsInvalid());
+    EXPECT_EQ(create(u"L*2"_s)->GetText(), u"L*2?"_s);
+}

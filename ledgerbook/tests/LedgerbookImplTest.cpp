@@ -1,5 +1,5 @@
+#include "DocumentTestSupport.h"
 #include "RowsTestSupport.h"
-#include "TreeTestSupport.h"
 
 #include "corestone/mylog/WriteLog.h"
 #include "formwell/model/vlSingleton.h"
@@ -24,29 +24,8 @@ using namespace ledgertest;
 
 namespace {
 
-class LedgerbookImplTest : public TreeFixture {
+class LedgerbookImplTest : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        TreeFixture::SetUp();
-        wordName = "/merovast-doc-kind-" + QByteArray::number(getpid());
-        CLedgerbookClipFormat::UseKindWordName(wordName);
-        CLedgerbookClipFormat::SetClipboard(&clipboard);
-        CNodeCmdMng::Singleton().FillSlots();
-        doc = CLedgerbookImpl::CreateObj(QStringLiteral("CLedgerbookFormatVer2"));
-        doc->SetChangeNotify(&notify);
-        doc->OnNewProject();
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        // Tables start stale; other tests write report sections that show the flags.
-        CReportCatalogue::Singleton().SetAllStale(true);
-        CLedgerbookClipFormat::SetClipboard(nullptr);
-        shm_unlink(wordName.constData());
-        CNodeCmdMng::Singleton().Clear();
-        TreeFixture::TearDown();
-    }
     // Whether all six report tables are stale; clears the flags for the next step.
     static bool takeStale()
     {
@@ -74,10 +53,6 @@ protected:
         return storeBytes([this](platform::CArchive& ar) { doc->Serialize(ar, false); });
     }
 
-    QByteArray wordName;
-    MemoryClipboard clipboard;
-    RecordingNotify notify;
-    std::unique_ptr<CLedgerbookImpl> doc;
 };
 
 } // namespace

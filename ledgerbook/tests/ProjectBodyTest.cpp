@@ -325,6 +325,35 @@ TEST_F(ProjectBody, UnreadableRecordsFailAsArchiveErrorsAndLeaveAnEmptyModel)
     expectEmptyModel();
 }
 
+// Each node reads its data within its own block: bytes it leaves are stepped over, and a
+// node that wants more than its block holds fails there instead of reading the next record.
+TEST_F(ProjectBody, EachBlockIsReadWithinItsOwnBytes)
+{
+    const QByteArray folderData = text(u"梁"_s) + real(2.0);
+    const QByteArray longer = record(u"CElementFolder"_s, 2, folderData + QByteArray("\x01\x02\x03", 3),
+                                     {massRow(1.5), massRow(2.5)});
+    loadBody(word(0) + rootRecord({longer, massRow(4.0)}) + reportSection(1));
+    CRootFolder* loaded = root();
+    ASSERT_EQ(loaded->ChildCount(), 2);
+    auto* beams = dynamic_cast<CElementFolder*>(loaded->ChildAt(0));
+    ASSERT_NE(beams, nullptr);
+    EXPECT_EQ(beams->GetPlainName(), u"梁"_s);
+    EXPECT_EQ(beams->GetCoef(), 2.0);
+    ASSERT_EQ(beams->ChildCount(), 2);
+    EXPECT_EQ(static_cast<MassRow*>(beams->ChildAt(1))->mass, 2.5);
+    EXPECT_EQ(static_cast<MassRow*>(loaded->ChildAt(1))->mass, 4.0);
+
+    // The coefficient is missing from the block; the bytes after it would read as one.
+    const QByteArray shorter = record(u"CElementFolder"_s, 2, text(u"梁"_s), {}) + QByteArray(8, '\0');
+    try {
+        loadBody(word(0) + rootRecord({shorter}) + reportSection(1));
+        ADD_FAILURE() << "a block shorter than its node's data was read";
+    } catch (const CArchiveException& error) {
+        EXPECT_EQ(error.m_cause, CArchiveException::endOfFile);
+    }
+    expectEmptyModel();
+}
+
 TEST_F(ProjectBody, DeeplyNestedRecordsAreRefusedNotFollowed)
 {
     ELEMENT::CEaRCps* parent = root();

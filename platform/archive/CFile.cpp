@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -112,6 +113,14 @@ void CFile::Write(const void* buffer, std::uint64_t count)
         throwError(CFileException::genericException);
     if (count == 0)
         return;
+    // A memory file that grows by each write's size copies itself over and over: a project
+    // body written to memory (clipboard, favourites) comes in archive-buffer pieces.
+    if (auto* memory = qobject_cast<QBuffer*>(m_device.get())) {
+        QByteArray& bytes = memory->buffer();
+        const qint64 needed = memory->pos() + static_cast<qint64>(count);
+        if (needed > bytes.capacity())
+            bytes.reserve(std::max<qint64>(needed, 2 * bytes.capacity()));
+    }
     const qint64 put = m_device->write(static_cast<const char*>(buffer), static_cast<qint64>(count));
     if (put != static_cast<qint64>(count))
         throwError(CFileException::diskFull);

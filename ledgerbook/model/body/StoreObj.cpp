@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace ELEMENT {
 
@@ -51,9 +52,82 @@ private:
     std::uint64_t m_position = 0;
 };
 
+// The next `count` bytes of a loading archive, read straight from it: a block read this way
+// needs no copy of its own.
+class ArchiveWindow : public platform::CFile {
+public:
+    ArchiveWindow(platform::CArchive& outer, std::uint64_t count) : m_outer(outer), m_length(count) {}
+
+    bool IsOpen() const override { return true; }
+    void Close() override {}
+    std::uint64_t Read(void* buffer, std::uint64_t count) override
+    {
+        const std::uint64_t n = std::min(count, m_length - m_position);
+        m_outer.ReadExact(buffer, n);
+        m_position += n;
+        return n;
+    }
+    void Write(const void*, std::uint64_t) override {}
+    std::uint64_t Seek(std::int64_t, SeekPosition) override { return m_position; }
+    std::uint64_t GetPosition() const override { return m_position; }
+    std::uint64_t GetLength() const override { return m_length; }
+    void Flush() override {}
+    // Steps over what the block's reader left.
+    void SkipRest()
+    {
+        char scratch[kBlockBuffer];
+        while (m_position < m_length)
+            Read(scratch, std::min<std::uint64_t>(sizeof scratch, m_length - m_position));
+    }
+
+private:
+    platform::CArchive& m_outer;
+    std::uint64_t m_length;
+    std::uint64_t m_position = 0;
+};
+
 } // namespace
 
 IStoreObj::~IStoreObj() = default;
+
+void CStoreByte::SaveStraight(platform::CArchive& ar, CEleAndRstBase& node)
+{
+    // The count goes first, so the node's data is gathered before it is written; the room
+    // for it is kept from one node to the next. A node's Serialize may save a node record
+    // of its own, so each level of nesting gets its own room.
+    thread_local std::deque<QByteArray> rooms;
+    thread_local std::size_t depth = 0;
+    if (rooms.size() <= depth)
+        rooms.resize(depth + 1);
+    QByteArray& bytes = rooms[depth];
+    bytes.resize(0);
+    ++depth;
+    try {
+        BlockFile file(bytes);
+        platform::CArchive blockArchive(&file, platform::CArchive::store, kBlockBuffer);
+        node.Serialize(blockArchive);
+        blockArchive.Close();
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
+    ar.WriteCount(static_cast<std::uint64_t>(bytes.size()));
+    ar.Write(bytes.constData(), static_cast<std::uint64_t>(bytes.size()));
+}
+
+void CStoreByte::LoadStraight(platform::CArchive& ar, CEleAndRstBase& node)
+{
+    // The block's count and bytes as CByteArray writes them; the node reads them through an
+    // archive of its own, as it wrote them, but without copying them first.
+    const std::uint64_t count = ar.ReadCount();
+    ArchiveWindow window(ar, count);
+    {
+        platform::CArchive blockArchive(&window, platform::CArchive::load, kBlockBuffer);
+        node.Serialize(blockArchive);
+    }
+    window.SkipRest();
+}
 
 void CStoreByte::Serialize(platform::CArchive& ar)
 {

@@ -38,6 +38,13 @@ public:
 
     const QByteArray& bytes() const { return m_bytes; }
 
+    // Writes a node's data as a block's data (after its class name), as SaveFrom and
+    // Serialize do, without holding the bytes.
+    static void SaveStraight(platform::CArchive& ar, CEleAndRstBase& node);
+    // Reads a block's data (after its class name) from `ar` and applies it to `node`, as
+    // Serialize and LoadTo do, without holding the bytes.
+    static void LoadStraight(platform::CArchive& ar, CEleAndRstBase& node);
+
 private:
     QByteArray m_bytes;
 };

@@ -4,6 +4,7 @@
 
 #include "ledgerbook/model/tree/ElementFolder.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
+#include "ledgerbook/model/tree/TreeIndex.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
@@ -19,7 +20,10 @@ CTreeHolder& CTreeHolder::Singleton()
     return holder;
 }
 
-CTreeHolder::CTreeHolder() : m_container(CElementFolder::MakeContainer()) {}
+CTreeHolder::CTreeHolder() : m_container(CElementFolder::MakeContainer())
+{
+    CTreeIndex::Singleton().SetTop(m_container.get());
+}
 
 CTreeHolder::~CTreeHolder() = default;
 

@@ -10,6 +10,7 @@
 #include "ledgerbook/model/tree/IParamGridView.h"
 #include "ledgerbook/model/tree/NodeRegistry.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
+#include "ledgerbook/model/tree/TreeIndex.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
@@ -71,6 +72,7 @@ void CEaRCps::LoadRecord(CArchive& ar)
         CEleAndRstBase* node = child.release();
         CNodeIdRegistry::Singleton().Enter(node);
         m_children.push_back(node);
+        CTreeIndex::Singleton().ChildAdded(this, node);
     }
 }
 
@@ -88,6 +90,11 @@ void CEaRCps::GetTreeNodes(std::uint32_t parentId, std::vector<misc::TreeNode>& 
 
 CEaRCps* CEaRCps::FindParent(const CEleAndRstBase* node)
 {
+    const CTreeIndex& index = CTreeIndex::Singleton();
+    if (index.InTree(this)) {
+        CEaRCps* parent = index.InTree(node) ? index.ParentOf(node) : nullptr;
+        return parent && (parent == this || index.IsBelow(parent, this)) ? parent : nullptr;
+    }
     if (std::find(m_children.begin(), m_children.end(), node) != m_children.end())
         return this;
     for (CEleAndRstBase* child : m_children)
@@ -100,6 +107,13 @@ CEleAndRstBase* CEaRCps::FindById(std::uint32_t id)
 {
     if (id == GetId())
         return this;
+    const CTreeIndex& index = CTreeIndex::Singleton();
+    if (index.InTree(this)) {
+        bool ambiguous = false;
+        CEleAndRstBase* found = index.Find(id, &ambiguous);
+        if (!ambiguous)
+            return found && index.IsBelow(found, this) ? found : nullptr;
+    }
     for (CEleAndRstBase* child : m_children)
         if (CEleAndRstBase* found = child->FindById(id))
             return found;
@@ -243,6 +257,7 @@ int CEaRCps::InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds)
     } else {
         m_children.insert(m_children.begin() + index, node);
     }
+    CTreeIndex::Singleton().ChildAdded(this, node);
     if (cmds) {
         const CEaRCps* parent = GetParent();
         cmds->RecordAddNode(node, this, parent ? parent->GetId() : 0, index);
@@ -253,8 +268,11 @@ int CEaRCps::InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds)
 int CEaRCps::RemoveChild(const CEleAndRstBase* node)
 {
     const int index = IndexOf(node);
-    if (index >= 0)
+    if (index >= 0) {
+        CEleAndRstBase* removed = m_children[static_cast<std::size_t>(index)];
         m_children.erase(m_children.begin() + index);
+        CTreeIndex::Singleton().ChildRemoved(this, removed);
+    }
     return index;
 }
 
@@ -262,14 +280,18 @@ int CEaRCps::ReplaceChild(const CEleAndRstBase* oldNode, CEleAndRstBase* newNode
 {
     const int index = IndexOf(oldNode);
     if (index >= 0)
-        m_children[static_cast<std::size_t>(index)] = newNode;
+        SetChildAt(index, newNode);
     return index;
 }
 
 void CEaRCps::SetChildAt(int index, CEleAndRstBase* node)
 {
-    if (index >= 0 && index < ChildCount())
-        m_children[static_cast<std::size_t>(index)] = node;
+    if (index < 0 || index >= ChildCount())
+        return;
+    CEleAndRstBase*& slot = m_children[static_cast<std::size_t>(index)];
+    CEleAndRstBase* old = slot;
+    slot = node;
+    CTreeIndex::Singleton().ChildReplaced(this, old, node);
 }
 
 CEleAndRstBase* CEaRCps::ChildAt(int index) const
@@ -312,9 +334,23 @@ bool CEaRCps::DeleteChildById(INodeCmdMng* cmds, std::uint32_t id)
         return false;
     CEleAndRstBase* node = holder->ChildAt(index);
     holder->m_children.erase(holder->m_children.begin() + index);
+    CTreeIndex::Singleton().ChildRemoved(holder, node);
     if (cmds)
         cmds->RecordDelNode(node, holder, index);
     return true;
+}
+
+void CEaRCps::ClearChildren()
+{
+    CTreeIndex& index = CTreeIndex::Singleton();
+    if (index.InTree(this) && !index.ParentOf(this)) {
+        // The hidden container: the whole tree goes, and its nodes may be deleted already.
+        index.Reset();
+    } else if (index.InTree(this)) {
+        for (CEleAndRstBase* child : m_children)
+            index.ChildRemoved(this, child);
+    }
+    m_children.clear();
 }
 
 bool CEaRCps::HasSubFolders() const

@@ -68,7 +68,7 @@ public:
     // siblings; with `cmds`, records the undoable delete. false when not found.
     bool DeleteChildById(INodeCmdMng* cmds, std::uint32_t id);
     // Empties the child list; the children stay with the registry.
-    void ClearChildren() { m_children.clear(); }
+    void ClearChildren();
 
     double GetCoef() const { return m_coef; }
     void SetCoef(double coef) { m_coef = coef; }

@@ -37,18 +37,19 @@ CEleAndRstBase::~CEleAndRstBase() = default;
 
 void CEleAndRstBase::SaveBlock(CArchive& ar)
 {
-    auto block = MakeStoreObj();
-    QString blockName;
-    block->GetClassName(blockName);
+    static const QString blockName = QString::fromUtf16(CStoreByte::ClassName);
     ar << blockName;
-    block->SaveFrom(*this);
-    block->Serialize(ar);
+    CStoreByte::SaveStraight(ar, *this);
 }
 
 void CEleAndRstBase::LoadBlock(CArchive& ar)
 {
     QString blockName;
     ar >> blockName;
+    if (blockName == QStringView(CStoreByte::ClassName)) {
+        CStoreByte::LoadStraight(ar, *this);
+        return;
+    }
     auto block = MakeStoreObj(blockName);
     if (!block)
         throw platform::CArchiveException(platform::CArchiveException::badClass, ar.m_strFileName,

@@ -107,8 +107,8 @@ public:
     double GetAncestorCoef() const;
 
 protected:
-    // Copies keep the id.
-    CEleAndRstBase(const CEleAndRstBase& other) = default;
+    // Copies keep the id; a copy is not in the tree until it is put there.
+    CEleAndRstBase(const CEleAndRstBase& other) : platform::CObject(other), m_id(other.m_id) {}
     // The hidden container of the tree holder, which takes id 0 without using the counter.
     struct ContainerTag {};
     explicit CEleAndRstBase(ContainerTag);
@@ -118,7 +118,16 @@ protected:
     void LoadBlock(platform::CArchive& ar);
 
 private:
+    friend class CTreeIndex;
+    friend class CNodeIdRegistry;
+    static constexpr std::size_t kNotRegistered = ~std::size_t{0};
+
     std::uint32_t m_id;
+    // Kept by the tree index: the parent in the project tree, valid in the index's epoch.
+    CEaRCps* m_treeParent = nullptr;
+    std::uint32_t m_treeEpoch = 0;
+    // The node's place in the node-id registry, which owns it.
+    std::size_t m_registryPlace = kNotRegistered;
 };
 
 // A node without children.

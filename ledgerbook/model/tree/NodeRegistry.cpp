@@ -1,7 +1,10 @@
 #include "ledgerbook/model/tree/NodeRegistry.h"
 
 #include "ledgerbook/model/tree/EleAndRstBase.h"
+#include "ledgerbook/model/tree/TreeIndex.h"
 #include "platform/archive/CObject.h"
+
+#include <utility>
 
 namespace ELEMENT {
 
@@ -11,35 +14,50 @@ CNodeIdRegistry& CNodeIdRegistry::Singleton()
     return registry;
 }
 
-CNodeIdRegistry::~CNodeIdRegistry() = default;
+CNodeIdRegistry::~CNodeIdRegistry()
+{
+    // At exit the tree index may be gone already: only the nodes are deleted.
+    for (CEleAndRstBase* node : std::exchange(m_nodes, {}))
+        delete node;
+}
+
+bool CNodeIdRegistry::Contains(const CEleAndRstBase* node) const
+{
+    return node && node->m_registryPlace < m_nodes.size() && m_nodes[node->m_registryPlace] == node;
+}
 
 void CNodeIdRegistry::Enter(CEleAndRstBase* node)
 {
-    if (!node)
+    if (!node || Contains(node))
         return;
-    const auto [place, isNew] = m_nodes.try_emplace(node);
-    if (isNew)
-        place->second.reset(node);
+    node->m_registryPlace = m_nodes.size();
+    m_nodes.push_back(node);
 }
 
 std::unique_ptr<CEleAndRstBase> CNodeIdRegistry::Release(CEleAndRstBase* node)
 {
-    const auto found = m_nodes.find(node);
-    if (found == m_nodes.end())
+    if (!Contains(node))
         return nullptr;
-    std::unique_ptr<CEleAndRstBase> owned = std::move(found->second);
-    m_nodes.erase(found);
-    return owned;
+    // The last node takes the place of the one handed back.
+    CEleAndRstBase* last = m_nodes.back();
+    m_nodes[node->m_registryPlace] = last;
+    last->m_registryPlace = node->m_registryPlace;
+    m_nodes.pop_back();
+    node->m_registryPlace = CEleAndRstBase::kNotRegistered;
+    return std::unique_ptr<CEleAndRstBase>(node);
 }
 
 void CNodeIdRegistry::DeleteAll()
 {
-    // Taken out first, so that nothing the destructors do can see half-deleted entries.
-    auto nodes = std::move(m_nodes);
-    m_nodes.clear();
-    // A model emptied is usually refilled to a like size (opening a file): keep the buckets.
-    m_nodes.reserve(nodes.size());
-    nodes.clear();
+    // The index must not hand out nodes about to be deleted.
+    CTreeIndex::Singleton().Reset();
+    // Taken out first, so that nothing the destructors do can see half-deleted entries. A
+    // model emptied is usually refilled to a like size (opening a file): keep the room.
+    std::vector<CEleAndRstBase*> nodes;
+    nodes.reserve(m_nodes.size());
+    nodes.swap(m_nodes);
+    for (CEleAndRstBase* node : nodes)
+        delete node;
 }
 
 CNodeClassRegistry& CNodeClassRegistry::Singleton()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 struct CRuntimeClass;
@@ -27,7 +28,7 @@ public:
     void Enter(std::unique_ptr<CEleAndRstBase> node) { Enter(node.release()); }
     // Hands a node back to the caller (null when it was not entered).
     std::unique_ptr<CEleAndRstBase> Release(CEleAndRstBase* node);
-    bool Contains(const CEleAndRstBase* node) const { return m_nodes.count(node) != 0; }
+    bool Contains(const CEleAndRstBase* node) const;
     std::size_t Count() const { return m_nodes.size(); }
     // Deletes every node entered.
     void DeleteAll();
@@ -36,7 +37,9 @@ private:
     CNodeIdRegistry() = default;
     ~CNodeIdRegistry();
 
-    std::unordered_map<const CEleAndRstBase*, std::unique_ptr<CEleAndRstBase>> m_nodes;
+    // Owned. Each node keeps its place here, so entering and handing back cost the same in a
+    // project of any size, and emptying is one pass in the order the nodes came.
+    std::vector<CEleAndRstBase*> m_nodes;
 };
 
 // The classes whose stored records can be read back, by the class name a record carries.
