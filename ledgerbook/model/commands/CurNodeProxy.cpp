@@ -146,10 +146,12 @@ void CCurNodeProxy::SetCurItem(int itemRow, int subRow)
         m_cur->SetCurItem(itemRow, subRow);
 }
 
-void CCurNodeProxy::AddCps(CEleAndRstBase* node)
+bool CCurNodeProxy::AddCps(CEleAndRstBase* node)
 {
-    if (m_cur && node)
-        m_cur->InsertChild(node, -1, &m_cmds);
+    if (!m_cur || !node || !m_cur->AcceptsNesting(node))
+        return false;
+    m_cur->InsertChild(node, -1, &m_cmds);
+    return true;
 }
 
 void CCurNodeProxy::DelCurCps()
@@ -168,7 +170,7 @@ void CCurNodeProxy::MoveNode(std::uint32_t id, std::uint32_t targetId)
 {
     CEleAndRstBase* node = GetRootCps()->FindById(id);
     CEaRCps* target = asComposite(GetRootCps()->FindById(targetId));
-    if (!node || !target || node == target)
+    if (!node || !target || node == target || !target->AcceptsNesting(node))
         return;
     m_cmds.RecordMoveNode(node, target);
     m_cmds.DoLast();
@@ -339,13 +341,14 @@ void CCurNodeProxy::Total(bool whole, const CStatType& kind)
         m_cur->TotalWalk(m_cur->GetAncestorCoef(), kind);
 }
 
-void CCurNodeProxy::PasteInElementOrFolder(CEleAndRstBase* node)
+bool CCurNodeProxy::PasteInElementOrFolder(CEleAndRstBase* node)
 {
-    if (!m_cur || !node)
-        return;
+    if (!m_cur || !node || !m_cur->AcceptsNesting(node))
+        return false;
     m_cur->InsertChild(node, -1, &m_cmds);
     if (IChangeUIShowFrmDoc* s = sink())
         s->InsertFrmInner(m_cur->GetId(), -1, node->GetId(), false);
+    return true;
 }
 
 bool CCurNodeProxy::Copy2Clipboard(const std::vector<unsigned>* rows)
@@ -411,6 +414,8 @@ bool CCurNodeProxy::AddFrmEleFav(const QString& name, const QByteArray& bytes)
         node = std::move(newer);
     CEaRCps* composite = asComposite(node.get());
     if (!composite)
+        return false;
+    if (!m_cur->AcceptsNesting(composite))
         return false;
     composite->SetName(name);
     m_cur->InsertChild(node.release(), -1, &m_cmds);

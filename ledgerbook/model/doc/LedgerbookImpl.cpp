@@ -186,7 +186,10 @@ private:
         const std::uint32_t parentId = proxy().GetCurID();
         if (!proxy().GetCurCps())
             return {};
-        proxy().AddCps(node);
+        if (!proxy().AddCps(node)) {
+            delete node;
+            return {};
+        }
         markStale();
         return misc::TreeNode(node->GetName(), node->GetId(), parentId, node->GetImageIndex());
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace fuzzsupport {
+
+// A private folder for the run's files, made once.
+QString workFolder();
+// Writes `bytes` to `name` in the work folder and returns the path.
+QString writeInput(const QString& name, const QByteArray& bytes);
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace fuzzsupport
