@@ -117,8 +117,7 @@ bool writeSeeds(const QString& folder)
                platform::CMapStringToString map;
                map.SetAt(QStringLiteral("a"), QStringLiteral("1"));
                map.Serialize(ar);
-               platform::CDWordArray dwords;
-               dwords.Add(7);
+               platform::CDWordArray dwords({7, 0xFFFFFFFFu});
                dwords.Serialize(ar);
            });
 }

@@ -12,6 +12,7 @@
 #include "ledgerbook/reports/ReportCatalogue.h"
 #include "ledgerbook/reports/StatObj.h"
 #include "merovast/doc/MerovastDoc.h"
+#include "traitboard/model/PropInfo.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
 #include "platform/msgbox/MessageBox.h"

@@ -112,8 +112,9 @@ TEST(BackupFileCount, SaveKilledAtEachStepKeepsThePreviousVersion)
 
         const QByteArray document = readFile(path);
         ASSERT_TRUE(document == "v3" || document == "v4") << killAt;
-        if (document == "v4")
+        if (document == "v4") {
             EXPECT_EQ(readFile(path + QStringLiteral(".bak2")), "v3") << killAt;
+        }
         save(path, count, "v5");
         EXPECT_EQ(readFile(path), "v5") << killAt;
         EXPECT_EQ(readFile(path + QStringLiteral(".bak2")), document) << killAt;
@@ -137,22 +138,38 @@ TEST(BackupFileCount, StaleWorkingCopyIsClearedAtTheNextSave)
     EXPECT_EQ(readFile(path + QStringLiteral(".bak1")), "v0");
 }
 
+// The backups move only once the new file is written: a save that fails before leaves the
+// document and its backups as they were.
+TEST(BackupFileCount, FailedSaveLeavesTheDocumentAndItsBackups)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
+    const QString path = dir + QStringLiteral("/plan.kqd");
+    ASSERT_TRUE(testsupport::writeFile(path, "good"));
+    save(path, 3, "better");
+    {
+        CBackupFileCount backup(path, 3); // the new file could not be written; no rotation
+    }
+    EXPECT_EQ(readFile(path), "better");
+    EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak2")}));
+    EXPECT_EQ(readFile(path + QStringLiteral(".bak2")), "good");
+}
+
 TEST(BackupFileCount, NothingToBackUp)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
     const QString path = dir + QStringLiteral("/plan.kqd");
 
-    // A new document has no file yet: no copy is made and Run leaves the folder alone.
+    // A new document has no file yet: no copy is made and the folder is left alone.
     save(path, 3, "first");
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("plan.kqd")});
 
     ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral(".bak0"), "old"));
     {
         CBackupFileCount unnamed(QString(), 3); // a document never saved
-        unnamed.Run(path);
+        EXPECT_TRUE(unnamed.Rotate());
         CBackupFileCount none(path, 0);
+        EXPECT_TRUE(none.Rotate());
         ASSERT_TRUE(testsupport::writeFile(path, "second"));
-        none.Run(path);
     }
     EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak0")}));
     EXPECT_EQ(readFile(path), "second");

@@ -185,10 +185,10 @@ TEST_F(SketchDomain, DraggedVertexSnapsWithinThreePixels)
 TEST_F(SketchDomain, ScreenCoordinatesAtTheEndsOfTheIntRangeStayApart)
 {
     const unsigned right = 0x7FFFFFFFu, left = 0x80000001u; // INT_MAX and INT_MIN + 1 as ints
-    make({node(left, 0, 100, 1000), node(right, 1000, 100, 1000), node(right, 1000, left, 0), node(left, 0, left, 0)});
+    make({node(left, 0, left, 1000), node(right, 1000, left, 1000), node(right, 1000, 100, 0), node(left, 0, 100, 0)});
     EXPECT_EQ(sketch->ChainX().PositionCount(), 2);
     EXPECT_EQ(sketch->ChainY().PositionCount(), 2);
-    selectEdge(2); // from (INT_MAX, 100) to (INT_MAX, INT_MIN + 1)
+    selectEdge(2); // from (INT_MAX, INT_MIN + 1) to (INT_MAX, 100)
     model->ToggleArcLine();
     ASSERT_EQ(host.graph.shapes.at(4).kind, u"dimtext"_s);
     EXPECT_EQ(host.graph.shapes.at(4).a.x(), 0x7FFFFFFF);
