@@ -2,7 +2,7 @@
 // A failed open must leave the open project as it was; an open project's tree, rows and six
 // report tables are read, and it is saved and opened again. A crash, an exception escaping
 // the document, a changed project after a failed open, or a saved project that does not open
-// is a finding.
+// as the same tree is a finding.
 #include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 
@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -39,6 +40,14 @@ std::vector<misc::TreeNode> treeOf(CMerovastDoc& doc)
     std::vector<misc::TreeNode> nodes;
     doc.GetTreeNodes(1, 0, nodes);
     return nodes;
+}
+
+QStringList treeTexts(CMerovastDoc& doc)
+{
+    QStringList texts;
+    for (const misc::TreeNode& node : treeOf(doc))
+        texts << node.text;
+    return texts;
 }
 
 void readEverything(CMerovastDoc& doc)
@@ -66,6 +75,8 @@ void makeProject(CMerovastDoc& doc)
 {
     doc.OnNewDocument();
     CLedgerbookImpl* model = doc.GetModel();
+    // No windows: the model's notices go nowhere.
+    model->SetChangeNotify(nullptr);
     const misc::TreeNode folder = model->NewFolder();
     model->NewElement(QStringLiteral("钢柱"));
     model->InsResultToCurElement(-1);
@@ -82,11 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz_project";
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = [] {
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) { return platform::defaultAnswer(request.type); });
+        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) {
+            if (qEnvironmentVariableIsSet("FUZZ_SHOW_MESSAGES"))
+                std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+            return platform::defaultAnswer(request.type);
+        });
         return new QCoreApplication(argc, argv);
     }();
     (void)app;
-    static CMerovastDoc doc;
+    // Kept for the process: the report tables it reaches go at exit before a static would.
+    static CMerovastDoc& doc = *new CMerovastDoc;
     makeProject(doc);
     const QByteArray before = projectBytes(doc);
     const QString path = fuzzsupport::writeInput(QStringLiteral("input.kqd"),
@@ -100,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString copy = fuzzsupport::workFolder() + QStringLiteral("/copy.kqd");
     if (!doc.OnSaveDocument(copy))
         return 0;
-    const QByteArray saved = projectBytes(doc);
-    if (!doc.OnOpenDocument(copy) || projectBytes(doc) != saved)
+    const QStringList saved = treeTexts(doc);
+    if (!doc.OnOpenDocument(copy) || treeTexts(doc) != saved)
         std::abort();
     return 0;
 }

@@ -53,14 +53,18 @@ bool writeSeeds(const QString& folder)
     auto kite = sketchtest::startingSquare();
     kite[2]->m_arc = CSketchRadAngleAndRadii(-2.5, misc::vlLenObj(-123.456));
     kite[3] = node(80, 100, 300, -260.0004);
-    const struct {
+    struct {
         const char* name;
         std::vector<std::shared_ptr<CPLineSketchNode>> outline;
     } sketches[] = {
         {"square.skc", sketchtest::startingSquare()},
         {"kite.skc", kite},
         {"triangle.skc", {node(0, 0, 0, 0), node(100, 1000, 0, 0), node(100, 1000, 100, -1000)}},
+        // Screen coordinates at both ends of the int range, as a damaged file may hold them.
+        {"extremes.skc", {node(0x80000001u, 0, 0x80000001u, 1000), node(0x7FFFFFFFu, 1000, 0x80000001u, 1000),
+                          node(0x7FFFFFFFu, 1000, 100, 0), node(0x80000001u, 0, 100, 0)}},
     };
+    sketches[3].outline[1]->m_arc = CSketchRadAngleAndRadii(-2.5, misc::vlLenObj(500));
     for (const auto& s : sketches) {
         CSketchPLineDomain sketch(s.outline);
         sketch.SetEditHost(&host);

@@ -12,7 +12,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DMEROVAST_FUZZ=ON -DMERO
 for t in $targets; do
   cmake --build build-fuzz -j "${JOBS:-3}" --target "fuzz_$t"
 done
-export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8
+export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 status=0
 for t in $targets; do
   work=build-fuzz/fuzz/work/$t findings=build-fuzz/fuzz/findings/$t
