@@ -12,7 +12,6 @@
 #include "ledgerbook/model/commands/NodeCmdMng.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "merovast/favorites/store/EleFavStore.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <QFile>
 #include <cstddef>
@@ -32,11 +31,7 @@ void addToProject(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) { return platform::defaultAnswer(request.type); });
-        return true;
-    }();
-    (void)quiet;
+    fuzzsupport::answerMessageBoxes();
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));

@@ -6,7 +6,6 @@
 
 #include "ironcat/library/MatLib.h"
 #include "ironcat/library/MatLibFiles.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <QFile>
 #include <cstddef>
@@ -36,11 +35,7 @@ void exercise(VL_MAT2::CMatLibBase& library)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) { return platform::defaultAnswer(request.type); });
-        return true;
-    }();
-    (void)quiet;
+    fuzzsupport::answerMessageBoxes();
     const QString path = fuzzsupport::writeInput(QStringLiteral("ssMatUser.ssM"),
                                                  QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     QString keptAs;

@@ -7,7 +7,6 @@
 #include "ledgerbook/model/body/ProjectBody.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/templates/ElementTemplate.h"
-#include "platform/msgbox/MessageBox.h"
 #include "platform/profile/PrivateProfile.h"
 
 #include <QDir>
@@ -23,7 +22,7 @@ QString templateFolder()
     static const QString folder = [] {
         const QString program = fuzzsupport::workFolder() + QStringLiteral("/program");
         qputenv("MEROVAST_PROGRAM_DIR", QFile::encodeName(program));
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) { return platform::defaultAnswer(request.type); });
+        fuzzsupport::answerMessageBoxes();
         return ELEMENT::kxElementTemplate::Singleton().GetTemplateFolder();
     }();
     QDir().mkpath(folder);

@@ -15,12 +15,10 @@
 #include "traitboard/model/PropInfo.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -93,11 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz_project";
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = [] {
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) {
-            if (qEnvironmentVariableIsSet("FUZZ_SHOW_MESSAGES"))
-                std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
-            return platform::defaultAnswer(request.type);
-        });
+        fuzzsupport::answerMessageBoxes();
         return new QCoreApplication(argc, argv);
     }();
     (void)app;

@@ -5,28 +5,14 @@
 
 #include "outlinekit/model/SketchPLineDomain.h"
 #include "outlinekit/tests/SketchTestSupport.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void quiet()
-{
-    static const bool once = [] {
-        platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) { return platform::defaultAnswer(request.type); });
-        return true;
-    }();
-    (void)once;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    quiet();
+    fuzzsupport::answerMessageBoxes();
     sketchtest::FakeEditHost host;
     host.path = fuzzsupport::writeInput(QStringLiteral("input.skc"),
                                         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
