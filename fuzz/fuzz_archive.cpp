@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes to the archive reader through every loading path of the storage
 // classes. Anything but the archive layer's own exceptions, or a crash, is a finding.
+#include "FuzzSeeds.h"
+#include "FuzzSupport.h"
+
 #include "corestone/storage/nodetree/CIdAndObjs.h"
 #include "corestone/storage/nodetree/CRootTreeNode.h"
 #include "corestone/storage/storageobj/IStorgeObj.h"
@@ -77,3 +80,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+namespace fuzzseeds {
+
+namespace {
+
+// The selector byte, then what the storage classes write.
+template <typename Write>
+bool seed(const QString& path, char selector, Write write)
+{
+    platform::CMemFile file;
+    {
+        platform::CArchive ar(&file, platform::CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return fuzzsupport::writeFile(path, selector + file.GetData());
+}
+
+} // namespace
+
+bool writeSeeds(const QString& folder)
+{
+    return seed(folder + QStringLiteral("/tree.bin"), 2,
+                [](platform::CArchive& ar) {
+                    db::CRootTreeNode tree(QStringLiteral("收藏"), 1);
+                    const std::uint32_t folderId = tree.NewFolder(1, QStringLiteral("柱"), 1, 0);
+                    tree.NewItem(folderId, QStringLiteral("钢柱"), 2, 1);
+                    tree.Save(ar, folderId);
+                })
+        && seed(folder + QStringLiteral("/texts.bin"), 5, [](platform::CArchive& ar) {
+               platform::CStringArray texts;
+               texts.Add(QStringLiteral("钢"));
+               texts.Add(QStringLiteral("Q235"));
+               texts.Serialize(ar);
+               platform::CMapStringToString map;
+               map.SetAt(QStringLiteral("a"), QStringLiteral("1"));
+               map.Serialize(ar);
+               platform::CDWordArray dwords({7, 0xFFFFFFFFu});
+               dwords.Serialize(ar);
+           });
+}
+
+} // namespace fuzzseeds

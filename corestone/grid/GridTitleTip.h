@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corestone/CorestoneExport.h"
+#include "corestone/UI/DialogEx/DialogExExport.h"
 #include "platform/gdi/ColorRef.h"
 
 #include <QFont>
@@ -14,8 +14,9 @@ struct LOGFONTW;
 
 // The pop-up laid exactly over a cell whose text does not fit, showing the whole text. It lets
 // every mouse event through to the window below and hides itself as soon as the mouse leaves
-// the cell or a key or button is pressed.
-class CORESTONE_EXPORT CGridTitleTip : public QWidget {
+// the cell or a key or button is pressed. Plotpad, which links no other library, compiles its
+// own copy and keeps it hidden like the dialog base, so only corestone's is exported.
+class DIALOGEX_EXPORT CGridTitleTip : public QWidget {
     Q_OBJECT
 public:
     CGridTitleTip();

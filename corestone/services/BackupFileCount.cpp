@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <utility>
 
 namespace misc {
 namespace {
@@ -15,22 +15,23 @@ bool replaceFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Copies through a temporary file, so an interrupted copy never leaves a partial ".part".
+// Copies into `to`, which is a working name: a copy cut off is removed at the next save.
 bool copyFile(const QString& from, const QString& to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         if (source.error() != QFileDevice::NoError || target.write(chunk) != chunk.size())
             return false;
     }
-    if (source.error() != QFileDevice::NoError || !target.commit())
+    if (source.error() != QFileDevice::NoError || !target.flush())
         return false;
+    target.close();
     // A backup keeps the document's permissions and time, as a copy by the system does.
     QFile copy(to);
     if (copy.open(QIODevice::ReadWrite)) {
@@ -41,27 +42,19 @@ bool copyFile(const QString& from, const QString& to)
     return true;
 }
 
+CBackupFileCount::StepHook& stepHook()
+{
+    static CBackupFileCount::StepHook hook;
+    return hook;
+}
+
+void step(int n)
+{
+    if (stepHook())
+        stepHook()(n);
+}
+
 } // namespace
-
-struct CBackupFileCount::PartCopy {
-    PartCopy(const QString& document, const QString& part)
-        : document(document)
-        , part(part)
-    {
-    }
-    PartCopy(const PartCopy&) = delete;
-    PartCopy& operator=(const PartCopy&) = delete;
-
-    QString document;
-    QString part;
-    bool ran = false;
-
-    ~PartCopy()
-    {
-        if (!ran && QFileInfo::exists(part))
-            replaceFile(part, document);
-    }
-};
 
 CBackupFileCount::CBackupFileCount(const QString& path, unsigned count)
     : m_count(count)
@@ -69,26 +62,50 @@ CBackupFileCount::CBackupFileCount(const QString& path, unsigned count)
 {
     if (m_path.isEmpty() || m_count == 0)
         return;
-    const QString part = GetPartName(m_path);
-    if (copyFile(m_path, part))
-        m_part = std::make_shared<PartCopy>(m_path, part);
+    // Only a killed copy leaves one; what it held is still the document or a backup.
+    if (IsExist(GetPartName(m_path)))
+        QFile::remove(GetPartName(m_path));
 }
 
-void CBackupFileCount::Run(const QString& savedPath)
+void CBackupFileCount::SetStepHook(StepHook hook)
 {
-    if (m_path.isEmpty() || m_count == 0)
-        return;
-    if (m_part)
-        m_part->ran = true;
-    // Without a saved path the names would point into the working folder.
-    if (!savedPath.isEmpty()) {
-        if (IsExist(GetFileNameAt(savedPath, 0)))
-            QFile::remove(GetFileNameAt(savedPath, 0));
-        for (unsigned i = 1; i < m_count; ++i)
-            RenameBakFile(GetFileNameAt(savedPath, i), GetFileNameAt(savedPath, i - 1));
+    stepHook() = std::move(hook);
+}
+
+bool CBackupFileCount::Rotate()
+{
+    if (m_path.isEmpty() || m_count == 0 || !IsExist(m_path))
+        return true;
+    // The backups move down into the nearest free name below the newest; only when none is
+    // free does the oldest go. A gap left by a killed rotation is filled, not carried on.
+    unsigned first = 0;
+    if (IsExist(GetFileNameAt(m_path, m_count - 1))) {
+        first = 1;
+        for (unsigned i = m_count - 1; i-- > 0;) {
+            if (!IsExist(GetFileNameAt(m_path, i))) {
+                first = i + 1;
+                break;
+            }
+        }
+    } else {
+        first = m_count;
     }
-    // Fails, leaving the copy where it is, when it is missing or the newest backup is still there.
-    QFile::rename(GetPartName(m_path), GetFileNameAt(m_path, m_count - 1));
+    for (unsigned i = first; i < m_count; ++i) {
+        step(static_cast<int>(i - 1));
+        RenameBakFile(GetFileNameAt(m_path, i), GetFileNameAt(m_path, i - 1));
+    }
+    // The copy is made under the ".part" name and renamed, so the newest backup name never
+    // holds half a file.
+    step(static_cast<int>(m_count - 1));
+    const QString part = GetPartName(m_path);
+    if (!copyFile(m_path, part))
+        return false;
+    step(static_cast<int>(m_count));
+    if (!replaceFile(part, GetFileNameAt(m_path, m_count - 1))) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 QString CBackupFileCount::GetExt()
@@ -113,11 +130,9 @@ bool CBackupFileCount::IsExist(const QString& path)
 
 void CBackupFileCount::RenameBakFile(const QString& from, const QString& to)
 {
-    if (!IsExist(from))
-        return;
-    if (IsExist(to))
-        QFile::remove(to);
-    QFile::rename(from, to);
+    // One rename replaces `to`: no moment without either name.
+    if (IsExist(from))
+        replaceFile(from, to);
 }
 
 } // namespace misc

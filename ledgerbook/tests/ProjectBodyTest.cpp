@@ -1,4 +1,6 @@
 #include "TreeTestSupport.h"
+#include "ledgerbook/model/commands/CurNodeProxy.h"
+#include "ledgerbook/model/commands/NodeCmdMng.h"
 #include "ledgerbook/model/components/ElmntStlStct.h"
 #include "ledgerbook/model/body/ResultStruct.h"
 #include "ledgerbook/model/body/StatPersistObj.h"
@@ -362,6 +364,44 @@ TEST_F(ProjectBody, DeeplyNestedRecordsAreRefusedNotFollowed)
     const QByteArray saved = saveBody();
     EXPECT_THROW(loadBody(saved), CArchiveException);
     expectEmptyModel();
+}
+
+// The tree takes folders, pastes and moves only as deep as a project file may nest, so
+// every project it saves opens again.
+TEST_F(ProjectBody, NestingIsRefusedWhereTheFileCouldNotBeOpened)
+{
+    CCurNodeProxy& proxy = CNodeCmdMng::Singleton().GetCurNodeProxy();
+    ELEMENT::CEaRCps* parent = root();
+    for (int level = 2; level < ELEMENT::CEaRCps::MaxRecordDepth; ++level)
+        parent = folder(parent, u"f"_s);
+    auto* sibling = folder(root(), u"旁"_s);
+    auto* twoLevels = folder(sibling, u"两层"_s);
+    folder(twoLevels, u"内"_s);
+
+    // The deepest level the file holds.
+    proxy.SetCurCps(parent);
+    auto* deepest = new CElementFolder;
+    ASSERT_TRUE(proxy.AddCps(deepest));
+    EXPECT_TRUE(takeMessages().isEmpty());
+    // One level more: a new folder, a paste, a move of two levels to one level above.
+    proxy.SetCurCps(deepest);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto refused = std::make_unique<CElementFolder>();
+        EXPECT_FALSE(attempt == 0 ? proxy.AddCps(refused.get()) : proxy.PasteInElementOrFolder(refused.get()));
+        EXPECT_EQ(takeMessages(), QStringList{u"构件夹最多嵌套1000层，不能再放入更深的一层。"_s});
+    }
+    proxy.MoveNode(twoLevels->GetId(), parent->GetId());
+    EXPECT_EQ(takeMessages(), QStringList{u"构件夹最多嵌套1000层，不能再放入更深的一层。"_s});
+    EXPECT_EQ(twoLevels->GetParent(), sibling);
+    EXPECT_EQ(deepest->ChildCount(), 0);
+
+    const QByteArray saved = saveBody();
+    CProjectBody::EmptyModel();
+    loadBody(saved);
+    int levels = 0;
+    for (const ELEMENT::CEaRCps* node = root(); node; ++levels)
+        node = node->ChildCount() ? dynamic_cast<const ELEMENT::CEaRCps*>(node->ChildAt(0)) : nullptr;
+    EXPECT_EQ(levels, ELEMENT::CEaRCps::MaxRecordDepth);
 }
 
 TEST_F(ProjectBody, SubtreeBytesMakeNewNodesAndLeaveTheTopLayoutAlone)

@@ -167,7 +167,7 @@ void CMerovastDoc::restore(const std::optional<QByteArray>& previous)
     m_model->Serialize(ar, false);
 }
 
-bool CMerovastDoc::OnSaveDocument(const QString& path)
+bool CMerovastDoc::OnSaveDocument(const QString& path, misc::CBackupFileCount* backups)
 {
     try {
         platform::CMemFile buffer;
@@ -181,6 +181,8 @@ bool CMerovastDoc::OnSaveDocument(const QString& path)
         if (!file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &error))
             throw error;
         file.Write(bytes.constData(), static_cast<std::uint64_t>(bytes.size()));
+        if (backups && !backups->Rotate())
+            singleton::LogLine(QStringLiteral("备份 %1 失败").arg(path));
         if (!file.Commit(&error))
             throw error;
     } catch (const std::exception& error) {
@@ -203,12 +205,10 @@ bool CMerovastDoc::DoSave(const QString& path, bool replace)
     } else {
         keeper.emplace(target, 3);
     }
-    if (!OnSaveDocument(target))
+    if (!OnSaveDocument(target, keeper ? &*keeper : nullptr))
         return false;
     if (replace)
         SetPathName(target);
-    if (keeper)
-        keeper->Run(m_path);
     return true;
 }
 

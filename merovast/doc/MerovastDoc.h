@@ -15,10 +15,13 @@ class CLedgerbookImpl;
 namespace platform {
 class CArchive;
 }
+namespace misc {
+class CBackupFileCount;
+}
 
 // The main program's project document (single document: one object for the life of the main
 // window). It owns the document model, hands it to the controller hub, writes the format name
-// before the model's body and keeps a ".part" copy and three numbered backups around a save.
+// before the model's body and keeps three numbered backups across saves.
 //
 // There is no document/view framework: the main frame calls these operations itself. After
 // OnNewDocument or OnOpenDocument, whatever the result, the views refill from the model.
@@ -40,8 +43,10 @@ public:
     bool OnOpenDocument(const QString& path);
     // Writes the project through a temporary file; false (after telling the user) when the
     // file could not be written, and the old file stays as it was.
-    bool OnSaveDocument(const QString& path);
-    // Saves to `path` with the ".part" copy and the backup rotation. An empty path asks for a
+    // `backups`, when given, rotates once the new file is written and before it replaces the
+    // old one.
+    bool OnSaveDocument(const QString& path, misc::CBackupFileCount* backups = nullptr);
+    // Saves to `path` with the backup rotation. An empty path asks for a
     // name through the save-as prompt (no copy, no backups); `replace` makes the saved file
     // the document's path.
     bool DoSave(const QString& path, bool replace = true);

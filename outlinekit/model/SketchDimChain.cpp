@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -57,7 +58,8 @@ void CSketchDimChain::Add(CEntityPoint* vertex)
     const int screen = screenOf(vertex);
     for (auto& position : m_positions) {
         const CEntityPoint* first = position.front();
-        if (std::abs(screenOf(first) - screen) < kSnapBelow) {
+        // Screen values come from the file: their difference may not fit an int.
+        if (std::llabs(std::int64_t(screenOf(first)) - screen) < kSnapBelow) {
             setScreen(vertex, screenOf(first));
             setWorld(vertex, worldOf(first));
             position.push_back(vertex);

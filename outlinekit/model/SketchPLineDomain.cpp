@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,7 +21,8 @@ constexpr int kFewestVertices = 3;
 
 QPoint chordMiddle(const QPoint& a, const QPoint& b)
 {
-    return QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+    // Screen points come from the file: the sum of two ints may not fit an int.
+    return QPoint(static_cast<int>((std::int64_t(a.x()) + b.x()) / 2), static_cast<int>((std::int64_t(a.y()) + b.y()) / 2));
 }
 }
 

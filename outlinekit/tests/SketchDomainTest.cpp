@@ -180,6 +180,20 @@ TEST_F(SketchDomain, DraggedVertexSnapsWithinThreePixels)
     }
 }
 
+// Screen coordinates from a file may sit at both ends of the int range: vertices there are
+// far apart, not within snapping reach, and an arc's text stands between its ends.
+TEST_F(SketchDomain, ScreenCoordinatesAtTheEndsOfTheIntRangeStayApart)
+{
+    const unsigned right = 0x7FFFFFFFu, left = 0x80000001u; // INT_MAX and INT_MIN + 1 as ints
+    make({node(left, 0, left, 1000), node(right, 1000, left, 1000), node(right, 1000, 100, 0), node(left, 0, 100, 0)});
+    EXPECT_EQ(sketch->ChainX().PositionCount(), 2);
+    EXPECT_EQ(sketch->ChainY().PositionCount(), 2);
+    selectEdge(2); // from (INT_MAX, INT_MIN + 1) to (INT_MAX, 100)
+    model->ToggleArcLine();
+    ASSERT_EQ(host.graph.shapes.at(4).kind, u"dimtext"_s);
+    EXPECT_EQ(host.graph.shapes.at(4).a.x(), 0x7FFFFFFF);
+}
+
 TEST_F(SketchDomain, ChainDistanceMovesTheLaterPositions)
 {
     make({node(80, 100, 80, -50), node(180, 150, 80, -50), node(280, 300, 80, -50), node(280, 300, 280, -250),

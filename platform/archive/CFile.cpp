@@ -11,14 +11,20 @@
 namespace platform {
 namespace {
 
-int causeOf(QFileDevice::FileError error, const QString& path)
+// `writing`: the open would make the file when it is missing, so a folder that refuses new
+// files is an access refusal, not a missing file.
+int causeOf(QFileDevice::FileError error, const QString& path, bool writing)
 {
     switch (error) {
     case QFileDevice::NoError:
         return CFileException::none;
     case QFileDevice::OpenError:
-        if (!QFileInfo::exists(path))
-            return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? CFileException::fileNotFound : CFileException::badPath;
+        if (!QFileInfo::exists(path)) {
+            const QFileInfo folder(QFileInfo(path).absolutePath());
+            if (!folder.isDir())
+                return CFileException::badPath;
+            return writing && !folder.isWritable() ? CFileException::accessDenied : CFileException::fileNotFound;
+        }
         return CFileException::accessDenied;
     case QFileDevice::PermissionsError:
         return CFileException::accessDenied;
@@ -67,8 +73,9 @@ bool CFile::Open(const QString& fileName, unsigned openFlags, CFileException* er
         return false;
     }
     if (!file->open(mode)) {
+        const bool creating = (openFlags & modeCreate) && (mode & QIODevice::WriteOnly);
         if (error)
-            *error = CFileException(causeOf(file->error(), fileName), fileName, file->errorString());
+            *error = CFileException(causeOf(file->error(), fileName, creating), fileName, file->errorString());
         return false;
     }
     m_device = std::move(file);
@@ -201,7 +208,7 @@ bool CAtomicFile::Open(const QString& fileName, unsigned, CFileException* error)
     auto file = std::make_unique<QSaveFile>(fileName);
     if (!file->open(QIODevice::WriteOnly)) {
         if (error)
-            *error = CFileException(causeOf(file->error(), fileName), fileName, file->errorString());
+            *error = CFileException(causeOf(file->error(), fileName, true), fileName, file->errorString());
         return false;
     }
     attachDevice(std::move(file));
@@ -223,7 +230,7 @@ bool CAtomicFile::Commit(CFileException* error)
     }
     const bool ok = file->commit();
     if (!ok && error)
-        *error = CFileException(causeOf(file->error(), m_path), m_path, file->errorString());
+        *error = CFileException(causeOf(file->error(), m_path, true), m_path, file->errorString());
     attachDevice(nullptr);
     return ok;
 }

@@ -6,6 +6,10 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::CFile;
 
 namespace {
@@ -60,4 +64,41 @@ TEST(ArchiveFile, OpenForWritingTruncatesOnlyWithCreate)
     file.Write("Z", 1);
     file.Close();
     EXPECT_EQ(readAll(missing), QByteArray("Z"));
+}
+
+// A new file in a folder that refuses new files is an access refusal, for a plain and for
+// an atomic file; a missing file opened for reading stays "file not found". Run by a user
+// the folder's permissions bind (root drops to "nobody" in a child).
+TEST(ArchiveFile, ANewFileInAReadOnlyFolderIsAnAccessRefusal)
+{
+    QByteArray dir = QByteArray("/tmp/readonly-XXXXXX");
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    ASSERT_EQ(chmod(dir.constData(), 0555), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        const QString path = QString::fromLocal8Bit(dir) + QStringLiteral("/工程.kqd");
+        int failures = 0;
+        platform::CFileException error;
+        CFile plain;
+        if (plain.Open(path, CFile::modeCreate | CFile::modeWrite, &error) || error.m_cause != platform::CFileException::accessDenied)
+            failures |= 1;
+        platform::CAtomicFile atomic;
+        error = platform::CFileException();
+        if (atomic.Open(path, CFile::modeCreate | CFile::modeWrite, &error) || error.m_cause != platform::CFileException::accessDenied
+            || !error.GetErrorMessage().startsWith(QStringLiteral("access denied")))
+            failures |= 2;
+        error = platform::CFileException();
+        if (plain.Open(path, CFile::modeRead, &error) || error.m_cause != platform::CFileException::fileNotFound)
+            failures |= 4;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir.constData(), 0755);
+    rmdir(dir.constData());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: plain file, 2: atomic file, 4: reading, 10: cannot drop root";
 }

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::Workbook;
 using platform::WorkbookCell;
@@ -126,6 +129,47 @@ TEST(WorkbookLimits, ANumberNoDoubleHoldsIsACellProblem)
     Workbook again;
     EXPECT_TRUE(again.load(u("data/out-of-range.xlsx")));
     EXPECT_EQ(again.sheets, book.sheets);
+}
+
+// Sheets that name one part share its cells; each counts against the workbook's cells.
+TEST(WorkbookLimits, SheetsSharingAPartShareItsCells)
+{
+    Workbook book;
+    QString error;
+    ASSERT_TRUE(book.load(u("data/shared-small.xlsx"), &error)) << error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 2);
+    EXPECT_EQ(book.sheets[0].name, u("S1"));
+    EXPECT_EQ(book.sheets[1].name, u("S2"));
+    EXPECT_EQ(book.sheets[0].header, (WorkbookRow{1.0, WorkbookCell(), 1.0}));
+    EXPECT_EQ(book.sheets[1].header, book.sheets[0].header);
+    EXPECT_EQ(book.sheets[1].rows, book.sheets[0].rows);
+    ASSERT_EQ(book.sheets[0].rows.size(), 2);
+    // Shared, not read twice: both sheets hold the same row storage until one is changed.
+    EXPECT_EQ(book.sheets[0].rows[0].constData(), book.sheets[1].rows[0].constData());
+}
+
+// A 4 KB file whose four sheets name one part of 257 rows reaching column XFD: 16.8 million
+// cells in all, more than a workbook may hold. The load fails with a message and without
+// reading the part four times; run in a child so that its peak memory can be measured.
+TEST(WorkbookLimits, SharedSheetsBeyondTheWorkbookCellsAreRefusedInBoundedMemory)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Workbook book;
+        book.sheets = {WorkbookSheet{u("kept"), {}, {}}};
+        QString error;
+        const bool loaded = book.load(u("data/shared-sheets.xlsx"), &error);
+        const bool said = error.contains(u("more than 16777216 cells")) && error.contains(u("shared-sheets.xlsx"));
+        _exit(!loaded && said && book.sheets.size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the workbook was read, or refused without the message";
+    // One read of the part holds 4.2 million cells (about 180 MB); four reads held 720 MB.
+    EXPECT_LT(usage.ru_maxrss, 400 * 1024) << "peak kB";
 }
 
 } // namespace

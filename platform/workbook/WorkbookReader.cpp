@@ -15,16 +15,25 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace platform {
 
 namespace {
 
 constexpr qint64 kMaxPartSize = 512LL * 1024 * 1024;
+// All parts together, inflated: a small file must not make us hold gigabytes.
+constexpr qint64 kMaxInflatedSize = 512LL * 1024 * 1024;
 constexpr qsizetype kMaxRows = 1048576;
 constexpr qsizetype kMaxColumns = 16384;
-// Cells a sheet may make room for; bounds what a small, hostile file can make us allocate.
+// Cells the whole workbook may make room for, sheets that share a part counting each time;
+// bounds what a small, hostile file can make us (and the callers, sheet by sheet) allocate.
 constexpr qsizetype kMaxCellSlots = 16 * 1024 * 1024;
+
+QString tooManyCells()
+{
+    return QStringLiteral("the workbook holds more than %1 cells").arg(kMaxCellSlots);
+}
 
 class CZip {
 public:
@@ -56,7 +65,7 @@ public:
             *problem = QStringLiteral("the part %1 cannot be opened").arg(part);
             return false;
         }
-        if (info.uncompressed_size > quint64(kMaxPartSize)) {
+        if (info.uncompressed_size > quint64(kMaxPartSize) || qint64(info.uncompressed_size) > kMaxInflatedSize - m_inflated) {
             unzCloseCurrentFile(m_zip);
             *problem = QStringLiteral("the part %1 is too large (%2 bytes)").arg(part).arg(info.uncompressed_size);
             return false;
@@ -73,13 +82,14 @@ public:
             }
             if (got == 0)
                 break;
-            if (bytes.size() + got > kMaxPartSize) {
+            if (bytes.size() + got > kMaxPartSize || m_inflated + bytes.size() + got > kMaxInflatedSize) {
                 unzCloseCurrentFile(m_zip);
                 *problem = QStringLiteral("the part %1 is too large").arg(part);
                 return false;
             }
             bytes.append(buffer, got);
         }
+        m_inflated += bytes.size();
         if (unzCloseCurrentFile(m_zip) != UNZ_OK) {
             *problem = QStringLiteral("the part %1 is damaged (checksum)").arg(part);
             return false;
@@ -95,6 +105,7 @@ private:
     }
 
     unzFile m_zip;
+    qint64 m_inflated = 0;
 };
 
 // Qt's reader is about twice as fast over a device, which it reads in pieces, as over
@@ -260,11 +271,16 @@ bool parseNumber(QByteArrayView text, double& number)
 
 class CSheetReader {
 public:
-    CSheetReader(const QString& part, const QString& sheetName, const QStringList& sharedStrings, QStringList* cellProblems)
+    // `slotsLeft`: the cells the workbook may still make room for; what this sheet takes is
+    // subtracted.
+    CSheetReader(const QString& part, const QString& sheetName, const QStringList& sharedStrings, QStringList* cellProblems,
+                 qsizetype& slotsLeft)
         : m_part(part)
         , m_sheetName(sheetName)
         , m_shared(sharedStrings)
         , m_cellProblems(cellProblems)
+        , m_slotsLeft(slotsLeft)
+        , m_slotsAtStart(slotsLeft)
     {
     }
 
@@ -279,7 +295,7 @@ public:
         case Scan::Unusual:
             // Read again from the start, by the other way.
             rows.clear();
-            m_slots = 0;
+            m_slotsLeft = m_slotsAtStart;
             if (m_cellProblems)
                 m_cellProblems->resize(problemsBefore);
             break;
@@ -661,9 +677,9 @@ private:
             rows.resize(row + 1);
         WorkbookRow& cells = rows[row];
         if (cells.size() <= column) {
-            m_slots += column + 1 - cells.size();
-            if (m_slots > kMaxCellSlots)
-                return fail(problem, QStringLiteral("the sheet is too large to read"));
+            m_slotsLeft -= column + 1 - cells.size();
+            if (m_slotsLeft < 0)
+                return fail(problem, tooManyCells());
             // Rows are mostly as wide as the one before: one allocation instead of several.
             if (cells.isEmpty() && m_lastWidth > column)
                 cells.reserve(m_lastWidth);
@@ -678,7 +694,8 @@ private:
     QString m_sheetName;
     const QStringList& m_shared;
     QStringList* m_cellProblems;
-    qsizetype m_slots = 0;
+    qsizetype& m_slotsLeft;
+    const qsizetype m_slotsAtStart;
     qsizetype m_lastWidth = 0;
 };
 
@@ -743,11 +760,31 @@ bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* pr
     }
 
     QList<WorkbookSheet> read;
+    qsizetype slotsLeft = kMaxCellSlots;
+    // Sheets may name one part: it is read once and its cells shared, yet each sheet counts
+    // against the workbook's cells, as the callers handle each sheet on its own.
+    struct ReadPart {
+        WorkbookSheet sheet;
+        qsizetype slots = 0;
+    };
+    QHash<QString, ReadPart> readParts;
     for (const SheetEntry& entry : std::as_const(entries)) {
+        if (const auto known = readParts.constFind(entry.part); known != readParts.constEnd()) {
+            slotsLeft -= known->slots;
+            if (slotsLeft < 0) {
+                *problem = QStringLiteral("%1: %2").arg(entry.part, tooManyCells());
+                return false;
+            }
+            WorkbookSheet sheet = known->sheet;
+            sheet.name = entry.name;
+            read.append(std::move(sheet));
+            continue;
+        }
         if (!zip.read(entry.part, bytes, problem))
             return false;
         QList<WorkbookRow> rows;
-        CSheetReader reader(entry.part, entry.name, sharedStrings, cellProblems);
+        const qsizetype slotsBefore = slotsLeft;
+        CSheetReader reader(entry.part, entry.name, sharedStrings, cellProblems, slotsLeft);
         if (!reader.read(bytes, rows, problem))
             return false;
         // Formatted blank cells and rows carry no value; what is left ends at the last value.
@@ -762,6 +799,7 @@ bool readWorkbook(const QString& path, QList<WorkbookSheet>& sheets, QString* pr
         if (!rows.isEmpty())
             sheet.header = rows.takeFirst();
         sheet.rows = std::move(rows);
+        readParts.insert(entry.part, {sheet, slotsBefore - slotsLeft});
         read.append(std::move(sheet));
     }
     sheets = std::move(read);
@@ -783,10 +821,14 @@ bool Workbook::load(const QString& path, QString* error, QStringList* cellProble
 {
     QString problem;
     QStringList problems;
-    if (readWorkbook(path, sheets, &problem, &problems)) {
-        if (cellProblems)
-            *cellProblems = problems;
-        return true;
+    try {
+        if (readWorkbook(path, sheets, &problem, &problems)) {
+            if (cellProblems)
+                *cellProblems = problems;
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        problem = QStringLiteral("there is not enough memory to read it");
     }
     if (error)
         *error = QStringLiteral("Cannot read the workbook %1: %2").arg(path, problem);

@@ -231,8 +231,10 @@ void CDimLineObj::Draw(CGraphDC& dc)
     dc.Line(a, b);
     if (a == b)
         return; // no direction to put ticks across
-    const auto plus = perpendicularOffset(a, b, m_nTick);
-    const auto minus = perpendicularOffset(a, b, -m_nTick);
+    // Negated as a double: the smallest int has no int negation.
+    const double tick = m_nTick;
+    const auto plus = perpendicularOffset(a, b, tick);
+    const auto minus = perpendicularOffset(a, b, -tick);
     dc.Line(plus.first, minus.first);
     dc.Line(plus.second, minus.second);
 }

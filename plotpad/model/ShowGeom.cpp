@@ -44,9 +44,10 @@ std::pair<QPoint, QPoint> perpendicularOffset(QPoint a, QPoint b, double d)
     const double length = std::hypot(dx, dy);
     if (length == 0)
         return {a, b};
+    // A tick read from a file may be any int: the shifted points are clamped like any
+    // other far-away pixel.
     const double ox = dy / length * d, oy = -dx / length * d;
-    return {QPoint(static_cast<int>(a.x() + ox), static_cast<int>(a.y() + oy)),
-        QPoint(static_cast<int>(b.x() + ox), static_cast<int>(b.y() + oy))};
+    return {pixelOf(a.x() + ox, a.y() + oy), pixelOf(b.x() + ox, b.y() + oy)};
 }
 
 QPoint axisSnap(QPoint p, QPoint q)

@@ -12,6 +12,9 @@
 #include "platform/archive/CFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +79,25 @@ TEST(Paint, DimensionLineTicks)
     CGraphDoc point;
     point.AddObject(std::make_unique<CDimLineObj>(QPoint(20, 50), QPoint(20, 50)));
     EXPECT_EQ(countColour(render(point), kWhite, QRect(0, 0, 200, 150)), 0);
+}
+
+// A tick read from a file may be any int: the ticks run far off the picture, clamped, and
+// still cross the window at each end.
+TEST(Paint, DimensionLineTicksOfAnyIntFromAFile)
+{
+    for (const std::int32_t tick : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        CGraphDoc written;
+        auto dim = std::make_unique<CDimLineObj>(QPoint(20, 50), QPoint(120, 50));
+        dim->m_nTick = tick;
+        written.AddObject(std::move(dim));
+        CGraphDoc doc;
+        ASSERT_EQ(loadBytes(doc, documentBytes(written)), QString());
+        const QImage image = render(doc);
+        for (const int y : {2, 45, 55, 140}) {
+            EXPECT_EQ(image.pixel(20, y), kWhite) << tick << " " << y;
+            EXPECT_EQ(image.pixel(120, y), kWhite) << tick << " " << y;
+        }
+    }
 }
 
 TEST(Paint, InvisibleLayerAndSelection)

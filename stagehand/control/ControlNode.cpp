@@ -12,6 +12,8 @@
 void CControlNode::NewFolder()
 {
     const misc::TreeNode node = m_doc->NewFolder();
+    if (node.id == 0)
+        return; // refused: no current node, or nested too deeply
     m_ui->GetTreeUI()->InsertNewNode(node.text, node.id, node.parentId, node.image, -1);
     m_ui->GetTreeUI()->SelectNode(node.id);
     m_ui->ShowResultCtrl(false);
@@ -26,6 +28,8 @@ void CControlNode::NewParamElement(const QString& templateName)
 
 void CControlNode::RefreshElement(const misc::TreeNode& node)
 {
+    if (node.id == 0)
+        return;
     m_ui->GetTreeUI()->InsertNewNode(node.text, node.id, node.parentId, node.image, -1);
     m_ui->GetTreeUI()->SelectNode(node.id);
     m_ui->ShowResultCtrl(true);

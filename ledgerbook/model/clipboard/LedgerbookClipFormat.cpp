@@ -206,7 +206,9 @@ bool CLedgerbookClipFormat::Paste(CCurNodeProxy& proxy, int row)
         // A component holds rows, not folders or components.
         if (!current->IsFolder())
             return false;
-        proxy.PasteInElementOrFolder(pastedNode.release());
+        if (!proxy.PasteInElementOrFolder(pastedNode.get()))
+            return false;
+        pastedNode.release();
     }
     return true;
 }

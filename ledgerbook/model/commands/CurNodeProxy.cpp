@@ -131,7 +131,9 @@ void CCurNodeProxy::SetCurItem(int itemRow, int subRow)
 
 bool CCurNodeProxy::AddCps(CEleAndRstBase* node)
 {
-    return m_cur && node && m_cur->InsertChild(node, -1, &m_cmds) >= 0;
+    if (!m_cur || !node || !m_cur->AcceptsNesting(node))
+        return false;
+    return m_cur->InsertChild(node, -1, &m_cmds) >= 0;
 }
 
 void CCurNodeProxy::DelCurCps()
@@ -150,7 +152,7 @@ void CCurNodeProxy::MoveNode(std::uint32_t id, std::uint32_t targetId)
 {
     CEleAndRstBase* node = GetRootCps()->FindById(id);
     CEaRCps* target = asComposite(GetRootCps()->FindById(targetId));
-    if (!node || !target || node == target)
+    if (!node || !target || node == target || !target->AcceptsNesting(node))
         return;
     m_cmds.RecordMoveNode(node, target);
     m_cmds.DoLast();
@@ -321,16 +323,15 @@ void CCurNodeProxy::Total(bool whole, const CStatType& kind)
         m_cur->TotalWalk(m_cur->GetAncestorCoef(), kind);
 }
 
-void CCurNodeProxy::PasteInElementOrFolder(CEleAndRstBase* node)
+bool CCurNodeProxy::PasteInElementOrFolder(CEleAndRstBase* node)
 {
-    if (!m_cur || !node)
-        return;
-    if (m_cur->InsertChild(node, -1, &m_cmds) < 0) {
-        delete node;
-        return;
-    }
+    if (!m_cur || !node || !m_cur->AcceptsNesting(node))
+        return false;
+    if (m_cur->InsertChild(node, -1, &m_cmds) < 0)
+        return false;
     if (IChangeUIShowFrmDoc* s = sink())
         s->InsertFrmInner(m_cur->GetId(), -1, node->GetId(), false);
+    return true;
 }
 
 bool CCurNodeProxy::Copy2Clipboard(const std::vector<unsigned>* rows)
@@ -396,6 +397,8 @@ bool CCurNodeProxy::AddFrmEleFav(const QString& name, const QByteArray& bytes)
         node = std::move(newer);
     CEaRCps* composite = asComposite(node.get());
     if (!composite)
+        return false;
+    if (!m_cur->AcceptsNesting(composite))
         return false;
     composite->SetName(name);
     if (m_cur->InsertChild(node.get(), -1, &m_cmds) < 0)

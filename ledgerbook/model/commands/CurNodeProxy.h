@@ -61,7 +61,8 @@ public:
     void SetCurItem(int itemRow, int subRow);
 
     // Tree edits.
-    // False when the current node refuses it; the node then stays the caller's.
+    // Inserts `node` under the current node; false (the node stays the caller's) when there
+    // is none, when it may not hold such a node, or when the project would nest too deeply.
     bool AddCps(ELEMENT::CEleAndRstBase* node);
     void DelCurCps();
     void DelCps(std::uint32_t id);
@@ -91,7 +92,8 @@ public:
     void ShowParamProperty(IParamGridView* grid);
     void Total(bool whole, const CStatType& kind);
     // Appends the node (new, not yet in the tree) as the last child of the current node.
-    void PasteInElementOrFolder(ELEMENT::CEleAndRstBase* node);
+    // false, the node staying the caller's, when it would nest too deeply.
+    bool PasteInElementOrFolder(ELEMENT::CEleAndRstBase* node);
 
     // The node clipboard. With rows: those rows of the current component; otherwise the
     // current node (the root folder goes as a folder named after the project).

@@ -5,6 +5,8 @@
 #include "ironcat/model/StatType.h"
 #include "traitboard/model/PropInfo.h"
 #include "ledgerbook/model/body/TreeHolder.h"
+#include "ledgerbook/model/LedgerbookUI.h"
+#include "ledgerbook/model/tree/ElementFolder.h"
 #include "ledgerbook/model/tree/ElementResult.h"
 #include "ledgerbook/model/tree/INodeCmdMng.h"
 #include "ledgerbook/model/tree/IParamGridView.h"
@@ -27,7 +29,7 @@ PLATFORM_IMPLEMENT_SERIAL(CEaRCps, CEleAndRstBase, platform::VERSIONABLE_SCHEMA 
 namespace {
 
 // Records nest once per folder level; a damaged file must not run the reader out of stack.
-constexpr int kMaxRecordDepth = 1000;
+constexpr int kMaxRecordDepth = CEaRCps::MaxRecordDepth;
 thread_local int t_recordDepth = 0;
 
 class DepthGuard {
@@ -43,9 +45,33 @@ public:
     ~DepthGuard() { --t_recordDepth; }
 };
 
+// The levels of composite records in `node`'s subtree (0 for a row).
+int recordHeight(const CEleAndRstBase* node)
+{
+    const auto* composite = dynamic_cast<const CEaRCps*>(node);
+    if (!composite)
+        return 0;
+    int below = 0;
+    for (const CEleAndRstBase* child : composite->Children())
+        below = std::max(below, recordHeight(child));
+    return below + 1;
+}
+
 } // namespace
 
 CEaRCps::CEaRCps() = default;
+
+bool CEaRCps::AcceptsNesting(const CEleAndRstBase* node) const
+{
+    int level = 1;
+    for (const CEaRCps* p = this; p && !dynamic_cast<const CRootFolder*>(p); p = p->GetParent())
+        ++level;
+    if (level + recordHeight(node) <= MaxRecordDepth)
+        return true;
+    VL_RESULT::ILedgerbookUI::Get().ShowMessage(
+        QStringLiteral("构件夹最多嵌套%1层，不能再放入更深的一层。").arg(MaxRecordDepth));
+    return false;
+}
 
 CEaRCps::CEaRCps(const QString& name) : m_name(name) {}
 

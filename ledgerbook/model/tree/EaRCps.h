@@ -51,6 +51,12 @@ public:
     virtual void VisitChild(CEleAndRstBase* child, double factor, const CStatType& kind);
     virtual void AfterChildren(double factor, const CStatType& kind);
 
+    // The deepest nesting of node records a project file may hold; the root folder is level 1.
+    static constexpr int MaxRecordDepth = 1000;
+    // Whether `node`, with everything it holds, may go under this node without the project
+    // nesting deeper than a project file may; tells the user when it may not.
+    bool AcceptsNesting(const CEleAndRstBase* node) const;
+
     // Enters `node` in the node-id registry and inserts it at `index` (appends when negative).
     // Returns the index it took. With `cmds`, records the undoable add. Sends no notice.
     int InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds = nullptr);
