@@ -17,6 +17,8 @@ TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The program itself runs in the user's language; builds and tests in a fixed one.
+USER_LANG := $(or $(LANG),C.UTF-8)
 export LANG := C.UTF-8
 
 .PHONY: all deps test-deps configure configure-program build build-program run install test bench clean
@@ -60,7 +62,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build-program
-	$(BUILD_DIR)/bin/merovast
+	LANG=$(USER_LANG) $(BUILD_DIR)/bin/merovast
 
 # The desktop entry and the "*.kqd" file type, for the user running it, pointing at the
 # program folder $(BUILD_DIR)/bin.
