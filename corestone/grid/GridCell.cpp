@@ -1,6 +1,7 @@
 #include "corestone/grid/GridCell.h"
 
 #include "platform/gdi/GdiPaint.h"
+#include "corestone/grid/GridCellPool.h"
 #include "corestone/grid/GridCtrl.h"
 #include "corestone/grid/InPlaceEdit.h"
 
@@ -10,6 +11,21 @@ namespace UI::grid {
 
 CGridCell::CGridCell() = default;
 CGridCell::~CGridCell() = default;
+
+void* CGridCell::operator new(std::size_t size)
+{
+    return size == sizeof(CGridCell) ? cellPool::allocate() : ::operator new(size);
+}
+
+void CGridCell::operator delete(void* cell, std::size_t size) noexcept
+{
+    if (!cell)
+        return;
+    if (size == sizeof(CGridCell))
+        cellPool::release(cell);
+    else
+        ::operator delete(cell, size);
+}
 
 void CGridCell::SetFont(const UI::LOGFONTW* font)
 {

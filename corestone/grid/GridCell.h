@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QWidget>
+#include <cstddef>
 #include <memory>
 
 namespace UI::grid {
@@ -16,6 +18,11 @@ public:
     CGridCell();
     ~CGridCell() override;
     using CGridCellBase::operator=;
+
+    // Cells of exactly this class come from the cell pool (GridCellPool.h); derived cells of
+    // another size from the heap. The size given to delete is that of the object's own class.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* cell, std::size_t size) noexcept;
 
     void SetText(const QString& text) override { m_strText = text; }
     void SetImage(int image) override { m_nImage = image; }

@@ -283,6 +283,37 @@ bool CGridCtrl::SetItemText(int row, int col, const QString& text)
     return true;
 }
 
+bool CGridCtrl::SetItemContents(int row, int col, const QString& text, UINT format, COLORREF fg, COLORREF bk,
+                                bool readOnly)
+{
+    if (m_bVirtualMode)
+        return false;
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    if (!m_bRowsToBeResized) {
+        // A row already sized is measured before each change, as the single setters do.
+        SetItemText(row, col, text);
+        SetItemFormat(row, col, format);
+        cell->SetBackClr(bk);
+        cell->SetTextClr(fg);
+    } else {
+        cell->SetText(text);
+        // SetModified for the cell; its state is set once below.
+        if (col == m_nSortColumn) {
+            InvalidateCellRect(0, m_nSortColumn);
+            m_nSortColumn = -1;
+        }
+        m_bModified = true;
+        cell->SetState(cell->GetState() | GVIS_MODIFIED);
+        cell->SetFormat(format);
+        cell->SetBackClr(bk);
+        cell->SetTextClr(fg);
+    }
+    const UINT state = cell->GetState();
+    return SetItemState(row, col, readOnly ? (state & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY : state & ~GVIS_READONLY);
+}
+
 QString CGridCtrl::GetItemText(int row, int col)
 {
     CGridCellBase* cell = GetCell(row, col);

@@ -417,6 +417,10 @@ protected:
     // For a caller that rewrites rows and then sizes every row (AutoSizeRows): rows waiting
     // to be sized need not be measured with their old cells first.
     void SetRowsToBeResized(bool resized) { m_bRowsToBeResized = resized; }
+    // What SetItemText, SetItemFormat, SetItemBkColour and SetItemFgColour do in that order,
+    // then the state made read-only (keeping only focus and selection) or writable; one look-up
+    // of the cell for a table written by the million.
+    bool SetItemContents(int row, int col, const QString& text, UINT format, COLORREF fg, COLORREF bk, bool readOnly);
     void SetMouseMode(int mode, int* previous = nullptr)
     {
         if (previous)

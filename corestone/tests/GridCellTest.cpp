@@ -1,8 +1,10 @@
 #include "platform/gdi/GdiPaint.h"
 #include "corestone/grid/GridCell.h"
+#include "corestone/grid/GridCellPool.h"
 #include "corestone/grid/GridCtrl.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace UI::grid;
@@ -126,4 +128,40 @@ TEST(GridCell, TwoColourPrintingDarkensTheTextColour)
 {
     EXPECT_EQ(CGridCtrl::TwoColourPrintText(RGB(255, 0, 0)), RGB(76, 0, 0));
     EXPECT_EQ(CGridCtrl::TwoColourPrintText(RGB(255, 255, 255)), RGB(76, 150, 28));
+}
+
+// Cells come from shared slabs: each keeps its own contents, slabs go back once their cells are
+// gone, and cells of a larger derived class live on the heap beside them.
+TEST(GridCell, PooledCellsKeepTheirContentsAndTheirSlabsGoBack)
+{
+    struct WideCell : CGridCell {
+        QString note = QStringLiteral("wide");
+    };
+    const std::size_t slabsBefore = cellPool::slabCount();
+    {
+        CGridCtrl grid(30000, 10, 1, 1);
+        EXPECT_GT(cellPool::slabCount(), slabsBefore + 5);
+        for (int row = 0; row < grid.GetRowCount(); row += 7)
+            for (int col = 0; col < grid.GetColumnCount(); ++col)
+                grid.SetItemText(row, col, QString::number(row * 10 + col));
+        ASSERT_TRUE(grid.SetCellType(15, 3, cellClassOf<WideCell>()));
+        EXPECT_EQ(static_cast<WideCell*>(grid.GetCell(15, 3))->note, QStringLiteral("wide"));
+
+        // Freeing every other row leaves holes that new rows fill.
+        for (int row = grid.GetRowCount() - 2; row > 0; row -= 2)
+            grid.DeleteRow(row);
+        grid.SetRowCount(30000);
+        for (int row = 0; row < 15000; ++row) {
+            const int oldRow = row == 0 ? 0 : 2 * row - 1;
+            for (int col = 0; col < grid.GetColumnCount(); ++col) {
+                const QString want = oldRow % 7 == 0 ? QString::number(oldRow * 10 + col) : QString();
+                if (grid.GetItemText(row, col) != want)
+                    FAIL() << "row " << row << " col " << col << " holds " << grid.GetItemText(row, col).toStdString();
+            }
+        }
+        for (int row = 15000; row < grid.GetRowCount(); ++row)
+            EXPECT_TRUE(grid.GetItemText(row, 5).isEmpty());
+        EXPECT_EQ(static_cast<WideCell*>(grid.GetCell(8, 3))->note, QStringLiteral("wide"));
+    }
+    EXPECT_LE(cellPool::slabCount(), std::max<std::size_t>(slabsBefore, 1));
 }

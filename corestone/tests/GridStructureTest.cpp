@@ -345,3 +345,53 @@ TEST(GridStructure, RaisingAndLoweringFixedCountsOnBothAxes)
 }
 
 // Adding rows or columns one at a time must not copy the whole size or row arrays on each.
+
+// Writing a cell in one step leaves it, the selection, the sort mark and the modified flag as
+// the single setters do, whether its row is sized already or waits to be sized.
+TEST(GridItems, SetItemContentsDoesWhatTheSingleSettersDo)
+{
+    struct ContentsGrid : CGridCtrl {
+        using CGridCtrl::CGridCtrl;
+        using CGridCtrl::SetItemContents;
+        using CGridCtrl::SetRowsToBeResized;
+    };
+    for (const bool waiting : {false, true}) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "waiting " << waiting << " read-only " << readOnly);
+            ContentsGrid single(4, 4, 1, 1);
+            ContentsGrid combined(4, 4, 1, 1);
+            for (ContentsGrid* grid : {&single, &combined}) {
+                grid->SetModified(false);
+                grid->SetSortColumn(2);
+                grid->SetSelectedRange(1, 1, 2, 2);
+                grid->SetFocusCell(2, 2);
+                grid->SetItemState(2, 2, grid->GetItemState(2, 2) | GVIS_READONLY | GVIS_DROPHILITED);
+                grid->SetRowsToBeResized(waiting);
+            }
+            const QString text = QStringLiteral("两行\n文字");
+            const UINT format = 0x10; // word break: the height follows the text
+            single.SetItemText(2, 2, text);
+            single.SetItemFormat(2, 2, format);
+            single.SetItemBkColour(2, 2, RGB(1, 2, 3));
+            single.SetItemFgColour(2, 2, RGB(4, 5, 6));
+            const UINT state = single.GetItemState(2, 2);
+            single.SetItemState(2, 2, readOnly ? (state & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY : state & ~GVIS_READONLY);
+            EXPECT_TRUE(combined.SetItemContents(2, 2, text, format, RGB(4, 5, 6), RGB(1, 2, 3), readOnly));
+
+            EXPECT_EQ(combined.GetItemText(2, 2), single.GetItemText(2, 2));
+            EXPECT_EQ(combined.GetItemFormat(2, 2), format);
+            EXPECT_EQ(combined.GetItemBkColour(2, 2), RGB(1, 2, 3));
+            EXPECT_EQ(combined.GetItemFgColour(2, 2), RGB(4, 5, 6));
+            EXPECT_EQ(combined.GetItemState(2, 2), single.GetItemState(2, 2));
+            EXPECT_EQ(combined.GetSelectedCount(), single.GetSelectedCount());
+            EXPECT_EQ(combined.GetSelectedCount(), 4);
+            EXPECT_EQ(combined.GetSortColumn(), -1);
+            EXPECT_TRUE(combined.GetModified());
+            for (ContentsGrid* grid : {&single, &combined})
+                grid->SetRowsToBeResized(false);
+            EXPECT_EQ(combined.GetRowHeight(2), single.GetRowHeight(2));
+        }
+    }
+    ContentsGrid grid(2, 2, 1, 1);
+    EXPECT_FALSE(grid.SetItemContents(5, 1, QStringLiteral("x"), 0, 0, 0, false));
+}

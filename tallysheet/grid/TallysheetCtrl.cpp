@@ -155,15 +155,9 @@ void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& text
     for (int col = 1; col < heads; ++col) {
         if (!IsValid(row, col))
             continue;
-        SetItemText(row, col, textAt(texts, qsizetype(first) + col));
-        SetItemFormat(row, col, GetColFormat(col));
         const auto [text, back] = GetColTextColor(row, subRow, col);
-        SetItemBkColour(row, col, back);
-        SetItemFgColour(row, col, text);
-        if (locked || GetColReadOnly(row, subRow, col))
-            SetItemState(row, col, (GetItemState(row, col) & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY);
-        else
-            SetItemState(row, col, GetItemState(row, col) & ~GVIS_READONLY);
+        SetItemContents(row, col, textAt(texts, qsizetype(first) + col), GetColFormat(col), text, back,
+                        locked || GetColReadOnly(row, subRow, col));
         if (invalidate)
             InvalidateCellRect(row, col);
     }
