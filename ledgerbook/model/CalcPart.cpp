@@ -205,23 +205,35 @@ void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
 
 void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
 {
+    // Each cell is appended in place: a component of 100,000 items gives millions of cells.
     const CCalItemList& quantities = m_part.Quantities();
-    const int base = static_cast<int>(cells.size());
-    const int rows = extraRows ? std::max(quantities.Count(), 1) : 1;
-    for (int i = 0; i < ColumnCount * rows; ++i)
-        cells.append(QString());
+    const int count = quantities.Count();
+    const int rows = extraRows ? std::max(count, 1) : 1;
     const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
-    cells[base + colLock] = locked ? u"1"_s : u"0"_s;
-    cells[base + colName] = m_name;
-    cells[base + colType] = spec.GetType();
-    cells[base + colSpec] = spec.GetSpec();
-    cells[base + colGrade] = m_part.GetGradeName();
-    cells[base + colCount] = m_part.GetCount()->GetText();
-    cells[base + colMemo] = m_memo;
-    if (quantities.Count() > 0) {
-        quantities.FillFormulaCells(cells, ColumnCount, base + colFormula, extraRows);
-        quantities.FillResultCells(cells, ColumnCount, base + colResult, m_part.GetCountText(), &spec, extraRows);
+    const bool withResults = count > 0 && !spec.GetType().isEmpty();
+    const QString countText = withResults ? m_part.GetCountText() : QString();
+    for (int row = 0; row < rows; ++row) {
+        if (row == 0) {
+            cells.append(locked ? u"1"_s : u"0"_s);
+            cells.append(m_name);
+            cells.append(spec.GetType());
+            cells.append(spec.GetSpec());
+            cells.append(m_part.GetGradeName());
+        } else {
+            for (int col = colLock; col < colFormula; ++col)
+                cells.append(QString());
+        }
+        const CCalItem* item = row < count ? quantities.At(row) : nullptr;
+        cells.append(item ? item->GetFormulaText() : QString());
+        cells.append(row == 0 ? m_part.GetCount()->GetText() : QString());
+        cells.append(item && withResults ? item->GetResultLine(countText, spec, *quantities.At(0)) : QString());
+        cells.append(row == 0 ? m_memo : QString());
     }
+}
+
+int CSSResultData::GetTextCount(bool extraRows) const
+{
+    return ColumnCount * (extraRows ? std::max(m_part.Quantities().Count(), 1) : 1);
 }
 
 bool CSSResultData::SetCell(int subRow, int col, const QString& text)

@@ -1,6 +1,6 @@
 #include "ledgerbook/reports/SheetRows.h"
 
-#include "corestone/services/NumberToText.h"
+#include "ledgerbook/model/FixedText.h"
 #include "ledgerbook/model/tree/StlStructEle.h"
 #include "platform/text/NumberText.h"
 
@@ -99,7 +99,7 @@ public:
         const std::uint64_t mixed = (bits ^ (static_cast<std::uint64_t>(decimals) << 56)) * 0x9E3779B97F4A7C15ull;
         Slot& slot = m_slots[static_cast<std::size_t>(mixed >> (64 - kSlotBits))];
         if (!slot.used || slot.bits != bits || slot.decimals != decimals) {
-            slot.text = decimals == kGeneral ? platform::formatText(u"%g", value) : do_fraction(value, decimals);
+            slot.text = decimals == kGeneral ? platform::formatText(u"%g", value) : VL_RESULT::FixedText(value, decimals);
             slot.bits = bits;
             slot.decimals = decimals;
             slot.used = true;
