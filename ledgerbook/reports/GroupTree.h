@@ -113,11 +113,11 @@ private:
 // A grand total: one amount list summed over everything added.
 class LEDGERBOOK_EXPORT CAmountSum {
 public:
-    void Add(const CStatTypeAmount& amount) { m_amounts = m_amounts + amount; }
-    const CStatTypeAmountAry& GetAmounts() const { return m_amounts; }
+    void Add(const CStatTypeAmount& amount) { m_sum.Add(amount); }
+    CStatTypeAmountAry GetAmounts() const { return m_sum.GetStatTypeAmountAry(); }
 
 private:
-    CStatTypeAmountAry m_amounts;
+    CStatTypeAmountAryBuild m_sum;
 };
 
 // A key of a grouping path: an empty text becomes one blank, so it sorts first and prints.

@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    static constexpr int kSlotBits = 6;
+    static constexpr int kSlotBits = 8;
     struct Entry {
         QString first, second, joined;
         bool used = false;

@@ -2,6 +2,7 @@
 
 #include "ledgerbook/model/FixedText.h"
 #include "ledgerbook/model/tree/StlStructEle.h"
+#include "ledgerbook/reports/JoinedText.h"
 #include "platform/text/NumberText.h"
 
 #include <QStringList>
@@ -47,17 +48,34 @@ void CDetailRowWriter::SetNo(const QString& text)
     Cell(0) = text;
 }
 
+namespace {
+
+// Joined texts outlive a writer: a sheet is written a page, and so a writer, at a time.
+CJoinedText& typeSpecGrade()
+{
+    thread_local CJoinedText joined {u" "};
+    return joined;
+}
+
+CJoinedText& coefficient()
+{
+    thread_local CJoinedText joined {u" "};
+    return joined;
+}
+
+} // namespace
+
 void CDetailRowWriter::Finish()
 {
     FinishCells();
     if (m_no.isEmpty())
-        Cell(2) = m_typeSpecGrade.Join(m_typeSpec, m_grade);
+        Cell(2) = typeSpecGrade().Join(m_typeSpec, m_grade);
 }
 
 void CDetailRowWriter::FinishCells()
 {
     if (m_no.isEmpty())
-        Cell(5) = m_coefficient.Join(m_coefA, m_coefB);
+        Cell(5) = coefficient().Join(m_coefA, m_coefB);
     Cell(7) = m_result;
 }
 
