@@ -205,29 +205,32 @@ void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
 
 void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
 {
-    // Each cell is appended in place: a component of 100,000 items gives millions of cells.
+    // The cells are made empty in one step and then filled in place: a component of 100,000
+    // items gives millions of cells.
     const CCalItemList& quantities = m_part.Quantities();
     const int count = quantities.Count();
     const int rows = extraRows ? std::max(count, 1) : 1;
+    const qsizetype base = cells.size();
+    cells.resize(base + qsizetype {ColumnCount} * rows);
+    QString* row = cells.data() + base;
     const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
-    const bool withResults = count > 0 && !spec.GetType().isEmpty();
+    row[colLock] = locked ? u"1"_s : u"0"_s;
+    row[colName] = m_name;
+    row[colType] = spec.GetType();
+    row[colSpec] = spec.GetSpec();
+    row[colGrade] = m_part.GetGradeName();
+    row[colCount] = m_part.GetCount()->GetText();
+    row[colMemo] = m_memo;
+    if (count == 0)
+        return;
+    const bool withResults = !spec.GetType().isEmpty();
     const QString countText = withResults ? m_part.GetCountText() : QString();
-    for (int row = 0; row < rows; ++row) {
-        if (row == 0) {
-            cells.append(locked ? u"1"_s : u"0"_s);
-            cells.append(m_name);
-            cells.append(spec.GetType());
-            cells.append(spec.GetSpec());
-            cells.append(m_part.GetGradeName());
-        } else {
-            for (int col = colLock; col < colFormula; ++col)
-                cells.append(QString());
-        }
-        const CCalItem* item = row < count ? quantities.At(row) : nullptr;
-        cells.append(item ? item->GetFormulaText() : QString());
-        cells.append(row == 0 ? m_part.GetCount()->GetText() : QString());
-        cells.append(item && withResults ? item->GetResultLine(countText, spec, *quantities.At(0)) : QString());
-        cells.append(row == 0 ? m_memo : QString());
+    const CCalItem& first = *quantities.At(0);
+    for (int i = 0; i < rows; ++i, row += ColumnCount) {
+        const CCalItem& item = *quantities.At(i);
+        row[colFormula] = item.GetFormulaText();
+        if (withResults)
+            row[colResult] = item.GetResultLine(countText, spec, first);
     }
 }
 
