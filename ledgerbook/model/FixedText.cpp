@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace VL_RESULT {
 namespace {
@@ -137,6 +138,33 @@ QString TrimmedFixedText(double value, int decimals)
         --end;
     text.truncate(end);
     return text;
+}
+
+CNumberTexts& CNumberTexts::ForThisThread()
+{
+    thread_local CNumberTexts texts;
+    return texts;
+}
+
+const QString& CNumberTexts::Get(double value, int decimals, Form form)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    const std::uint64_t key = static_cast<std::uint64_t>(decimals & 0xFF) << 2 | static_cast<std::uint64_t>(form);
+    const std::uint64_t mixed = (bits ^ (key << 54)) * 0x9E3779B97F4A7C15ull;
+    Slot& slot = m_slots[static_cast<std::size_t>(mixed >> (64 - kSlotBits))];
+    if (!slot.used || slot.bits != bits || slot.decimals != decimals || slot.form != form) {
+        switch (form) {
+        case Form::Fixed: slot.text = FixedText(value, decimals); break;
+        case Form::Trimmed: slot.text = TrimmedFixedText(value, decimals); break;
+        case Form::General: slot.text = platform::formatText(u"%g", value); break;
+        }
+        slot.bits = bits;
+        slot.decimals = decimals;
+        slot.form = form;
+        slot.used = true;
+    }
+    return slot.text;
 }
 
 } // namespace VL_RESULT

@@ -79,7 +79,7 @@ CFormulate::~CFormulate() = default;
 
 QString CFormulate::GetValueText() const
 {
-    return TrimmedFixedText(GetValue(), 3);
+    return CNumberTexts::ForThisThread().Get(GetValue(), 3, CNumberTexts::Form::Trimmed);
 }
 
 bool CFormulate::EditByDialog(int itemRow, int subRow) const
