@@ -4,6 +4,7 @@
 #include "ironcat/model/ICoefStorage.h"
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/model/CurCalcItem.h"
+#include "ledgerbook/model/FixedText.h"
 #include "ledgerbook/model/tree/TotalSinks.h"
 #include "ledgerbook/reports/SheetRows.h"
 #include "platform/archive/CArchive.h"
@@ -55,10 +56,26 @@ QString CCalItem::GetResultLine(const QString& countText, const flyweight::CCach
 {
     const QString formulaValue = (m_formula->IsEmpty() ? first.m_formula : m_formula)->GetValueText();
     const QString coefficient = spec.GetProportionAt(GetKind());
-    if (coefficient == u"1"_s)
-        return platform::formatText(u"%s:%s*%s=%.2f %s", GetName(), formulaValue, countText, m_value, GetUnit());
-    return platform::formatText(u"%s:%s%s*%s*%s=%.2f %s", GetName(), coefficient,
-                                spec.GetProportionUnitAt(GetKind()), formulaValue, countText, m_value, GetUnit());
+    const QString name = GetName();
+    const QString unit = GetUnit();
+    // "%s:%s*%s=%.2f %s", or with the coefficient and its unit "%s:%s%s*%s*%s=%.2f %s".
+    QString line;
+    line.reserve(name.size() + coefficient.size() + formulaValue.size() + countText.size() + unit.size() + 32);
+    line += name;
+    line += u':';
+    if (coefficient != u"1") {
+        line += coefficient;
+        line += spec.GetProportionUnitAt(GetKind());
+        line += u'*';
+    }
+    line += formulaValue;
+    line += u'*';
+    line += countText;
+    line += u'=';
+    AppendFixed(line, m_value, 2);
+    line += u' ';
+    line += unit;
+    return line;
 }
 
 void CCalItem::FillResultLine(QStringList& cells, int index, const QString& countText,

@@ -205,23 +205,38 @@ void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
 
 void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
 {
+    // The cells are made empty in one step and then filled in place: a component of 100,000
+    // items gives millions of cells.
     const CCalItemList& quantities = m_part.Quantities();
-    const int base = static_cast<int>(cells.size());
-    const int rows = extraRows ? std::max(quantities.Count(), 1) : 1;
-    for (int i = 0; i < ColumnCount * rows; ++i)
-        cells.append(QString());
+    const int count = quantities.Count();
+    const int rows = extraRows ? std::max(count, 1) : 1;
+    const qsizetype base = cells.size();
+    cells.resize(base + qsizetype {ColumnCount} * rows);
+    QString* row = cells.data() + base;
     const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
-    cells[base + colLock] = locked ? u"1"_s : u"0"_s;
-    cells[base + colName] = m_name;
-    cells[base + colType] = spec.GetType();
-    cells[base + colSpec] = spec.GetSpec();
-    cells[base + colGrade] = m_part.GetGradeName();
-    cells[base + colCount] = m_part.GetCount()->GetText();
-    cells[base + colMemo] = m_memo;
-    if (quantities.Count() > 0) {
-        quantities.FillFormulaCells(cells, ColumnCount, base + colFormula, extraRows);
-        quantities.FillResultCells(cells, ColumnCount, base + colResult, m_part.GetCountText(), &spec, extraRows);
+    row[colLock] = locked ? u"1"_s : u"0"_s;
+    row[colName] = m_name;
+    row[colType] = spec.GetType();
+    row[colSpec] = spec.GetSpec();
+    row[colGrade] = m_part.GetGradeName();
+    row[colCount] = m_part.GetCount()->GetText();
+    row[colMemo] = m_memo;
+    if (count == 0)
+        return;
+    const bool withResults = !spec.GetType().isEmpty();
+    const QString countText = withResults ? m_part.GetCountText() : QString();
+    const CCalItem& first = *quantities.At(0);
+    for (int i = 0; i < rows; ++i, row += ColumnCount) {
+        const CCalItem& item = *quantities.At(i);
+        row[colFormula] = item.GetFormulaText();
+        if (withResults)
+            row[colResult] = item.GetResultLine(countText, spec, first);
     }
+}
+
+int CSSResultData::GetTextCount(bool extraRows) const
+{
+    return ColumnCount * (extraRows ? std::max(m_part.Quantities().Count(), 1) : 1);
 }
 
 bool CSSResultData::SetCell(int subRow, int col, const QString& text)

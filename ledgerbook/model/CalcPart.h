@@ -113,6 +113,8 @@ public:
 
     // Appends nine cells per shown sub-row.
     void GetTexts(QStringList& cells, bool locked, bool extraRows) const;
+    // How many cells GetTexts appends.
+    int GetTextCount(bool extraRows) const;
     // false when the text was refused (unknown type or specification, which the user is
     // told, or a cell that is not typed into).
     bool SetCell(int subRow, int col, const QString& text);

@@ -1,7 +1,7 @@
 #include "ledgerbook/model/Formulate.h"
 
 #include "corestone/services/MyExpress.h"
-#include "corestone/services/NumberToText.h"
+#include "ledgerbook/model/FixedText.h"
 #include "corestone/services/SplitStr.h"
 #include "formwell/model/FormulaMng.h"
 #include "ledgerbook/model/FormuItem.h"
@@ -79,7 +79,7 @@ CFormulate::~CFormulate() = default;
 
 QString CFormulate::GetValueText() const
 {
-    return ToString(GetValue(), 3);
+    return CNumberTexts::ForThisThread().Get(GetValue(), 3, CNumberTexts::Form::Trimmed);
 }
 
 bool CFormulate::EditByDialog(int itemRow, int subRow) const

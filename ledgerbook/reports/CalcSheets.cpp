@@ -65,6 +65,8 @@ void CStlSDetailTbl::GetRows(int first, int last, std::vector<QString>* rows, st
 {
     CPageSubtotal subtotal;
     if (rows) {
+        const int count = std::max(std::min(last, m_rows.Count()) - std::max(first, 0), 0);
+        rows->reserve(rows->size() + static_cast<std::size_t>(count) * CDetailRowWriter::ColCount);
         CDetailRowWriter writer(*rows);
         m_rows.WriteDetailRange(first, last, writer, subtotal, CReportTblOpt::Singleton().GetStatType());
     }

@@ -1,5 +1,8 @@
 #include "ledgerbook/reports/GroupTree.h"
 
+#include <algorithm>
+#include <cstdint>
+
 CGroupNode::CGroupNode(QString name) : m_name(std::move(name)) {}
 CGroupNode::~CGroupNode() = default;
 CGroupLeaf* CGroupNode::AsLeaf() { return nullptr; }
@@ -8,17 +11,52 @@ const CGroupLeaf* CGroupNode::AsLeaf() const { return nullptr; }
 CGroupLeaf* CGroupLeaf::AsLeaf() { return this; }
 const CGroupLeaf* CGroupLeaf::AsLeaf() const { return this; }
 
-CGroupTree::CGroupTree(int depth) : m_depth(depth) {}
-
-CGroupLeaf& CGroupTree::Find(const QStringList& keys)
+const CStatTypeAmountAry& CGroupLeaf::GetAmounts() const
 {
-    // An item hands its kinds one after another under the same keys.
-    if (m_lastLeaf && keys == m_lastKeys)
-        return *m_lastLeaf;
+    if (m_changed) {
+        m_amounts = m_sum.GetStatTypeAmountAry();
+        m_changed = false;
+    }
+    return m_amounts;
+}
+
+void CGroupLeaf::Add(const CStatTypeAmountAry& amounts)
+{
+    for (const CStatTypeAmount& amount : amounts.amounts())
+        m_sum.Add(amount);
+    m_changed = true;
+}
+
+void CGroupLeaf::Add(const CStatTypeAmount& amount)
+{
+    m_sum.Add(amount);
+    m_changed = true;
+}
+
+CGroupTree::CGroupTree(int depth) : m_depth(std::clamp(depth, 1, kMaxDepth)) {}
+
+std::size_t CGroupTree::KeyAddressesHash::operator()(const KeyAddresses& key) const
+{
+    std::size_t hash = 0;
+    for (std::size_t i = 0; i < key.data.size(); ++i)
+        hash = (hash ^ reinterpret_cast<std::uintptr_t>(key.data[i]) ^ static_cast<std::size_t>(key.size[i])) *
+            0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+CGroupLeaf& CGroupTree::Find(const QString* keys, qsizetype count)
+{
+    KeyAddresses addresses;
+    for (int i = 0; i < m_depth && i < count; ++i) {
+        addresses.data[static_cast<std::size_t>(i)] = keys[i].constData();
+        addresses.size[static_cast<std::size_t>(i)] = keys[i].size();
+    }
+    if (auto known = m_known.find(addresses); known != m_known.end())
+        return *known->second.leaf;
     CGroupNode* node = this;
     const int last = m_depth - 1;
     for (int i = 0; i < m_depth; ++i) {
-        const QString key = i < keys.size() ? keys[i] : QString();
+        const QString key = i < count ? keys[i] : QString();
         auto found = node->m_children.find(key);
         if (found == node->m_children.end()) {
             std::unique_ptr<CGroupNode> child;
@@ -32,9 +70,11 @@ CGroupLeaf& CGroupTree::Find(const QStringList& keys)
         }
         node = found->second.get();
     }
-    m_lastKeys = keys;
-    m_lastLeaf = node->AsLeaf();
-    return *m_lastLeaf;
+    KnownLeaf known {{}, node->AsLeaf()};
+    for (int i = 0; i < m_depth && i < count; ++i)
+        known.keys[static_cast<std::size_t>(i)] = keys[i];
+    m_known.emplace(addresses, std::move(known));
+    return *node->AsLeaf();
 }
 
 CGroupLeaf* CGroupTree::Descend()
@@ -86,6 +126,5 @@ void CGroupTree::Clear()
     m_stack.clear();
     m_current = nullptr;
     m_leafCount = 0;
-    m_lastKeys.clear();
-    m_lastLeaf = nullptr;
+    m_known.clear();
 }

@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <initializer_list>
+#include <iterator>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,24 +46,31 @@ public:
     CGroupLeaf* AsLeaf() override;
     const CGroupLeaf* AsLeaf() const override;
 
-    const CStatTypeAmountAry& GetAmounts() const { return m_amounts; }
-    void Add(const CStatTypeAmountAry& amounts) { m_amounts = m_amounts + amounts; }
-    void Add(const CStatTypeAmount& amount) { m_amounts = m_amounts + amount; }
+    const CStatTypeAmountAry& GetAmounts() const;
+    // Sums as the amount lists' addition does, in the same order, without a new list per add.
+    void Add(const CStatTypeAmountAry& amounts);
+    void Add(const CStatTypeAmount& amount);
 
 private:
-    CStatTypeAmountAry m_amounts;
+    CStatTypeAmountAryBuild m_sum;
+    mutable CStatTypeAmountAry m_amounts;
+    mutable bool m_changed = false;
 };
 
 // The root of a grouping: every path has `depth` keys and ends in a leaf. Leaves come out of
 // First/Next sorted by their keys, the first key first.
 class LEDGERBOOK_EXPORT CGroupTree : public CGroupNode {
 public:
+    static constexpr int kMaxDepth = 4;
+    // `depth` from 1 to kMaxDepth.
     explicit CGroupTree(int depth);
 
     // The leaf of the path, made with its groups when it is new. `keys` holds `depth` names.
-    CGroupLeaf& Find(const QStringList& keys);
-    void Add(const QStringList& keys, const CStatTypeAmount& amount) { Find(keys).Add(amount); }
-    void Add(const QStringList& keys, const CStatTypeAmountAry& amounts) { Find(keys).Add(amounts); }
+    CGroupLeaf& Find(const QStringList& keys) { return Find(keys.constData(), keys.size()); }
+    CGroupLeaf& Find(std::initializer_list<QString> keys) { return Find(keys.begin(), std::ssize(keys)); }
+    CGroupLeaf& Find(const QString* keys, qsizetype count);
+    void Add(std::initializer_list<QString> keys, const CStatTypeAmount& amount) { Find(keys).Add(amount); }
+    void Add(std::initializer_list<QString> keys, const CStatTypeAmountAry& amounts) { Find(keys).Add(amounts); }
 
     // The first leaf, then each following one; null at the end.
     CGroupLeaf* First();
@@ -74,10 +85,25 @@ public:
 private:
     CGroupLeaf* Descend();
 
+    // A pass hands the same few type, spec and grade texts over and over, each the shared
+    // text of a specification or grade record: leaves are first looked up by where the key
+    // texts live. The keys are kept, so an address cannot be reused for another text.
+    struct KeyAddresses {
+        std::array<const QChar*, kMaxDepth> data {};
+        std::array<qsizetype, kMaxDepth> size {};
+        bool operator==(const KeyAddresses&) const = default;
+    };
+    struct KeyAddressesHash {
+        std::size_t operator()(const KeyAddresses& key) const;
+    };
+    struct KnownLeaf {
+        std::array<QString, kMaxDepth> keys;
+        CGroupLeaf* leaf;
+    };
+
     int m_depth;
     int m_leafCount = 0;
-    QStringList m_lastKeys;
-    CGroupLeaf* m_lastLeaf = nullptr;
+    std::unordered_map<KeyAddresses, KnownLeaf, KeyAddressesHash> m_known;
     // The groups from the root down to the current leaf, each with the position of the child
     // the walk is in.
     std::vector<std::pair<CGroupNode*, Children::iterator>> m_stack;
@@ -87,11 +113,11 @@ private:
 // A grand total: one amount list summed over everything added.
 class LEDGERBOOK_EXPORT CAmountSum {
 public:
-    void Add(const CStatTypeAmount& amount) { m_amounts = m_amounts + amount; }
-    const CStatTypeAmountAry& GetAmounts() const { return m_amounts; }
+    void Add(const CStatTypeAmount& amount) { m_sum.Add(amount); }
+    CStatTypeAmountAry GetAmounts() const { return m_sum.GetStatTypeAmountAry(); }
 
 private:
-    CStatTypeAmountAry m_amounts;
+    CStatTypeAmountAryBuild m_sum;
 };
 
 // A key of a grouping path: an empty text becomes one blank, so it sorts first and prints.

@@ -1,12 +1,10 @@
 #include "ledgerbook/reports/SheetRows.h"
 
-#include "corestone/services/NumberToText.h"
+#include "ledgerbook/model/FixedText.h"
 #include "ledgerbook/model/tree/StlStructEle.h"
-#include "platform/text/NumberText.h"
+#include "ledgerbook/reports/JoinedText.h"
 
 #include <QStringList>
-#include <array>
-#include <cstring>
 
 // ---- writers ----
 
@@ -47,17 +45,34 @@ void CDetailRowWriter::SetNo(const QString& text)
     Cell(0) = text;
 }
 
+namespace {
+
+// Joined texts outlive a writer: a sheet is written a page, and so a writer, at a time.
+CJoinedText& typeSpecGrade()
+{
+    thread_local CJoinedText joined {u" "};
+    return joined;
+}
+
+CJoinedText& coefficient()
+{
+    thread_local CJoinedText joined {u" "};
+    return joined;
+}
+
+} // namespace
+
 void CDetailRowWriter::Finish()
 {
     FinishCells();
     if (m_no.isEmpty())
-        Cell(2) = m_typeSpecGrade.Join(m_typeSpec, m_grade);
+        Cell(2) = typeSpecGrade().Join(m_typeSpec, m_grade);
 }
 
 void CDetailRowWriter::FinishCells()
 {
     if (m_no.isEmpty())
-        Cell(5) = m_coefficient.Join(m_coefA, m_coefB);
+        Cell(5) = coefficient().Join(m_coefA, m_coefB);
     Cell(7) = m_result;
 }
 
@@ -83,45 +98,6 @@ CurrentLine& currentLine()
 QString blankWhenEmpty(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral(" ") : text;
-}
-
-// A sheet writes hundreds of thousands of amounts and coefficients, most of them repeated:
-// their texts are kept per value and format, in a table of fixed size where a newer text
-// takes the place of an older one that lands in the same slot.
-class NumberTexts {
-public:
-    static constexpr int kGeneral = -1; // "%g"
-
-    const QString& Get(double value, int decimals)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        const std::uint64_t mixed = (bits ^ (static_cast<std::uint64_t>(decimals) << 56)) * 0x9E3779B97F4A7C15ull;
-        Slot& slot = m_slots[static_cast<std::size_t>(mixed >> (64 - kSlotBits))];
-        if (!slot.used || slot.bits != bits || slot.decimals != decimals) {
-            slot.text = decimals == kGeneral ? platform::formatText(u"%g", value) : do_fraction(value, decimals);
-            slot.bits = bits;
-            slot.decimals = decimals;
-            slot.used = true;
-        }
-        return slot.text;
-    }
-
-private:
-    static constexpr int kSlotBits = 12;
-    struct Slot {
-        std::uint64_t bits = 0;
-        int decimals = 0;
-        bool used = false;
-        QString text;
-    };
-    std::array<Slot, std::size_t {1} << kSlotBits> m_slots;
-};
-
-NumberTexts& numberTexts()
-{
-    thread_local NumberTexts texts;
-    return texts;
 }
 
 } // namespace
@@ -169,7 +145,8 @@ void CItemAmountCell::SetTypeSpec(const QString& typeSpec)
 {
     if (IDetailRowWriter* writer = currentLine().writer) {
         writer->SetTypeSpec(typeSpec);
-        writer->SetElementCount(numberTexts().Get(currentLine().coef, NumberTexts::kGeneral));
+        writer->SetElementCount(
+            VL_RESULT::CNumberTexts::ForThisThread().Get(currentLine().coef, 0, VL_RESULT::CNumberTexts::Form::General));
     }
 }
 
@@ -212,7 +189,8 @@ void CItemAmountCell::SetCoefUnit(const QString& unitText)
 void CItemAmountCell::SetResult(double value, int decimals)
 {
     if (IDetailRowWriter* writer = currentLine().writer)
-        writer->SetResult(numberTexts().Get(value * currentLine().coef, decimals));
+        writer->SetResult(VL_RESULT::CNumberTexts::ForThisThread().Get(value * currentLine().coef, decimals,
+                                                                       VL_RESULT::CNumberTexts::Form::Fixed));
 }
 
 // ---- rows ----

@@ -2,7 +2,6 @@
 
 #include "ironcat/model/StatType.h"
 #include "ledgerbook/LedgerbookExport.h"
-#include "ledgerbook/reports/JoinedText.h"
 
 #include <QString>
 #include <memory>
@@ -83,7 +82,6 @@ private:
     QString& Cell(int i);
 
     QString m_typeSpec, m_grade, m_no, m_result, m_coefA, m_coefB;
-    CJoinedText m_typeSpecGrade {u" "}, m_coefficient {u" "};
     std::vector<QString>& m_cells;
     std::size_t m_row = 0;
 };

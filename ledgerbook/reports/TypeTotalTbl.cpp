@@ -40,6 +40,7 @@ int CTypeTotalTbl::GetRowCount()
 {
     if (IsStale()) {
         m_groups.Clear();
+        m_category.known.clear();
         RunItemPass(*this, &m_category);
         m_kinds = CReportTblOpt::Singleton().GetStatType();
         m_rows.clear();

@@ -3,6 +3,7 @@
 #include "ledgerbook/reports/GroupTree.h"
 #include "ledgerbook/reports/ItemRecordSink.h"
 
+#include <QSet>
 #include <vector>
 
 // The totals by component category "按类别汇总表": each category with its sums, then its items.
@@ -23,11 +24,13 @@ private:
 
     void Commit() override;
 
-    // Holds the category of the component whose items come next.
+    // Holds the category of the component whose items come next. Components of one category
+    // get one shared text, so the grouping finds their leaves by the text's address.
     class CategorySink final : public ICategorySink {
     public:
-        void SetCategory(const QString& category) override { text = category; }
+        void SetCategory(const QString& category) override { text = *known.insert(category); }
         QString text;
+        QSet<QString> known;
     };
 
     // A category row (number, name, sums) or an item row (type and spec, grade, amounts).

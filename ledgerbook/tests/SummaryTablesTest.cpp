@@ -1,8 +1,11 @@
 #include "ReportTablesTestSupport.h"
 #include "ledgerbook/reports/GroupTree.h"
+#include "ledgerbook/reports/JoinedText.h"
 #include "ledgerbook/reports/StlSTotalTbl.h"
 #include "ledgerbook/reports/TotalTblByGrade.h"
 #include "ledgerbook/reports/TypeTotalTbl.h"
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +73,40 @@ TEST(GroupTree, RepeatedKeysAddToTheirOwnLeafAlsoAfterTheTreeWasCleared)
     EXPECT_EQ(tree.GetLeafCount(), 1);
     ASSERT_NE(tree.First(), nullptr);
     EXPECT_EQ(tree.First()->GetAmounts().GetVal(mass), u"7"_s);
+}
+
+TEST(GroupTree, KeysOfEqualTextMeetInOneLeafWhereverTheTextLives)
+{
+    // Each record's keys are new texts that die after it, so a later text may take the place
+    // of an earlier one with other content; shared texts come in between.
+    CGroupTree tree(2);
+    const CStatType mass(0);
+    const QString shared[] = {u"2"_s, u"7"_s};
+    std::map<QString, double> expected;
+    for (int i = 0; i < 400; ++i) {
+        const QString first = QString::number(i % 5);
+        const QString& second = shared[static_cast<std::size_t>(i % 2)];
+        tree.Add({first, second}, CStatTypeAmount(mass, i));
+        expected[first + u'/' + second] += i;
+    }
+    ASSERT_EQ(tree.GetLeafCount(), 10);
+    for (CGroupLeaf* leaf = tree.First(); leaf; leaf = tree.Next()) {
+        QStringList keys;
+        tree.GetPath(keys);
+        EXPECT_EQ(leaf->GetAmounts().GetVal(mass), mass.DoFraction(expected[keys.join(u'/')])) << keys.join(u'/').toStdString();
+    }
+}
+
+TEST(JoinedText, EveryPairJoinsToItsOwnTextAmongManyRecentOnes)
+{
+    CJoinedText joined(u" ");
+    const QString grades[] = {u"Q235"_s, u"Q345"_s, QString()};
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 600; ++i) {
+            const QString spec = u"角钢L"_s + QString::number(i % 301);
+            const QString& grade = grades[static_cast<std::size_t>(i % 3)];
+            ASSERT_EQ(joined.Join(spec, grade), spec + u' ' + grade) << i;
+        }
 }
 
 TEST_F(SummaryTables, TitlesAndColumns)

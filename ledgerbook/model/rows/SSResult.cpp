@@ -131,6 +131,12 @@ void CSSResult60::GetAllResult(QStringList& cells) const
     m_content.item.GetTexts(cells, m_content.locked, option ? option() : true);
 }
 
+int CSSResult60::GetResultTextCount() const
+{
+    const ExtraRowsOption option = extraRowsOption();
+    return m_content.item.GetTextCount(option ? option() : true);
+}
+
 bool CSSResult60::SetCellText(int subRow, int col, const QString& text)
 {
     if (m_content.locked) {

@@ -91,6 +91,7 @@ void CEleAndRstBase::SaveRecord(CArchive& ar)
 
 std::uint32_t CEleAndRstBase::GetNodeType() const { return nodeBase; }
 void CEleAndRstBase::GetAllResult(QStringList&) const {}
+int CEleAndRstBase::GetResultTextCount() const { return 0; }
 CStatTypeAmountAry CEleAndRstBase::GetStatAmounts(const CStatTypeArray&) const { return {}; }
 void CEleAndRstBase::SetResultVal(CEleAndRstBase*, int, int, const QString&) {}
 bool CEleAndRstBase::SetCellText(int, int, const QString&) { return false; }

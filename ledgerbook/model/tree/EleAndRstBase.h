@@ -62,6 +62,9 @@ public:
     virtual void SaveRecord(platform::CArchive& ar);
     virtual std::uint32_t GetNodeType() const;
     virtual void GetAllResult(QStringList& cells) const;
+    // How many cells GetAllResult appends, where a node knows it cheaply (0 otherwise); lets a
+    // component size its list once.
+    virtual int GetResultTextCount() const;
     virtual CStatTypeAmountAry GetStatAmounts(const CStatTypeArray& kinds) const;
     virtual void SetResultVal(CEleAndRstBase* row, int subRow, int col, const QString& text);
     // true when the cell took the text.

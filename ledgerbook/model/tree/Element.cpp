@@ -29,6 +29,10 @@ std::uint32_t CElement::GetNodeType() const { return nodeComponent; }
 
 void CElement::GetAllResult(QStringList& cells) const
 {
+    qsizetype count = cells.size();
+    for (const CEleAndRstBase* child : Children())
+        count += child->GetResultTextCount();
+    cells.reserve(count);
     for (const CEleAndRstBase* child : Children())
         child->GetAllResult(cells);
 }
