@@ -5,6 +5,7 @@
 
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
+#include "platform/archive/StoredBytes.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -26,11 +27,7 @@ void fill(CGraphDoc& doc)
 
 QByteArray save(CGraphDoc& doc)
 {
-    platform::CMemFile file;
-    platform::CArchive ar(&file, platform::CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.GetData();
+    return platform::storedBytes(doc);
 }
 
 void BM_SaveDrawing(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include "traitboard/model/PropInfo.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
+#include "platform/archive/StoredBytes.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -26,11 +27,7 @@ namespace {
 
 QByteArray projectBytes(CMerovastDoc& doc)
 {
-    platform::CMemFile file;
-    platform::CArchive ar(&file, platform::CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.GetData();
+    return platform::storedBytes(doc);
 }
 
 std::vector<misc::TreeNode> treeOf(CMerovastDoc& doc)

@@ -3,6 +3,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
+#include "platform/archive/StoredBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ using db::IStorgeObj;
 
 QByteArray store(IStorgeObj& object)
 {
-    platform::CMemFile file;
-    platform::CArchive ar(&file, platform::CArchive::store);
-    object.Serialize(ar);
-    ar.Close();
-    return file.GetData();
+    return platform::storedBytes(object);
 }
 
 std::unique_ptr<IStorgeObj> load(const QByteArray& bytes)

@@ -6,6 +6,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
+#include "platform/archive/StoredBytes.h"
 
 #include <QPainter>
 
@@ -62,11 +63,7 @@ QByteArray fromHex(const char* spaced) { return QByteArray::fromHex(QByteArray(s
 
 QByteArray documentBytes(CGraphDoc& doc)
 {
-    platform::CMemFile file;
-    platform::CArchive ar(&file, platform::CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.GetData();
+    return platform::storedBytes(doc);
 }
 
 QString loadBytes(CGraphDoc& doc, const QByteArray& bytes)
