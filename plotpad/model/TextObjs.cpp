@@ -10,6 +10,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CStringArray.h"
 #include "platform/gdi/GdiPaint.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/NumberText.h"
 
 using platform::CArchive;
@@ -164,8 +165,9 @@ void CVarTextObj::EditValue(IGraphUi& ui, INameValMap* map)
         entered = platform::wtof(map->GetVarVal(name()));
     if (!ui.EditValue(entered))
         return;
-    // Every digit the user confirmed reaches the host, not the six of "%g".
-    const QString text = platform::formatText(u"%.15g", entered);
+    // Every digit the user confirmed reaches the host, not the six of "%g", and in plain
+    // notation, as the host's expressions have no exponent.
+    const QString text = platform::plainNumberText(entered, 15);
     SetValue(text);
     if (map)
         map->SetVarVal(name(), text);

@@ -48,20 +48,21 @@ TEST(TextValue, EnteredValueReachesTheHostWithAllItsDigits)
     struct Case {
         double entered;
         const char* text;
-    } cases[] = {{2.50, "2.5"}, {1234567.125, "1234567.125"}, {0.1, "0.1"}, {-3, "-3"}};
+    } cases[] = {{2.50, "2.5"},          {1234567.125, "1234567.125"}, {0.1, "0.1"}, {-3, "-3"},
+                 {1e20, "100000000000000000000"}, {1e-7, "0.0000001"},   {-2.5e-8, "-0.000000025"}};
     for (const Case& c : cases) {
         ui.value = c.entered;
         var.EditValue(ui, &map);
         EXPECT_EQ(map.values.value(QStringLiteral("X")), QString::fromLatin1(c.text));
         EXPECT_EQ(var.m_label.text(), QStringLiteral("X=") + QString::fromLatin1(c.text));
     }
-    EXPECT_EQ(map.sets.size(), 4);
+    EXPECT_EQ(map.sets.size(), std::size(cases));
     ui.value = 9;
     map.values[QStringLiteral("X")] = QStringLiteral("1.25abc");
     ui.confirm = false;
     var.EditValue(ui, &map);
     EXPECT_EQ(ui.offeredValue, 1.25); // the map's leading number
-    EXPECT_EQ(map.sets.size(), 4);
+    EXPECT_EQ(map.sets.size(), std::size(cases));
 }
 
 TEST(TextValue, HolderWithoutMapShowsTheValueThatGoesNowhere)
