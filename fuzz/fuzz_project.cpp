@@ -13,8 +13,6 @@
 #include "ledgerbook/reports/StatObj.h"
 #include "merovast/doc/MerovastDoc.h"
 #include "traitboard/model/PropInfo.h"
-#include "platform/archive/CArchive.h"
-#include "platform/archive/CFile.h"
 #include "platform/archive/StoredBytes.h"
 
 #include <QCoreApplication>
