@@ -1,6 +1,6 @@
 // Selecting a component of 100,000 calculation items: the component's texts as the engine
-// gives them (two rows an item, its mass and its area), the real result view filled with them
-// and painted. The memory the view keeps
+// gives the main window's controllers them (two rows an item, its mass and its area), the real
+// result view filled with them and painted. The memory the view keeps
 // afterwards is reported as the counter "added_MB" (resident size from /proc/self/statm,
 // freed heap handed back before each reading).
 #include "ironcat/model/CacheSpec.h"
@@ -94,7 +94,7 @@ void clickComponent(CCurNodeProxy& proxy, CMerovastView& view, Steps& steps)
     auto ms = [](double from) { return threadMs() - from; };
     double start = threadMs();
     {
-        QStringList texts;
+        platform::CTextTable texts;
         proxy.GetAllResult(texts);
         steps.texts = ms(start);
         start = threadMs();
@@ -135,11 +135,12 @@ void BM_SelectComponent(benchmark::State& state)
         added = std::max(added, residentMB() - before);
         state.ResumeTiming();
     }
-    QStringList texts;
+    platform::CTextTable texts;
     proxy.GetAllResult(texts);
     if (screen.view->GetShownGrid()->GetRowCount() != texts.size() / CStlStructGridCtrl::columnCount + 1)
         state.SkipWithError("the grid does not show every row");
     state.counters["rows"] = screen.view->GetShownGrid()->GetRowCount() - 1;
+    state.counters["chars"] = texts.charCount();
     state.counters["added_MB"] = added;
     state.counters["texts_ms"] = steps.texts;
     state.counters["fill_ms"] = steps.fill;

@@ -140,8 +140,12 @@ CGridCellBase* CGridCtrl::GetCell(int row, int col)
     if (!m_bVirtualMode) {
         if (row >= static_cast<int>(m_RowData.size()))
             return nullptr;
-        const auto& rowData = m_RowData[static_cast<size_t>(row)];
-        return col < static_cast<int>(rowData.size()) ? rowData[static_cast<size_t>(col)] : nullptr;
+        const RowCells& rowData = m_RowData[static_cast<size_t>(row)];
+        if (col < static_cast<int>(rowData.cells.size()))
+            if (CGridCellBase* cell = rowData.cells[static_cast<size_t>(col)])
+                return cell;
+        const std::uint32_t record = RecordOf(row, col);
+        return record == CGridCellRecords::none ? nullptr : MakeRecordCell(row, col, record);
     }
 
     CGridCellBase* def = GetDefaultCell(row < m_nFixedRows, col < m_nFixedCols);
@@ -190,13 +194,84 @@ bool CGridCtrl::SetCell(int row, int col, CGridCellBase* cell)
 {
     if (m_bVirtualMode || !IsValid(row, col) || row >= static_cast<int>(m_RowData.size()))
         return false;
-    auto& rowData = m_RowData[static_cast<size_t>(row)];
-    if (col >= static_cast<int>(rowData.size()))
+    RowCells& rowData = m_RowData[static_cast<size_t>(row)];
+    if (rowData.records != CGridCellRecords::none) {
+        rowData.cells.resize(static_cast<size_t>(m_nCols), nullptr);
+        m_records.Drop(rowData.records + static_cast<std::uint32_t>(col));
+    }
+    if (col >= static_cast<int>(rowData.cells.size()))
         return false;
     if (cell)
         cell->SetCoords(row, col);
-    rowData[static_cast<size_t>(col)] = cell;
+    rowData.cells[static_cast<size_t>(col)] = cell;
     return true;
+}
+
+CGridCellBase& CGridCtrl::RecordDefaultCell(const CGridCellRecords::Attributes& attributes)
+{
+    return *GetDefaultCell(attributes.state & GVIS_FIXEDROW, attributes.state & GVIS_FIXEDCOL);
+}
+
+std::uint32_t CGridCtrl::RecordOf(int row, int col) const
+{
+    if (m_bVirtualMode || !IsValid(row, col) || row >= static_cast<int>(m_RowData.size()))
+        return CGridCellRecords::none;
+    const RowCells& rowData = m_RowData[static_cast<size_t>(row)];
+    if (rowData.records == CGridCellRecords::none
+        || (col < static_cast<int>(rowData.cells.size()) && rowData.cells[static_cast<size_t>(col)]))
+        return CGridCellRecords::none;
+    const std::uint32_t record = rowData.records + static_cast<std::uint32_t>(col);
+    return m_records.IsDropped(record) ? CGridCellRecords::none : record;
+}
+
+void CGridCtrl::ApplyAttributes(CGridCellBase& cell, const CGridCellRecords::Attributes& attributes)
+{
+    cell.SetFormat(attributes.format);
+    cell.SetTextClr(attributes.fg);
+    cell.SetBackClr(attributes.bk);
+    cell.SetImage(attributes.image);
+    cell.SetState(attributes.state);
+}
+
+CGridCellBase* CGridCtrl::MakeRecordCell(int row, int col, std::uint32_t record)
+{
+    RowCells& rowData = m_RowData[static_cast<size_t>(row)];
+    rowData.cells.resize(static_cast<size_t>(m_nCols), nullptr);
+    CGridCellBase* cell = CreateCell(row, col);
+    if (!cell)
+        return nullptr;
+    const QStringView text = m_records.Text(record);
+    if (!text.isEmpty())
+        cell->SetText(text.toString());
+    ApplyAttributes(*cell, m_records.AttributesOf(record));
+    rowData.cells[static_cast<size_t>(col)] = cell;
+    m_records.Drop(record);
+    return cell;
+}
+
+template <typename Change>
+bool CGridCtrl::ChangeRecord(int row, int col, Change change)
+{
+    const std::uint32_t record = RecordOf(row, col);
+    if (record == CGridCellRecords::none)
+        return false;
+    CGridCellRecords::Attributes attributes = m_records.AttributesOf(record);
+    change(attributes);
+    if (!m_records.SetAttributes(record, attributes))
+        if (CGridCellBase* cell = MakeRecordCell(row, col, record))
+            ApplyAttributes(*cell, attributes);
+    return true;
+}
+
+CGridCellBase* CGridCtrl::CellForReading(int row, int col)
+{
+    const std::uint32_t record = RecordOf(row, col);
+    if (record == CGridCellRecords::none)
+        return GetCell(row, col);
+    m_recordCell.SetText(m_records.Text(record).toString());
+    ApplyAttributes(m_recordCell, m_records.AttributesOf(record));
+    m_recordCell.SetGrid(this);
+    return &m_recordCell;
 }
 
 CGridCellBase* CGridCtrl::GetDefaultCell(bool fixedRow, bool fixedCol)
@@ -273,6 +348,14 @@ bool CGridCtrl::SetItemText(int row, int col, const QString& text)
 {
     if (m_bVirtualMode)
         return false;
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
+        const CGridCellRecords::Attributes& attributes = m_records.AttributesOf(record);
+        if (!m_bRowsToBeResized && heightFollowsText(RecordDefaultCell(attributes), attributes.format))
+            ResolveRowHeight(row); // sized as it was before the change
+        m_records.SetText(record, text);
+        SetModified(true, row, col);
+        return true;
+    }
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -283,22 +366,36 @@ bool CGridCtrl::SetItemText(int row, int col, const QString& text)
     return true;
 }
 
-bool CGridCtrl::SetItemContents(int row, int col, const QString& text, UINT format, COLORREF fg, COLORREF bk,
+UINT CGridCtrl::ContentsState(UINT state, bool readOnly)
+{
+    state |= GVIS_MODIFIED;
+    return readOnly ? (state & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY : state & ~GVIS_READONLY;
+}
+
+bool CGridCtrl::SetItemContents(int row, int col, QStringView text, UINT format, COLORREF fg, COLORREF bk,
                                 bool readOnly)
 {
     if (m_bVirtualMode)
         return false;
+    if (m_bRowsToBeResized && RecordOf(row, col) != CGridCellRecords::none) {
+        CGridCellRecords::Attributes attributes = CellAttributes(row, col);
+        attributes.state = ContentsState(attributes.state, readOnly);
+        attributes.format = format;
+        attributes.fg = fg;
+        attributes.bk = bk;
+        return WriteCell(row, col, text, attributes);
+    }
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
     if (!m_bRowsToBeResized) {
         // A row already sized is measured before each change, as the single setters do.
-        SetItemText(row, col, text);
+        SetItemText(row, col, text.toString());
         SetItemFormat(row, col, format);
         cell->SetBackClr(bk);
         cell->SetTextClr(fg);
     } else {
-        cell->SetText(text);
+        cell->SetText(text.toString());
         // SetModified for the cell; its state is set once below.
         if (col == m_nSortColumn) {
             InvalidateCellRect(0, m_nSortColumn);
@@ -310,12 +407,54 @@ bool CGridCtrl::SetItemContents(int row, int col, const QString& text, UINT form
         cell->SetBackClr(bk);
         cell->SetTextClr(fg);
     }
-    const UINT state = cell->GetState();
-    return SetItemState(row, col, readOnly ? (state & (GVIS_FOCUSED | GVIS_SELECTED)) | GVIS_READONLY : state & ~GVIS_READONLY);
+    return SetItemState(row, col, ContentsState(cell->GetState(), readOnly));
+}
+
+CGridCellRecords::Attributes CGridCtrl::CellAttributes(int row, int col)
+{
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return m_records.AttributesOf(record);
+    CGridCellRecords::Attributes attributes;
+    if (CGridCellBase* cell = GetCell(row, col))
+        attributes = {cell->GetState(), cell->GetFormat(), cell->GetTextClr(), cell->GetBackClr(), cell->GetImage()};
+    return attributes;
+}
+
+bool CGridCtrl::WriteCell(int row, int col, QStringView text, CGridCellRecords::Attributes attributes)
+{
+    if (m_bVirtualMode || !IsValid(row, col))
+        return false;
+    if (!m_bRowsToBeResized)
+        ResolveRowHeight(row); // sized as it was before the change
+    const bool selected = !m_SelectedCellMap.isEmpty() && m_SelectedCellMap.contains(SelectionKey(row, col));
+    attributes.state = selected ? attributes.state | GVIS_SELECTED : attributes.state & ~GVIS_SELECTED;
+    if (attributes.state & GVIS_MODIFIED) {
+        if (col == m_nSortColumn) {
+            InvalidateCellRect(0, m_nSortColumn);
+            m_nSortColumn = -1;
+        }
+        m_bModified = true;
+    }
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
+        m_records.SetText(record, text);
+        if (m_records.SetAttributes(record, attributes))
+            return true;
+    }
+    // An object, or a record the attribute table has no room for.
+    CGridCellBase* cell = GetCell(row, col);
+    if (!cell)
+        return false;
+    cell->SetText(text.toString());
+    ApplyAttributes(*cell, attributes);
+    return true;
 }
 
 QString CGridCtrl::GetItemText(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
+        const QStringView text = m_records.Text(record);
+        return text.isEmpty() ? QStringLiteral("") : text.toString();
+    }
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetText() : QString();
 }
@@ -324,6 +463,10 @@ bool CGridCtrl::SetItemData(int row, int col, LPARAM data)
 {
     if (m_bVirtualMode)
         return false;
+    if (!data && RecordOf(row, col) != CGridCellRecords::none) {
+        SetModified(true, row, col); // a record's value is 0
+        return true;
+    }
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -334,6 +477,8 @@ bool CGridCtrl::SetItemData(int row, int col, LPARAM data)
 
 LPARAM CGridCtrl::GetItemData(int row, int col)
 {
+    if (RecordOf(row, col) != CGridCellRecords::none)
+        return 0;
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetData() : 0;
 }
@@ -344,6 +489,10 @@ bool CGridCtrl::SetItemImage(int row, int col, int image)
         return false;
     if (!m_bRowsToBeResized && IsValid(row, col))
         ResolveRowHeight(row); // sized as it was before the change
+    if (ChangeRecord(row, col, [image](auto& attributes) { attributes.image = image; })) {
+        SetModified(true, row, col);
+        return true;
+    }
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -354,6 +503,8 @@ bool CGridCtrl::SetItemImage(int row, int col, int image)
 
 int CGridCtrl::GetItemImage(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return m_records.AttributesOf(record).image;
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetImage() : -1;
 }
@@ -372,6 +523,8 @@ bool CGridCtrl::SetItemState(int row, int col, UINT state)
         m_SelectedCellMap.insert(SelectionKey(row, col), CCellID(row, col));
     if (m_bVirtualMode)
         return false;
+    if (ChangeRecord(row, col, [state](auto& attributes) { attributes.state = state; }))
+        return true;
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -381,6 +534,8 @@ bool CGridCtrl::SetItemState(int row, int col, UINT state)
 
 UINT CGridCtrl::GetItemState(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return m_records.AttributesOf(record).state;
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetState() : 0;
 }
@@ -389,6 +544,13 @@ bool CGridCtrl::SetItemFormat(int row, int col, UINT format)
 {
     if (m_bVirtualMode)
         return false;
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
+        const CGridCellRecords::Attributes& attributes = m_records.AttributesOf(record);
+        const CGridCellBase& plain = RecordDefaultCell(attributes);
+        if (!m_bRowsToBeResized && (heightFollowsText(plain, attributes.format) || heightFollowsText(plain, format)))
+            ResolveRowHeight(row); // sized as it was before the change
+        return ChangeRecord(row, col, [format](auto& attributes) { attributes.format = format; });
+    }
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -400,6 +562,8 @@ bool CGridCtrl::SetItemFormat(int row, int col, UINT format)
 
 UINT CGridCtrl::GetItemFormat(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return m_records.AttributesOf(record).format;
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetFormat() : 0;
 }
@@ -408,6 +572,8 @@ bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF clr)
 {
     if (m_bVirtualMode)
         return false;
+    if (ChangeRecord(row, col, [clr](auto& attributes) { attributes.bk = clr; }))
+        return true;
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -417,6 +583,8 @@ bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF clr)
 
 COLORREF CGridCtrl::GetItemBkColour(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return m_records.AttributesOf(record).bk;
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetBackClr() : 0;
 }
@@ -425,6 +593,8 @@ bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF clr)
 {
     if (m_bVirtualMode)
         return false;
+    if (ChangeRecord(row, col, [clr](auto& attributes) { attributes.fg = clr; }))
+        return true;
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
         return false;
@@ -434,6 +604,8 @@ bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF clr)
 
 COLORREF CGridCtrl::GetItemFgColour(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return m_records.AttributesOf(record).fg;
     CGridCellBase* cell = GetCell(row, col);
     return cell ? cell->GetTextClr() : 0;
 }
@@ -453,6 +625,8 @@ bool CGridCtrl::SetItemFont(int row, int col, const UI::LOGFONTW* font)
 
 const UI::LOGFONTW* CGridCtrl::GetItemFont(int row, int col)
 {
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return RecordDefaultCell(m_records.AttributesOf(record)).GetFont();
     CGridCellBase* cell = GetCell(row, col);
     if (cell)
         return cell->GetFont();
@@ -475,10 +649,11 @@ void CGridCtrl::SetModified(bool modified, int row, int col)
         SetItemState(row, col, GetItemState(row, col) & ~GVIS_MODIFIED);
     }
     if (!m_bModified && !m_bVirtualMode) {
-        for (auto& rowData : m_RowData)
-            for (CGridCellBase* cell : rowData)
+        for (RowCells& rowData : m_RowData)
+            for (CGridCellBase* cell : rowData.cells)
                 if (cell)
                     cell->SetState(cell->GetState() & ~GVIS_MODIFIED);
+        m_records.ClearStateBits(GVIS_MODIFIED);
     }
 }
 
@@ -486,8 +661,7 @@ bool CGridCtrl::GetModified(int row, int col)
 {
     if (row < 0 || col < 0)
         return m_bModified;
-    CGridCellBase* cell = GetCell(row, col);
-    return cell && (cell->GetState() & GVIS_MODIFIED);
+    return GetItemState(row, col) & GVIS_MODIFIED;
 }
 
 bool CGridCtrl::IsValid(const CCellRange& range) const
@@ -499,6 +673,8 @@ bool CGridCtrl::IsCellEditable(int row, int col)
 {
     if (!m_bEditable)
         return false;
+    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+        return !(m_records.AttributesOf(record).state & GVIS_READONLY);
     CGridCellBase* cell = GetCell(row, col);
     return !cell || !(cell->GetState() & GVIS_READONLY);
 }
@@ -509,8 +685,7 @@ bool CGridCtrl::IsCellSelected(int row, int col)
         return false;
     if (m_bVirtualMode)
         return m_SelectedCellMap.contains(SelectionKey(row, col));
-    CGridCellBase* cell = GetCell(row, col);
-    return cell && (cell->GetState() & GVIS_SELECTED);
+    return GetItemState(row, col) & GVIS_SELECTED;
 }
 
 // ---- virtual mode

@@ -2,6 +2,7 @@
 
 #include "corestone/CorestoneExport.h"
 #include "corestone/grid/GridCell.h"
+#include "corestone/grid/GridCellRecords.h"
 #include "corestone/grid/GridDefs.h"
 #include "corestone/grid/GridLineSizes.h"
 
@@ -414,13 +415,27 @@ Q_SIGNALS:
 
 protected:
     bool SetCell(int row, int col, CGridCellBase* cell);
+    // Rows added by SetRowCount below the fixed rows keep their cells as records (see
+    // GridCellRecords.h) until a cell object is asked for: for grids of standard cells that are
+    // filled by the hundred thousand rows and mostly read, shown and measured.
+    void SetCellRecords(bool use) { m_bCellRecords = use; }
+    // Room for this many more characters of record texts, for a caller about to write them.
+    void ReserveRecordText(std::size_t chars) { m_records.ReserveText(chars); }
     // For a caller that rewrites rows and then sizes every row (AutoSizeRows): rows waiting
     // to be sized need not be measured with their old cells first.
     void SetRowsToBeResized(bool resized) { m_bRowsToBeResized = resized; }
     // What SetItemText, SetItemFormat, SetItemBkColour and SetItemFgColour do in that order,
     // then the state made read-only (keeping only focus and selection) or writable; one look-up
     // of the cell for a table written by the million.
-    bool SetItemContents(int row, int col, const QString& text, UINT format, COLORREF fg, COLORREF bk, bool readOnly);
+    bool SetItemContents(int row, int col, QStringView text, UINT format, COLORREF fg, COLORREF bk, bool readOnly);
+    // The state SetItemContents leaves: modified, and read-only (keeping only focus and
+    // selection) or writable.
+    static UINT ContentsState(UINT state, bool readOnly);
+    // A cell's text and every attribute a record keeps, in one step and without notices, for
+    // tables written by the hundred thousand rows; the cell keeps its selection. A modified
+    // state marks the grid modified. False for a cell that does not exist.
+    CGridCellRecords::Attributes CellAttributes(int row, int col);
+    bool WriteCell(int row, int col, QStringView text, CGridCellRecords::Attributes attributes);
     void SetMouseMode(int mode, int* previous = nullptr)
     {
         if (previous)
@@ -530,6 +545,24 @@ private:
     void ReadRowsPerWheelNotch();
     void ExpandToFit(CGridLineSizes& sizes, int fixedCount, bool expandFixed, int clientSize, long virtualSize);
     void DestroyRowCells(int row);
+    // The record standing for a cell not made yet, or CGridCellRecords::none.
+    std::uint32_t RecordOf(int row, int col) const;
+    CGridCellBase* MakeRecordCell(int row, int col, std::uint32_t record);
+    // The default cell of a record's cell: its font and what it lacks come from there.
+    CGridCellBase& RecordDefaultCell(const CGridCellRecords::Attributes& attributes);
+    static void ApplyAttributes(CGridCellBase& cell, const CGridCellRecords::Attributes& attributes);
+    // Changes the attributes of a cell that is a record; false when it is not one. A store
+    // too full for the change makes the cell an object with the changed attributes.
+    template <typename Change>
+    bool ChangeRecord(int row, int col, Change change);
+    // The attributes of a new row's cells of each column, when they may be records.
+    bool RecordAttributesOfNewRow(int row, std::vector<CGridCellRecords::Attributes>& columns);
+    void MakeAllRecordCells();
+    // Drops the store when no record is live, copies the live records when most are waste.
+    void TidyRecords();
+    // The cell to paint, measure or print: the object, or one standing in for a record that
+    // is valid until the next call.
+    CGridCellBase* CellForReading(int row, int col);
     // Row sizing deferred by AutoSizeRows: the measured height of a row's cells; the row's
     // real height before anything about it changes; every row's real height.
     int MeasureRowHeight(int row);
@@ -607,7 +640,16 @@ private:
     CGridDefaultCell m_cellFixedRowDef;
     CGridDefaultCell m_cellFixedRowColDef;
     UI::CImageList* m_pImageList = nullptr;
-    std::vector<std::vector<CGridCellBase*>> m_RowData;
+    // A row's cell objects, and the first of its records when it has them. Such a row holds
+    // no objects or one slot per column, a null slot standing for the column's record.
+    struct RowCells {
+        std::vector<CGridCellBase*> cells;
+        std::uint32_t records = CGridCellRecords::none;
+    };
+    std::vector<RowCells> m_RowData;
+    bool m_bCellRecords = false;
+    CGridCellRecords m_records;
+    CGridCell m_recordCell;
 
     // mouse and focus
     int m_MouseMode = 0;

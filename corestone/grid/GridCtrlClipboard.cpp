@@ -49,7 +49,7 @@ QMimeData* CGridCtrl::CopyTextFromGrid()
             if (!firstField)
                 text += u'\t';
             firstField = false;
-            CGridCellBase* cell = GetCell(row, col);
+            CGridCellBase* cell = CellForReading(row, col);
             if (cell && (cell->GetState() & GVIS_SELECTED))
                 text += cell->GetText();
         }

@@ -11,6 +11,8 @@ namespace UI::grid {
 
 bool CGridCtrl::IsItemEditing(int row, int col)
 {
+    if (RecordOf(row, col) != CGridCellRecords::none)
+        return false; // an editor is only ever opened on a cell object
     CGridCellBase* cell = GetCell(row, col);
     return cell && cell->IsEditing();
 }

@@ -281,13 +281,13 @@ CCellID CGridCtrl::GetCellFromPt(QPoint point, bool allowFixed)
 
 QSize CGridCtrl::GetTextExtent(int row, int col, const QString& text)
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = CellForReading(row, col);
     return cell ? cell->GetTextExtent(text) : QSize(0, 0);
 }
 
 QSize CGridCtrl::GetCellTextExtent(int row, int col)
 {
-    CGridCellBase* cell = GetCell(row, col);
+    CGridCellBase* cell = CellForReading(row, col);
     return cell ? cell->GetTextExtent(cell->GetText()) : QSize(0, 0);
 }
 
@@ -568,7 +568,7 @@ bool CGridCtrl::AutoSizeColumn(int col, UINT autoSizeStyle, bool resetScroll)
         SendCacheHintToParent(CCellRange(startRow, col, endRow, col));
     int width = 0;
     for (int row = startRow; row <= endRow; ++row)
-        if (CGridCellBase* cell = GetCell(row, col))
+        if (CGridCellBase* cell = CellForReading(row, col))
             width = std::max(width, cell->GetCellExtent(nullptr).width());
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange());
@@ -584,7 +584,7 @@ int CGridCtrl::MeasureRowHeight(int row)
         SendCacheHintToParent(CCellRange(row, 0, row, m_nCols - 1));
     int height = 0;
     for (int col = 0; col < m_nCols; ++col)
-        if (CGridCellBase* cell = GetCell(row, col))
+        if (CGridCellBase* cell = CellForReading(row, col))
             height = std::max(height, cell->GetCellExtent(nullptr).height());
     if (m_bVirtualMode)
         SendCacheHintToParent(CCellRange());
@@ -685,7 +685,7 @@ void CGridCtrl::AutoSize(UINT autoSizeStyle)
         for (int row = startRow; row <= endRow; ++row) {
             if (GetRowHeight(row) <= 0)
                 continue;
-            if (CGridCellBase* cell = GetCell(row, col)) {
+            if (CGridCellBase* cell = CellForReading(row, col)) {
                 const QSize size = cell->GetCellExtent(nullptr);
                 m_arColWidths.set(static_cast<size_t>(col),
                     std::max(m_arColWidths[static_cast<size_t>(col)], static_cast<unsigned>(std::max(0, size.width()))));

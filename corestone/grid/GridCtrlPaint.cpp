@@ -81,7 +81,7 @@ bool CGridCtrl::RedrawCell(int row, int col, QPainter* pDC)
         return true;
     }
     bool result = true;
-    if (CGridCellBase* cell = GetCell(row, col)) {
+    if (CGridCellBase* cell = CellForReading(row, col)) {
         cell->SetCoords(row, col);
         result = cell->Draw(pDC, row, col, rect, true);
     }
@@ -168,7 +168,7 @@ void CGridCtrl::OnDraw(QPainter* pDC)
         SendCacheHintToParent(visible);
 
     auto drawCell = [&](int row, int col, const QRect& rect) {
-        if (CGridCellBase* cell = GetCell(row, col)) {
+        if (CGridCellBase* cell = CellForReading(row, col)) {
             cell->SetCoords(row, col);
             cell->Draw(pDC, row, col, rect, false);
         }

@@ -256,7 +256,7 @@ void CGridCtrl::OnPrint(QPainter* pDC, CPrintInfo* info)
             rect.setRight(rect.left() + GetColumnWidth(col) - 1);
             if (rect.right() > m_nPageWidth)
                 break;
-            if (CGridCellBase* cell = GetCell(row, col))
+            if (CGridCellBase* cell = CellForReading(row, col))
                 cell->PrintCell(pDC, row, col, rect);
             if (horz) {
                 line(*pDC, QPoint(rect.left() - (col ? 1 : 0), rect.bottom()), QPoint(rect.right() + 1, rect.bottom()), black);
@@ -348,7 +348,7 @@ void CGridCtrl::PrintFixedRowCells(int startCol, int endCol, int& row, QRect& re
         rect.setRight(rect.left() + GetColumnWidth(col) - 1);
         if (rect.right() > m_nPageWidth)
             break;
-        if (CGridCellBase* cell = GetCell(row, col))
+        if (CGridCellBase* cell = CellForReading(row, col))
             cell->PrintCell(pDC, row, col, rect);
         if (horz) {
             line(*pDC, QPoint(rect.left() - (col ? 1 : 0), rect.bottom()), QPoint(rect.right() + 1, rect.bottom()), black);
@@ -383,7 +383,7 @@ void CGridCtrl::PrintRowButtons(QPainter* pDC, CPrintInfo*)
             rect.setBottom(rect.top() + GetRowHeight(row) - 1);
             if (rect.bottom() > m_nPageHeight)
                 break;
-            if (CGridCellBase* cell = GetCell(row, col))
+            if (CGridCellBase* cell = CellForReading(row, col))
                 cell->PrintCell(pDC, row, col, rect);
             if (horz) {
                 line(*pDC, QPoint(rect.left() - (col ? 1 : 0), rect.bottom()), QPoint(rect.right() + 1, rect.bottom()), black);

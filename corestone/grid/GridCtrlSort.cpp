@@ -52,7 +52,7 @@ bool CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM 
         return ascending ? result < 0 : result > 0;
     });
 
-    std::vector<std::vector<CGridCellBase*>> rows;
+    std::vector<RowCells> rows;
     std::vector<unsigned> heights;
     for (int row : order) {
         rows.push_back(std::move(m_RowData[static_cast<size_t>(row)]));
@@ -63,8 +63,9 @@ bool CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM 
         m_RowData[static_cast<size_t>(row)] = std::move(rows[static_cast<size_t>(i)]);
         m_arRowHeights.setEntry(static_cast<size_t>(row), heights[static_cast<size_t>(i)]);
         for (int c = 0; c < m_nCols; ++c)
-            if (CGridCellBase* cell = m_RowData[static_cast<size_t>(row)][static_cast<size_t>(c)])
-                cell->SetCoords(row, c);
+            if (c < static_cast<int>(m_RowData[static_cast<size_t>(row)].cells.size()))
+                if (CGridCellBase* cell = m_RowData[static_cast<size_t>(row)].cells[static_cast<size_t>(c)])
+                    cell->SetCoords(row, c);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -111,17 +112,96 @@ void CGridCtrl::DestroyCell(int row, int col)
     SetItemState(row, col, 0);
     if (m_bVirtualMode || row < 0 || row >= static_cast<int>(m_RowData.size()))
         return;
-    auto& rowData = m_RowData[static_cast<size_t>(row)];
-    if (col < 0 || col >= static_cast<int>(rowData.size()))
+    RowCells& rowData = m_RowData[static_cast<size_t>(row)];
+    if (col < 0 || col >= m_nCols)
         return;
-    delete rowData[static_cast<size_t>(col)];
-    rowData[static_cast<size_t>(col)] = nullptr;
+    if (rowData.records != CGridCellRecords::none)
+        m_records.Drop(rowData.records + static_cast<std::uint32_t>(col));
+    if (col >= static_cast<int>(rowData.cells.size()))
+        return;
+    delete rowData.cells[static_cast<size_t>(col)];
+    rowData.cells[static_cast<size_t>(col)] = nullptr;
 }
 
 void CGridCtrl::DestroyRowCells(int row)
 {
-    for (int col = 0; col < m_nCols; ++col)
-        DestroyCell(row, col);
+    const bool records = !m_bVirtualMode && row >= 0 && row < static_cast<int>(m_RowData.size())
+        && m_RowData[static_cast<size_t>(row)].records != CGridCellRecords::none;
+    for (int col = 0; col < m_nCols; ++col) {
+        // A record going with its row needs no state of its own first, only its selection gone.
+        if (records && RecordOf(row, col) != CGridCellRecords::none) {
+            if (!m_SelectedCellMap.isEmpty())
+                m_SelectedCellMap.remove(SelectionKey(row, col));
+            m_records.Drop(m_RowData[static_cast<size_t>(row)].records + static_cast<std::uint32_t>(col));
+        } else {
+            DestroyCell(row, col);
+        }
+    }
+}
+
+bool CGridCtrl::RecordAttributesOfNewRow(int row, std::vector<CGridCellRecords::Attributes>& columns)
+{
+    // Each column's cells are made alike; a grid whose cells are not plain standard cells
+    // keeps objects.
+    columns.clear();
+    for (int col = 0; col < m_nCols; ++col) {
+        const std::unique_ptr<CGridCellBase> cell(CreateCell(row, col));
+        if (!cell || typeid(*cell) != typeid(CGridCell) || !cell->GetText().isEmpty() || cell->GetData()
+            || !cell->IsDefaultFont() || cell->GetMargin() != cell->GetDefaultCell()->GetMargin())
+            return false;
+        columns.push_back({cell->GetState(), cell->GetFormat(), cell->GetTextClr(), cell->GetBackClr(), cell->GetImage()});
+    }
+    return true;
+}
+
+void CGridCtrl::MakeAllRecordCells()
+{
+    for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row) {
+        RowCells& rowData = m_RowData[static_cast<size_t>(row)];
+        if (rowData.records == CGridCellRecords::none)
+            continue;
+        for (int col = 0; col < m_nCols; ++col)
+            if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+                MakeRecordCell(row, col, record);
+        rowData.cells.resize(static_cast<size_t>(m_nCols), nullptr);
+        rowData.records = CGridCellRecords::none;
+    }
+    m_records.Clear();
+}
+
+void CGridCtrl::TidyRecords()
+{
+    if (m_records.RecordCount() == 0 || (m_records.LiveCount() > 0 && !m_records.IsMostlyWaste()))
+        return;
+    // Rows left with no live record hold objects only; the others get their records copied.
+    CGridCellRecords kept;
+    std::vector<CGridCellRecords::Attributes> columns(static_cast<size_t>(m_nCols));
+    for (RowCells& rowData : m_RowData) {
+        if (rowData.records == CGridCellRecords::none)
+            continue;
+        const std::uint32_t old = rowData.records;
+        bool live = false;
+        for (int col = 0; col < m_nCols && !live; ++col)
+            live = !m_records.IsDropped(old + static_cast<std::uint32_t>(col));
+        if (!live) {
+            rowData.cells.resize(static_cast<size_t>(m_nCols), nullptr);
+            rowData.records = CGridCellRecords::none;
+            continue;
+        }
+        for (int col = 0; col < m_nCols; ++col)
+            if (!m_records.IsDropped(old + static_cast<std::uint32_t>(col)))
+                columns[static_cast<size_t>(col)] = m_records.AttributesOf(old + static_cast<std::uint32_t>(col));
+        const std::uint32_t first = kept.AddRow(kept.Pattern(columns));
+        for (int col = 0; col < m_nCols; ++col) {
+            const auto offset = static_cast<std::uint32_t>(col);
+            if (m_records.IsDropped(old + offset))
+                kept.Drop(first + offset);
+            else
+                kept.SetText(first + offset, m_records.Text(old + offset));
+        }
+        rowData.records = first;
+    }
+    m_records = std::move(kept);
 }
 
 bool CGridCtrl::SetDefaultCellType(CellClass cellClass)
@@ -172,6 +252,7 @@ bool CGridCtrl::SetRowCount(int nRows)
             for (int row = nRows; row < m_nRows; ++row)
                 DestroyRowCells(row);
             m_RowData.resize(static_cast<size_t>(nRows));
+            TidyRecords();
         }
         m_arRowHeights.resize(static_cast<size_t>(nRows));
         m_nRows = nRows;
@@ -180,16 +261,28 @@ bool CGridCtrl::SetRowCount(int nRows)
         m_nRows = nRows;
     } else {
         // One whole row at a time, so a failure leaves every row complete.
+        std::vector<CGridCellRecords::Attributes> recordColumns;
+        CGridCellRecords::RowPattern pattern;
+        bool records = false;
         while (m_nRows < nRows) {
+            if (m_bCellRecords && m_nRows >= m_nFixedRows && recordColumns.empty() && m_nCols > 0)
+                records = RecordAttributesOfNewRow(m_nRows, recordColumns);
             NewCells made;
+            RowCells row;
             ok = tryGrow([&] {
-                makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); });
                 reserveOneMore(m_arRowHeights);
                 reserveOneMore(m_RowData);
+                if (records && pattern.empty())
+                    pattern = m_records.Pattern(recordColumns);
+                if (records && m_nRows >= m_nFixedRows)
+                    row.records = m_records.AddRow(pattern);
+                else
+                    makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); });
             });
             if (!ok)
                 break;
-            m_RowData.push_back(made.take());
+            row.cells = made.take();
+            m_RowData.push_back(std::move(row));
             m_arRowHeights.push_back(static_cast<unsigned>(m_cellDefault.GetHeight()));
             ++m_nRows;
         }
@@ -208,6 +301,7 @@ bool CGridCtrl::SetColumnCount(int nCols)
         return false;
     // Rows waiting to be sized are sized with the cells they had.
     ResolveAllRowHeights();
+    MakeAllRecordCells();
     m_idTopLeftCell = CCellID();
     if (nCols < m_nFixedCols)
         m_nFixedCols = nCols;
@@ -220,7 +314,7 @@ bool CGridCtrl::SetColumnCount(int nCols)
             for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row) {
                 for (int col = nCols; col < m_nCols; ++col)
                     DestroyCell(row, col);
-                m_RowData[static_cast<size_t>(row)].resize(static_cast<size_t>(nCols));
+                m_RowData[static_cast<size_t>(row)].cells.resize(static_cast<size_t>(nCols));
             }
         }
         m_arColWidths.resize(static_cast<size_t>(nCols));
@@ -235,14 +329,14 @@ bool CGridCtrl::SetColumnCount(int nCols)
             ok = tryGrow([&] {
                 makeCells(made, static_cast<int>(m_RowData.size()), [&](int row) { return CreateCell(row, m_nCols); });
                 reserveOneMore(m_arColWidths);
-                for (auto& rowData : m_RowData)
-                    reserveOneMore(rowData);
+                for (RowCells& rowData : m_RowData)
+                    reserveOneMore(rowData.cells);
             });
             if (!ok)
                 break;
             const std::vector<CGridCellBase*> cells = made.take();
             for (size_t row = 0; row < m_RowData.size(); ++row)
-                m_RowData[row].push_back(cells[row]);
+                m_RowData[row].cells.push_back(cells[row]);
             m_arColWidths.push_back(static_cast<unsigned>(m_cellFixedColDef.GetWidth()));
             ++m_nCols;
         }
@@ -321,7 +415,7 @@ int CGridCtrl::InsertRow(const QString& heading, int row)
         return -1;
     m_arRowHeights.insert(static_cast<size_t>(at), 0u);
     if (!m_bVirtualMode)
-        m_RowData.insert(m_RowData.begin() + at, made.take());
+        m_RowData.insert(m_RowData.begin() + at, RowCells {made.take()});
     ++m_nRows;
     if (!m_bVirtualMode)
         SetItemText(at, 0, heading);
@@ -384,15 +478,43 @@ int CGridCtrl::AppendRows(const QString& heading, int count)
         return measured.height;
     };
 
+    // Rows of records are made alike: the heading written as SetItemText writes it, and as
+    // tall as the first one.
+    std::vector<CGridCellRecords::Attributes> recordColumns;
+    CGridCellRecords::RowPattern pattern;
+    const bool records = m_bCellRecords && m_nRows >= m_nFixedRows && RecordAttributesOfNewRow(m_nRows, recordColumns)
+        && tryGrow([&] {
+               recordColumns[0].state |= GVIS_MODIFIED;
+               pattern = m_records.Pattern(recordColumns);
+               m_records.Reserve(m_records.RecordCount() + static_cast<size_t>(count) * recordColumns.size());
+           });
+    std::optional<unsigned> recordHeight;
     for (int i = 0; i < count; ++i) {
         NewCells made;
-        if (!tryGrow([&] { makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); }); }))
+        RowCells row;
+        if (!tryGrow([&] {
+                if (records) {
+                    row.records = m_records.AddRow(pattern);
+                    m_records.SetText(row.records, heading);
+                } else {
+                    makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); });
+                }
+            }))
             break;
-        m_RowData.push_back(made.take());
+        row.cells = made.take();
+        m_RowData.push_back(std::move(row));
         m_arRowHeights.push_back(0u);
         const int at = m_nRows++;
-        SetItemText(at, 0, heading);
-        m_arRowHeights.set(static_cast<size_t>(at), headingHeight(GetCell(at, 0)));
+        if (records) {
+            if (!recordHeight) {
+                SetModified(true, at, 0);
+                recordHeight = headingHeight(CellForReading(at, 0));
+            }
+            m_arRowHeights.set(static_cast<size_t>(at), *recordHeight);
+        } else {
+            SetItemText(at, 0, heading);
+            m_arRowHeights.set(static_cast<size_t>(at), headingHeight(GetCell(at, 0)));
+        }
     }
     ResetScrollBars();
     m_bModified = true;
@@ -412,12 +534,13 @@ int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)
 
     if (!m_bVirtualMode && static_cast<int>(m_RowData.size()) != m_nRows)
         return -1;
+    MakeAllRecordCells();
     NewCells made;
     const bool grown = tryGrow([&] {
         if (!m_bVirtualMode) {
             makeCells(made, m_nRows, [&](int row) { return CreateCell(row, at); });
-            for (auto& rowData : m_RowData)
-                reserveOneMore(rowData);
+            for (RowCells& rowData : m_RowData)
+                reserveOneMore(rowData.cells);
         }
         reserveOneMore(m_arColWidths);
     });
@@ -427,7 +550,7 @@ int CGridCtrl::InsertColumn(const QString& heading, UINT format, int col)
     if (!m_bVirtualMode) {
         const std::vector<CGridCellBase*> cells = made.take();
         for (size_t row = 0; row < m_RowData.size(); ++row)
-            m_RowData[row].insert(m_RowData[row].begin() + at, cells[row]);
+            m_RowData[row].cells.insert(m_RowData[row].cells.begin() + at, cells[row]);
     }
     ++m_nCols;
     if (!m_bVirtualMode) {
@@ -455,6 +578,7 @@ bool CGridCtrl::DeleteRow(int row)
             return false;
         DestroyRowCells(row);
         m_RowData.erase(m_RowData.begin() + row);
+        TidyRecords();
     }
     m_arRowHeights.erase(static_cast<size_t>(row));
     --m_nRows;
@@ -479,10 +603,11 @@ bool CGridCtrl::DeleteColumn(int col)
         for (int row = 0; row < m_nRows; ++row)
             if (row >= static_cast<int>(m_RowData.size()))
                 return false;
+        MakeAllRecordCells();
         for (int row = 0; row < m_nRows; ++row) {
             DestroyCell(row, col);
-            auto& rowData = m_RowData[static_cast<size_t>(row)];
-            rowData.erase(rowData.begin() + col);
+            auto& cells = m_RowData[static_cast<size_t>(row)].cells;
+            cells.erase(cells.begin() + col);
         }
     }
     m_arColWidths.erase(static_cast<size_t>(col));
@@ -518,10 +643,10 @@ bool CGridCtrl::DeleteAllItems()
     m_arRowHeights.clear();
     if (!m_bVirtualMode)
         for (int row = 0; row < static_cast<int>(m_RowData.size()); ++row)
-            for (int col = 0; col < static_cast<int>(m_RowData[static_cast<size_t>(row)].size()); ++col)
-                DestroyCell(row, col);
+            DestroyRowCells(row);
     m_arColWidths.clear();
     m_RowData.clear();
+    m_records.Clear();
     m_idCurrentCell = CCellID();
     m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
     ResetScrollBars();

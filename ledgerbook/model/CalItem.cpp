@@ -54,13 +54,20 @@ void CCalItem::ComputeWithSpec(double count, const flyweight::CCacheSpec& spec, 
 QString CCalItem::GetResultLine(const QString& countText, const flyweight::CCacheSpec& spec,
                                 const CCalItem& first) const
 {
+    QString line;
+    AppendResultLine(line, countText, spec, first);
+    return line;
+}
+
+void CCalItem::AppendResultLine(QString& line, const QString& countText, const flyweight::CCacheSpec& spec,
+                                const CCalItem& first) const
+{
     const QString formulaValue = (m_formula->IsEmpty() ? first.m_formula : m_formula)->GetValueText();
     const QString coefficient = spec.GetProportionAt(GetKind());
     const QString name = GetName();
     const QString unit = GetUnit();
     // "%s:%s*%s=%.2f %s", or with the coefficient and its unit "%s:%s%s*%s*%s=%.2f %s".
-    QString line;
-    line.reserve(name.size() + coefficient.size() + formulaValue.size() + countText.size() + unit.size() + 32);
+    line.reserve(line.size() + name.size() + coefficient.size() + formulaValue.size() + countText.size() + unit.size() + 32);
     line += name;
     line += u':';
     if (coefficient != u"1") {
@@ -75,7 +82,6 @@ QString CCalItem::GetResultLine(const QString& countText, const flyweight::CCach
     AppendFixed(line, m_value, 2);
     line += u' ';
     line += unit;
-    return line;
 }
 
 void CCalItem::FillResultLine(QStringList& cells, int index, const QString& countText,

@@ -46,6 +46,9 @@ public:
     QString GetShowText() const { return m_formula->GetShowText(); }
     // The quantity line of a result row, e.g. 质量:7.85kg/m*6*2=94.20 kg.
     QString GetResultLine(const QString& countText, const flyweight::CCacheSpec& spec, const CCalItem& first) const;
+    // The same line appended to out, for tables written by the million.
+    void AppendResultLine(QString& out, const QString& countText, const flyweight::CCacheSpec& spec,
+                          const CCalItem& first) const;
     void FillResultLine(QStringList& cells, int index, const QString& countText, const flyweight::CCacheSpec& spec,
                         const CCalItem& first) const;
 

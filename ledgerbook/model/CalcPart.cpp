@@ -11,6 +11,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -205,32 +206,37 @@ void CCalcPart::LoadLayout(platform::CArchive& ar, bool twoCoefficients)
 
 void CSSResultData::GetTexts(QStringList& cells, bool locked, bool extraRows) const
 {
-    // The cells are made empty in one step and then filled in place: a component of 100,000
-    // items gives millions of cells.
+    platform::CTextTable table;
+    GetTexts(table, locked, extraRows);
+    cells += table.toList();
+}
+
+void CSSResultData::GetTexts(platform::CTextTable& cells, bool locked, bool extraRows) const
+{
     const CCalItemList& quantities = m_part.Quantities();
     const int count = quantities.Count();
     const int rows = extraRows ? std::max(count, 1) : 1;
-    const qsizetype base = cells.size();
-    cells.resize(base + qsizetype {ColumnCount} * rows);
-    QString* row = cells.data() + base;
     const flyweight::CCacheSpec& spec = m_part.GetSpec().Get();
-    row[colLock] = locked ? u"1"_s : u"0"_s;
-    row[colName] = m_name;
-    row[colType] = spec.GetType();
-    row[colSpec] = spec.GetSpec();
-    row[colGrade] = m_part.GetGradeName();
-    row[colCount] = m_part.GetCount()->GetText();
-    row[colMemo] = m_memo;
-    if (count == 0)
-        return;
-    const bool withResults = !spec.GetType().isEmpty();
+    const bool withResults = count > 0 && !spec.GetType().isEmpty();
     const QString countText = withResults ? m_part.GetCountText() : QString();
-    const CCalItem& first = *quantities.At(0);
-    for (int i = 0; i < rows; ++i, row += ColumnCount) {
-        const CCalItem& item = *quantities.At(i);
-        row[colFormula] = item.GetFormulaText();
-        if (withResults)
-            row[colResult] = item.GetResultLine(countText, spec, first);
+    const CCalItem* first = count > 0 ? quantities.At(0) : nullptr;
+    for (int i = 0; i < rows; ++i) {
+        const bool head = i == 0;
+        const CCalItem* item = i < count ? quantities.At(i) : nullptr;
+        // Cells in column order.
+        static_assert(colLock == 0 && colName == 1 && colType == 2 && colSpec == 3 && colGrade == 4 && colFormula == 5
+                      && colCount == 6 && colResult == 7 && colMemo == 8 && ColumnCount == 9);
+        cells.append(head ? (locked ? u"1" : u"0") : u"");
+        cells.append(head ? QStringView(m_name) : QStringView());
+        cells.append(head ? QStringView(spec.GetType()) : QStringView());
+        cells.append(head ? QStringView(spec.GetSpec()) : QStringView());
+        cells.append(head ? m_part.GetGradeName() : QString());
+        cells.append(item ? item->GetFormulaText() : QString());
+        cells.append(head ? m_part.GetCount()->GetText() : QString());
+        if (item && withResults)
+            item->AppendResultLine(cells.pending(), countText, spec, *first);
+        cells.endCell();
+        cells.append(head ? QStringView(m_memo) : QStringView());
     }
 }
 

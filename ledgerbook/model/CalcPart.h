@@ -3,6 +3,7 @@
 #include "ledgerbook/LedgerbookExport.h"
 #include "ledgerbook/model/CalItem.h"
 #include "ledgerbook/model/Formulate.h"
+#include "platform/text/TextTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,7 @@ public:
 
     // Appends nine cells per shown sub-row.
     void GetTexts(QStringList& cells, bool locked, bool extraRows) const;
+    void GetTexts(platform::CTextTable& cells, bool locked, bool extraRows) const;
     // How many cells GetTexts appends.
     int GetTextCount(bool extraRows) const;
     // false when the text was refused (unknown type or specification, which the user is

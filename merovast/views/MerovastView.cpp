@@ -192,7 +192,9 @@ void CMerovastView::InsertRow(int item, const QStringList& texts)
         m_shown->InsertResult(texts, 0, item);
 }
 
-void CMerovastView::FillText(const QStringList& texts)
+void CMerovastView::FillText(const QStringList& texts) { FillText(platform::CTextTable::fromList(texts)); }
+
+void CMerovastView::FillText(const platform::CTextTable& texts)
 {
     if (!m_shown)
         return;

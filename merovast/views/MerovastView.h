@@ -52,6 +52,7 @@ public:
     void GetSelectedCols(int cols[2]) override;
     void InsertRow(int item, const QStringList& texts) override;
     void FillText(const QStringList& texts) override;
+    void FillText(const platform::CTextTable& texts) override;
     void SetRow(int item, const QStringList& texts) override;
     void SelectItem(int first, int last) override;
     void SetSelectedRange(const int cols[2]) override;

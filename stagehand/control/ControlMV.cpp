@@ -150,7 +150,7 @@ void CControlMV::SelectNodeNotify(std::uint32_t id, bool refillRows)
     m_ui->GetTreeUI()->SelectNode(id);
     if (!refillRows)
         return;
-    QStringList texts;
+    platform::CTextTable texts;
     m_doc->GetAllResult(texts);
     m_ui->GetResultRowsUI()->FillText(texts);
 }

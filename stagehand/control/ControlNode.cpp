@@ -61,7 +61,7 @@ void CControlNode::SetCurElement(unsigned id)
     m_doc->SetCurCps(id);
     ShowProperty(id);
     m_ui->ShowResultCtrl(!m_doc->IsFolder());
-    QStringList texts;
+    platform::CTextTable texts;
     m_doc->GetAllResult(texts);
     m_ui->GetResultRowsUI()->FillText(texts);
 }
@@ -70,7 +70,7 @@ void CControlNode::RefreshLineItems()
 {
     if (m_doc->IsFolder())
         return;
-    QStringList texts;
+    platform::CTextTable texts;
     m_doc->GetAllResult(texts);
     m_ui->GetResultRowsUI()->FillText(texts);
 }

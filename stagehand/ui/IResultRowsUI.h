@@ -2,6 +2,8 @@
 
 #include "stagehand/StagehandExport.h"
 
+#include "platform/text/TextTable.h"
+
 #include <QStringList>
 
 // The result grid of the main window as the controllers drive it. Rows are addressed by item
@@ -16,6 +18,8 @@ public:
     virtual void InsertRow(int item, const QStringList& texts) = 0;
     // All items of the component, one after another (the model's GetAllResult).
     virtual void FillText(const QStringList& texts) = 0;
+    // The same from the cells in one block, as a component of many items gives them.
+    virtual void FillText(const platform::CTextTable& texts) { FillText(texts.toList()); }
     virtual void SetRow(int item, const QStringList& texts) = 0;
     virtual void SelectItem(int first, int last) = 0;
     virtual void SetSelectedRange(const int cols[2]) = 0;

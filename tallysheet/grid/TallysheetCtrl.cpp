@@ -41,6 +41,8 @@ CTallysheetCtrl::CTallysheetCtrl(bool withTip, QWidget* parent)
     : CGridCtrl(0, 0, 0, 0, parent)
     , m_pReceiver(&nullReceiver())
 {
+    // Result tables run to hundreds of thousands of rows, mostly only read and shown.
+    SetCellRecords(true);
     if (withTip)
         m_pTip = std::make_unique<CDlgShowTipImp>();
     WatchChild(viewport());
@@ -146,8 +148,8 @@ void CTallysheetCtrl::DoSelectCell(int, int) {}
 
 // ---- items
 
-void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked,
-                                    bool invalidate)
+void CTallysheetCtrl::WriteRowCells(int row, int subRow, const platform::CTextTable& texts, qsizetype first,
+                                    bool locked, bool invalidate)
 {
     const int heads = GetHeadCount();
     if (heads <= 1)
@@ -156,7 +158,7 @@ void CTallysheetCtrl::WriteRowCells(int row, int subRow, const QStringList& text
         if (!IsValid(row, col))
             continue;
         const auto [text, back] = GetColTextColor(row, subRow, col);
-        SetItemContents(row, col, textAt(texts, qsizetype(first) + col), GetColFormat(col), text, back,
+        SetItemContents(row, col, texts.at(first + col), GetColFormat(col), text, back,
                         locked || GetColReadOnly(row, subRow, col));
         if (invalidate)
             InvalidateCellRect(row, col);
@@ -172,27 +174,38 @@ void CTallysheetCtrl::SetIndexCell(int row, int number, bool locked)
 
 void CTallysheetCtrl::FillText(const QStringList& texts, int row, int col)
 {
+    FillText(platform::CTextTable::fromList(texts), row, col);
+}
+
+void CTallysheetCtrl::FillText(const platform::CTextTable& texts, int row, int col)
+{
     const int heads = GetHeadCount();
     const int rows = heads > 0 ? static_cast<int>(texts.size() / heads) : 0;
     SetRowsToBeResized(true);
     SetRowCount(rows + 1);
     HideImportTip();
+    ReserveRecordText(static_cast<std::size_t>(texts.charCount()));
 
     int number = 1;
     int subRow = 0;
     bool locked = false;
     for (int r = 0; r < rows; ++r) {
         const int gridRow = r + 1;
-        const int first = r * heads;
-        const QString& marker = texts[first];
-        SetItemText(gridRow, 0, QString());
+        const qsizetype first = qsizetype(r) * heads;
+        const QStringView marker = texts.at(first);
+        // The index cell as SetIndexCell leaves it, or empty and without an image below it.
+        UI::grid::CGridCellRecords::Attributes index = CellAttributes(gridRow, 0);
+        index.state |= GVIS_MODIFIED;
         if (marker.isEmpty()) {
             ++subRow;
-            SetItemImage(gridRow, 0, -1);
+            index.image = -1;
+            WriteCell(gridRow, 0, {}, index);
         } else {
             subRow = 0;
             locked = marker != u"0";
-            SetIndexCell(gridRow, number++, locked);
+            index.format = IndexFormat;
+            index.image = locked ? 1 : 0;
+            WriteCell(gridRow, 0, QString::number(number++), index);
         }
         // The whole window is repainted below.
         WriteRowCells(gridRow, subRow, texts, first, locked, false);
@@ -239,13 +252,14 @@ bool CTallysheetCtrl::SetRowText(int row, const QStringList& texts, int start)
     for (; have > wanted; --have)
         DeleteRow(row + wanted);
 
+    const platform::CTextTable table = platform::CTextTable::fromList(texts);
     for (int i = 0; i < wanted; ++i) {
         const int r = row + i;
         if (i > 0) {
             SetItemText(r, 0, QStringLiteral(" "));
             SetItemImage(r, 0, -1);
         }
-        WriteRowCells(r, i, texts, start + i * heads, locked);
+        WriteRowCells(r, i, table, start + qsizetype(i) * heads, locked);
         RedrawRow(r);
     }
     return true;

@@ -5,6 +5,7 @@
 #include "tallysheet/tip/DlgShowTipFini.h"
 
 #include "corestone/grid/GridCtrl.h"
+#include "platform/text/TextTable.h"
 
 #include <QStringList>
 #include <memory>
@@ -57,6 +58,7 @@ public:
 
     // ---- items
     void FillText(const QStringList& texts, int row, int col);
+    void FillText(const platform::CTextTable& texts, int row, int col);
     void InsertResult(const QStringList& texts, int start, int item);
     // False when row is not an item row; texts from start hold the item's rows.
     bool SetRowText(int row, const QStringList& texts, int start);
@@ -133,7 +135,8 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
-    void WriteRowCells(int row, int subRow, const QStringList& texts, int first, bool locked, bool invalidate = true);
+    void WriteRowCells(int row, int subRow, const platform::CTextTable& texts, qsizetype first, bool locked,
+                       bool invalidate = true);
     void SetIndexCell(int row, int number, bool locked);
     void Renumber();
     int ItemEndRow(int itemRow);

@@ -100,6 +100,12 @@ void CCurNodeProxy::GetAllResult(QStringList& cells) const
         m_cur->GetAllResult(cells);
 }
 
+void CCurNodeProxy::GetAllResult(platform::CTextTable& cells) const
+{
+    if (m_cur)
+        m_cur->GetAllResult(cells);
+}
+
 void CCurNodeProxy::GetResultAt(int row, QStringList& cells) const
 {
     if (const CEleAndRstBase* child = m_cur ? m_cur->ChildAt(row) : nullptr)

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include "platform/text/TextTable.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -50,6 +52,7 @@ public:
     // Id 0: the current node (the root folder when there is none).
     void GetPropertys(std::uint32_t id, std::vector<CPropInfo>& rows) const;
     void GetAllResult(QStringList& cells) const;
+    void GetAllResult(platform::CTextTable& cells) const;
     void GetResultAt(int row, QStringList& cells) const;
     bool IsDirectEditFormula(int itemRow, int subRow) const;
 

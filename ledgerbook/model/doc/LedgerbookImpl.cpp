@@ -21,6 +21,13 @@
 
 CLedgerbookImpl::~CLedgerbookImpl() = default;
 
+void CLedgerbookImpl::GetAllResult(platform::CTextTable& cells)
+{
+    QStringList texts;
+    GetAllResult(texts);
+    cells.appendList(texts);
+}
+
 namespace {
 
 CCurNodeProxy& proxy() { return CNodeCmdMng::Singleton().GetCurNodeProxy(); }
@@ -83,6 +90,7 @@ public:
         proxy().GetTreeNodes(id, parentId, nodes);
     }
     void GetAllResult(QStringList& cells) override { proxy().GetAllResult(cells); }
+    void GetAllResult(platform::CTextTable& cells) override { proxy().GetAllResult(cells); }
     void GetResultAt(int row, QStringList& cells) override { proxy().GetResultAt(row, cells); }
     QString GetClipboardFormat() override { return CLedgerbookClipFormat::MimeType(); }
     bool IsCanPaste() override { return proxy().IsCanPaste(); }

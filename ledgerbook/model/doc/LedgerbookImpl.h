@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include "platform/text/TextTable.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -49,6 +51,8 @@ public:
     virtual QString GetNodeName(std::uint32_t id) = 0;
     virtual void GetTreeNodes(std::uint32_t id, std::uint32_t parentId, std::vector<misc::TreeNode>& nodes) = 0;
     virtual void GetAllResult(QStringList& cells) = 0;
+    // The same cells in one block, for components of many items.
+    virtual void GetAllResult(platform::CTextTable& cells);
     virtual void GetResultAt(int row, QStringList& cells) = 0;
     // The MIME type under which nodes go on the system clipboard.
     virtual QString GetClipboardFormat() = 0;

@@ -125,7 +125,7 @@ std::uint32_t CSSResult60::GetNodeType() const
     return ELEMENT::nodeResult;
 }
 
-void CSSResult60::GetAllResult(QStringList& cells) const
+void CSSResult60::GetAllResult(platform::CTextTable& cells) const
 {
     const ExtraRowsOption option = extraRowsOption();
     m_content.item.GetTexts(cells, m_content.locked, option ? option() : true);

@@ -34,7 +34,8 @@ public:
     void Serialize(platform::CArchive& ar) override;
     std::unique_ptr<ELEMENT::CEleAndRstBase> Clone() const override;
     std::uint32_t GetNodeType() const override;
-    void GetAllResult(QStringList& cells) const override;
+    using CElementResult::GetAllResult;
+    void GetAllResult(platform::CTextTable& cells) const override;
     int GetResultTextCount() const override;
     // A locked row shows "该项被锁定，不能操作" and changes nothing. In the type,
     // specification and grade cells, "CRstPropVarStr$formula$value" types the value and binds

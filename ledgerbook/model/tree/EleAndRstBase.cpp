@@ -90,7 +90,15 @@ void CEleAndRstBase::SaveRecord(CArchive& ar)
 }
 
 std::uint32_t CEleAndRstBase::GetNodeType() const { return nodeBase; }
-void CEleAndRstBase::GetAllResult(QStringList&) const {}
+void CEleAndRstBase::GetAllResult(platform::CTextTable&) const {}
+
+void CEleAndRstBase::GetAllResult(QStringList& cells) const
+{
+    platform::CTextTable table;
+    GetAllResult(table);
+    cells += table.toList();
+}
+
 int CEleAndRstBase::GetResultTextCount() const { return 0; }
 CStatTypeAmountAry CEleAndRstBase::GetStatAmounts(const CStatTypeArray&) const { return {}; }
 void CEleAndRstBase::SetResultVal(CEleAndRstBase*, int, int, const QString&) {}

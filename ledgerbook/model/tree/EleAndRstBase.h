@@ -4,6 +4,8 @@
 #include "platform/archive/CObject.h"
 
 #include <QString>
+#include "platform/text/TextTable.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -61,9 +63,11 @@ public:
     // Writes the node record with everything below it.
     virtual void SaveRecord(platform::CArchive& ar);
     virtual std::uint32_t GetNodeType() const;
-    virtual void GetAllResult(QStringList& cells) const;
+    // The cells of the node's rows, nine a row, appended.
+    virtual void GetAllResult(platform::CTextTable& cells) const;
+    void GetAllResult(QStringList& cells) const;
     // How many cells GetAllResult appends, where a node knows it cheaply (0 otherwise); lets a
-    // component size its list once.
+    // component size its table once.
     virtual int GetResultTextCount() const;
     virtual CStatTypeAmountAry GetStatAmounts(const CStatTypeArray& kinds) const;
     virtual void SetResultVal(CEleAndRstBase* row, int subRow, int col, const QString& text);

@@ -27,12 +27,13 @@ void CElement::GetTreeNodes(std::uint32_t parentId, std::vector<misc::TreeNode>&
 
 std::uint32_t CElement::GetNodeType() const { return nodeComponent; }
 
-void CElement::GetAllResult(QStringList& cells) const
+void CElement::GetAllResult(platform::CTextTable& cells) const
 {
-    qsizetype count = cells.size();
+    qsizetype count = 0;
     for (const CEleAndRstBase* child : Children())
         count += child->GetResultTextCount();
-    cells.reserve(count);
+    // About eight characters a cell.
+    cells.reserve(count, count * 8);
     for (const CEleAndRstBase* child : Children())
         child->GetAllResult(cells);
 }

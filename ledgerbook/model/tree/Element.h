@@ -16,7 +16,8 @@ public:
     std::unique_ptr<CEleAndRstBase> Clone() const override;
     void GetTreeNodes(std::uint32_t parentId, std::vector<misc::TreeNode>& nodes) const override;
     std::uint32_t GetNodeType() const override;
-    void GetAllResult(QStringList& cells) const override;
+    using CEaRCps::GetAllResult;
+    void GetAllResult(platform::CTextTable& cells) const override;
     void AcceptDrop(CEleAndRstBase* node, int index) override;
     void FolderWalk(IFolderSink& visitor, const QString& path, double factor, const CStatTypeArray& kinds) override;
     int GetImageIndex() const override;

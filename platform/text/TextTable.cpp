@@ -1,0 +1,69 @@
+#include "platform/text/TextTable.h"
+
+#include <algorithm>
+#include <new>
+
+namespace platform {
+
+QStringView CTextTable::at(qsizetype cell) const
+{
+    if (cell < 0 || cell >= size())
+        return {};
+    const qsizetype start = cell ? m_ends[static_cast<size_t>(cell - 1)] : 0;
+    return QStringView(m_chars).sliced(start, qsizetype(m_ends[static_cast<size_t>(cell)]) - start);
+}
+
+void CTextTable::endCell()
+{
+    if (static_cast<std::uint64_t>(m_chars.size()) > UINT32_MAX)
+        throw std::bad_alloc();
+    m_ends.push_back(static_cast<std::uint32_t>(m_chars.size()));
+}
+
+void CTextTable::append(QStringView text)
+{
+    m_chars.append(text);
+    endCell();
+}
+
+void CTextTable::appendEmpty(qsizetype count)
+{
+    if (count > 0 && static_cast<std::uint64_t>(m_chars.size()) > UINT32_MAX)
+        throw std::bad_alloc();
+    if (count > 0)
+        m_ends.insert(m_ends.end(), static_cast<size_t>(count), static_cast<std::uint32_t>(m_chars.size()));
+}
+
+void CTextTable::reserve(qsizetype cells, qsizetype chars)
+{
+    m_ends.reserve(m_ends.size() + static_cast<size_t>(std::max<qsizetype>(0, cells)));
+    m_chars.reserve(m_chars.size() + std::max<qsizetype>(0, chars));
+}
+
+void CTextTable::appendList(const QStringList& texts)
+{
+    qsizetype chars = 0;
+    for (const QString& text : texts)
+        chars += text.size();
+    reserve(texts.size(), chars);
+    for (const QString& text : texts)
+        append(text);
+}
+
+CTextTable CTextTable::fromList(const QStringList& texts)
+{
+    CTextTable table;
+    table.appendList(texts);
+    return table;
+}
+
+QStringList CTextTable::toList() const
+{
+    QStringList texts;
+    texts.reserve(size());
+    for (qsizetype cell = 0; cell < size(); ++cell)
+        texts.append(at(cell).toString());
+    return texts;
+}
+
+} // namespace platform
