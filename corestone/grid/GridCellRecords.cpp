@@ -1,5 +1,7 @@
 #include "corestone/grid/GridCellRecords.h"
 
+#include "platform/memory/HugePages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -35,6 +37,18 @@ std::uint32_t CGridCellRecords::AddRow(const RowPattern& pattern)
     for (const std::uint16_t attributes : pattern)
         m_records.push_back(Record {0, 0, attributes});
     return first;
+}
+
+void CGridCellRecords::Reserve(std::size_t records)
+{
+    m_records.reserve(records);
+    platform::adviseHugePages(m_records.data(), m_records.capacity() * sizeof(Record));
+}
+
+void CGridCellRecords::ReserveText(std::size_t chars)
+{
+    m_chars.reserve(m_chars.size() + chars);
+    platform::adviseHugePages(m_chars.data(), m_chars.capacity() * sizeof(char16_t));
 }
 
 void CGridCellRecords::Drop(std::uint32_t record)

@@ -38,8 +38,8 @@ public:
     RowPattern Pattern(const std::vector<Attributes>& columns);
     // Appends one record for each column of the pattern, with empty texts; the index of the first.
     std::uint32_t AddRow(const RowPattern& pattern);
-    void Reserve(std::size_t records) { m_records.reserve(records); }
-    void ReserveText(std::size_t chars) { m_chars.reserve(m_chars.size() + chars); }
+    void Reserve(std::size_t records);
+    void ReserveText(std::size_t chars);
 
     // A dropped record stands for a cell that is gone or has become an object.
     bool IsDropped(std::uint32_t record) const { return m_records[record].attributes == dropped; }

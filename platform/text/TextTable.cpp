@@ -1,5 +1,7 @@
 #include "platform/text/TextTable.h"
 
+#include "platform/memory/HugePages.h"
+
 #include <algorithm>
 #include <new>
 
@@ -38,6 +40,8 @@ void CTextTable::reserve(qsizetype cells, qsizetype chars)
 {
     m_ends.reserve(m_ends.size() + static_cast<size_t>(std::max<qsizetype>(0, cells)));
     m_chars.reserve(m_chars.size() + std::max<qsizetype>(0, chars));
+    adviseHugePages(m_ends.data(), m_ends.capacity() * sizeof(std::uint32_t));
+    adviseHugePages(m_chars.constData(), static_cast<std::size_t>(m_chars.capacity()) * sizeof(QChar));
 }
 
 void CTextTable::appendList(const QStringList& texts)
