@@ -354,6 +354,7 @@ bool CGridCtrl::SetItemText(int row, int col, const QString& text)
             ResolveRowHeight(row); // sized as it was before the change
         m_records.SetText(record, text);
         SetModified(true, row, col);
+        TidyRecords();
         return true;
     }
     CGridCellBase* cell = GetCell(row, col);
@@ -437,7 +438,9 @@ bool CGridCtrl::WriteCell(int row, int col, QStringView text, CGridCellRecords::
     }
     if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
         m_records.SetText(record, text);
-        if (m_records.SetAttributes(record, attributes))
+        const bool kept = m_records.SetAttributes(record, attributes);
+        TidyRecords();
+        if (kept)
             return true;
     }
     // An object, or a record the attribute table has no room for.

@@ -421,6 +421,8 @@ protected:
     void SetCellRecords(bool use) { m_bCellRecords = use; }
     // Room for this many more characters of record texts, for a caller about to write them.
     void ReserveRecordText(std::size_t chars) { m_records.ReserveText(chars); }
+    // Memory the records hold, for measuring.
+    std::size_t RecordBytes() const { return m_records.HeldBytes(); }
     // For a caller that rewrites rows and then sizes every row (AutoSizeRows): rows waiting
     // to be sized need not be measured with their old cells first.
     void SetRowsToBeResized(bool resized) { m_bRowsToBeResized = resized; }
@@ -558,7 +560,8 @@ private:
     // The attributes of a new row's cells of each column, when they may be records.
     bool RecordAttributesOfNewRow(int row, std::vector<CGridCellRecords::Attributes>& columns);
     void MakeAllRecordCells();
-    // Drops the store when no record is live, copies the live records when most are waste.
+    // Drops the store when no record is live, copies the live records when most are waste
+    // (texts rewritten longer, cells made objects, rows deleted); cheap when neither.
     void TidyRecords();
     // The cell to paint, measure or print: the object, or one standing in for a record that
     // is valid until the next call.

@@ -1,7 +1,6 @@
 // Rows, columns and the cell objects that fill them.
 #include "corestone/grid/GridCtrl.h"
 
-#include "platform/memory/HugePages.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>

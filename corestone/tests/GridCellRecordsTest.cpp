@@ -23,6 +23,7 @@ public:
         SetFixedColumnCount(1);
     }
     using CGridCtrl::CellAttributes;
+    using CGridCtrl::RecordBytes;
     using CGridCtrl::ContentsState;
     using CGridCtrl::SetItemContents;
     using CGridCtrl::SetRowsToBeResized;
@@ -177,6 +178,26 @@ TEST(GridCellRecords, RecordRowsMakeNoCellObjectsAndShrinkWhenMostlyDeleted)
     EXPECT_EQ(grid.GetItemText(1000, 2), QStringLiteral("1001"));
     EXPECT_NE(grid.GetCell(1000, 2), nullptr);
     EXPECT_EQ(grid.GetItemText(1000, 2), QStringLiteral("1001"));
+}
+
+// Texts rewritten longer again and again, as refilling a table does, leave the store no larger
+// than about twice what the live texts need.
+TEST(GridCellRecords, RewrittenTextsDoNotGrowTheStoreWithoutBound)
+{
+    RecordGrid grid(true);
+    grid.SetRowCount(20001);
+    std::size_t afterSecond = 0;
+    for (int round = 1; round <= 12; ++round) {
+        const QString text(round, u'x');
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            for (int c = 1; c < 5; ++c)
+                grid.SetItemText(r, c, text);
+        if (round == 2)
+            afterSecond = grid.RecordBytes();
+    }
+    EXPECT_EQ(grid.GetItemText(20000, 4), QString(12, u'x'));
+    // Twelve characters a cell live; without copying, 78 would be kept.
+    EXPECT_LT(grid.RecordBytes(), afterSecond + std::size_t(20000) * 4 * 2 * 2 * 12);
 }
 
 // More distinct attributes than a record can name: the cells beyond become objects, and every
