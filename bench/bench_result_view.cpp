@@ -140,7 +140,6 @@ void BM_SelectComponent(benchmark::State& state)
     if (screen.view->GetShownGrid()->GetRowCount() != texts.size() / CStlStructGridCtrl::columnCount + 1)
         state.SkipWithError("the grid does not show every row");
     state.counters["rows"] = screen.view->GetShownGrid()->GetRowCount() - 1;
-    state.counters["chars"] = texts.charCount();
     state.counters["added_MB"] = added;
     state.counters["texts_ms"] = steps.texts;
     state.counters["fill_ms"] = steps.fill;
@@ -149,5 +148,44 @@ void BM_SelectComponent(benchmark::State& state)
     proxy.SetCurCps(static_cast<ELEMENT::CEaRCps*>(nullptr));
 }
 BENCHMARK(BM_SelectComponent)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same click when the grid shows another component of as many items: its rows are
+// rewritten in place.
+void BM_SwitchComponent(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(u"config"_s).toLocal8Bit());
+    qputenv("MEROVAST_PROGRAM_DIR", home.path().toLocal8Bit());
+
+    const int items = static_cast<int>(state.range(0));
+    CStlStructEle2* shown = makeComponent(items);
+    CStlStructEle2* clicked = makeComponent(items);
+    CCurNodeProxy& proxy = CNodeCmdMng::Singleton().GetCurNodeProxy();
+    Screen screen;
+
+    double added = 0;
+    Steps steps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        proxy.SetCurCps(shown);
+        clickComponent(proxy, *screen.view, steps);
+        proxy.SetCurCps(clicked);
+        const double before = residentMB();
+        state.ResumeTiming();
+
+        clickComponent(proxy, *screen.view, steps);
+
+        state.PauseTiming();
+        added = std::max(added, residentMB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["added_MB"] = added;
+    state.counters["texts_ms"] = steps.texts;
+    state.counters["fill_ms"] = steps.fill;
+    state.counters["paint_ms"] = steps.paint;
+    screen.view->FillText(QStringList());
+    proxy.SetCurCps(static_cast<ELEMENT::CEaRCps*>(nullptr));
+}
+BENCHMARK(BM_SwitchComponent)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -415,7 +415,7 @@ Q_SIGNALS:
 
 protected:
     bool SetCell(int row, int col, CGridCellBase* cell);
-    // Rows added by SetRowCount below the fixed rows keep their cells as records (see
+    // Rows added by SetRowCount or AppendRows below the fixed rows keep their cells as records (see
     // GridCellRecords.h) until a cell object is asked for: for grids of standard cells that are
     // filled by the hundred thousand rows and mostly read, shown and measured.
     void SetCellRecords(bool use) { m_bCellRecords = use; }
@@ -433,10 +433,11 @@ protected:
     // The state SetItemContents leaves: modified, and read-only (keeping only focus and
     // selection) or writable.
     static UINT ContentsState(UINT state, bool readOnly);
+    // What a record keeps of a cell (defaults for a cell that does not exist).
+    CGridCellRecords::Attributes CellAttributes(int row, int col);
     // A cell's text and every attribute a record keeps, in one step and without notices, for
     // tables written by the hundred thousand rows; the cell keeps its selection. A modified
     // state marks the grid modified. False for a cell that does not exist.
-    CGridCellRecords::Attributes CellAttributes(int row, int col);
     bool WriteCell(int row, int col, QStringView text, CGridCellRecords::Attributes attributes);
     void SetMouseMode(int mode, int* previous = nullptr)
     {
