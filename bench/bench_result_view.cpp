@@ -61,6 +61,16 @@ CStlStructEle2* makeComponent(int items)
     return component;
 }
 
+// Settings and program folder of the benchmark's own.
+struct Home {
+    Home()
+    {
+        qputenv("XDG_CONFIG_HOME", QDir(folder.path()).filePath(u"config"_s).toLocal8Bit());
+        qputenv("MEROVAST_PROGRAM_DIR", folder.path().toLocal8Bit());
+    }
+    QTemporaryDir folder;
+};
+
 // The main window's right-hand pane at a usual size, showing its grid.
 struct Screen {
     Screen()
@@ -108,11 +118,34 @@ void clickComponent(CCurNodeProxy& proxy, CMerovastView& view, Steps& steps)
     steps.paint = ms(start);
 }
 
+// One click an iteration, after prepare() (not timed): the steps of the last click and the
+// most memory one added, as counters.
+template <typename Prepare>
+void measureClicks(benchmark::State& state, CCurNodeProxy& proxy, CMerovastView& view, Prepare prepare)
+{
+    double added = 0;
+    Steps steps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        const double before = residentMB();
+        state.ResumeTiming();
+
+        clickComponent(proxy, view, steps);
+
+        state.PauseTiming();
+        added = std::max(added, residentMB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["added_MB"] = added;
+    state.counters["texts_ms"] = steps.texts;
+    state.counters["fill_ms"] = steps.fill;
+    state.counters["paint_ms"] = steps.paint;
+}
+
 void BM_SelectComponent(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(u"config"_s).toLocal8Bit());
-    qputenv("MEROVAST_PROGRAM_DIR", home.path().toLocal8Bit());
+    const Home home;
 
     const int items = static_cast<int>(state.range(0));
     CStlStructEle2* component = makeComponent(items);
@@ -121,29 +154,12 @@ void BM_SelectComponent(benchmark::State& state)
     Screen screen;
     const QStringList none;
 
-    double added = 0;
-    Steps steps;
-    for (auto _ : state) {
-        state.PauseTiming();
-        screen.view->FillText(none);
-        const double before = residentMB();
-        state.ResumeTiming();
-
-        clickComponent(proxy, *screen.view, steps);
-
-        state.PauseTiming();
-        added = std::max(added, residentMB() - before);
-        state.ResumeTiming();
-    }
+    measureClicks(state, proxy, *screen.view, [&] { screen.view->FillText(none); });
     platform::CTextTable texts;
     proxy.GetAllResult(texts);
     if (screen.view->GetShownGrid()->GetRowCount() != texts.size() / CStlStructGridCtrl::columnCount + 1)
         state.SkipWithError("the grid does not show every row");
     state.counters["rows"] = screen.view->GetShownGrid()->GetRowCount() - 1;
-    state.counters["added_MB"] = added;
-    state.counters["texts_ms"] = steps.texts;
-    state.counters["fill_ms"] = steps.fill;
-    state.counters["paint_ms"] = steps.paint;
     screen.view->FillText(none);
     proxy.SetCurCps(static_cast<ELEMENT::CEaRCps*>(nullptr));
 }
@@ -153,9 +169,7 @@ BENCHMARK(BM_SelectComponent)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 // rewritten in place.
 void BM_SwitchComponent(benchmark::State& state)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(u"config"_s).toLocal8Bit());
-    qputenv("MEROVAST_PROGRAM_DIR", home.path().toLocal8Bit());
+    const Home home;
 
     const int items = static_cast<int>(state.range(0));
     CStlStructEle2* shown = makeComponent(items);
@@ -163,26 +177,12 @@ void BM_SwitchComponent(benchmark::State& state)
     CCurNodeProxy& proxy = CNodeCmdMng::Singleton().GetCurNodeProxy();
     Screen screen;
 
-    double added = 0;
-    Steps steps;
-    for (auto _ : state) {
-        state.PauseTiming();
+    measureClicks(state, proxy, *screen.view, [&] {
         proxy.SetCurCps(shown);
-        clickComponent(proxy, *screen.view, steps);
+        Steps unused;
+        clickComponent(proxy, *screen.view, unused);
         proxy.SetCurCps(clicked);
-        const double before = residentMB();
-        state.ResumeTiming();
-
-        clickComponent(proxy, *screen.view, steps);
-
-        state.PauseTiming();
-        added = std::max(added, residentMB() - before);
-        state.ResumeTiming();
-    }
-    state.counters["added_MB"] = added;
-    state.counters["texts_ms"] = steps.texts;
-    state.counters["fill_ms"] = steps.fill;
-    state.counters["paint_ms"] = steps.paint;
+    });
     screen.view->FillText(QStringList());
     proxy.SetCurCps(static_cast<ELEMENT::CEaRCps*>(nullptr));
 }
