@@ -134,7 +134,7 @@ std::uint16_t CGridCellRecords::Intern(const Attributes& attributes)
     return index;
 }
 
-void CGridCellRecords::ClearStateBits(DWORD bits)
+bool CGridCellRecords::ClearStateBits(DWORD bits)
 {
     // Each distinct attribute set maps once to its counterpart without the bits.
     std::vector<std::uint16_t> cleared(m_attributes.size());
@@ -143,11 +143,12 @@ void CGridCellRecords::ClearStateBits(DWORD bits)
         without.state &= ~bits;
         cleared[i] = Intern(without);
         if (cleared[i] == dropped)
-            return; // no room: an attribute set that cannot be added keeps its bits
+            return false;
     }
     for (Record& record : m_records)
         if (record.attributes != dropped)
             record.attributes = cleared[record.attributes];
+    return true;
 }
 
 bool CGridCellRecords::IsMostlyWaste() const

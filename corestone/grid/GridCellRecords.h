@@ -50,8 +50,9 @@ public:
     const Attributes& AttributesOf(std::uint32_t record) const { return m_attributes[m_records[record].attributes]; }
     // False when the table has room for no more distinct attributes; the record is unchanged.
     bool SetAttributes(std::uint32_t record, const Attributes& attributes);
-    // Clears state bits of every record at once.
-    void ClearStateBits(DWORD bits);
+    // Clears state bits of every record at once; false, changing nothing, when the table has
+    // no room for the attribute sets that needs.
+    bool ClearStateBits(DWORD bits);
 
     // Whether more than half of the records and characters held are dropped ones or overwritten
     // texts, so copying the live ones would shrink the store.

@@ -652,11 +652,13 @@ void CGridCtrl::SetModified(bool modified, int row, int col)
         SetItemState(row, col, GetItemState(row, col) & ~GVIS_MODIFIED);
     }
     if (!m_bModified && !m_bVirtualMode) {
+        // Records whose attribute sets leave no room for their unmodified forms become objects.
+        if (!m_records.ClearStateBits(GVIS_MODIFIED))
+            MakeAllRecordCells();
         for (RowCells& rowData : m_RowData)
             for (CGridCellBase* cell : rowData.cells)
                 if (cell)
                     cell->SetState(cell->GetState() & ~GVIS_MODIFIED);
-        m_records.ClearStateBits(GVIS_MODIFIED);
     }
 }
 

@@ -208,14 +208,18 @@ TEST(GridCellRecords, CellsBeyondTheAttributeTableBecomeObjects)
     grid.SetRowCount(17501);
     int colour = 0;
     for (int r = 1; r < grid.GetRowCount(); ++r)
-        for (int c = 1; c < 5; ++c)
+        for (int c = 1; c < 5; ++c) {
+            grid.SetItemText(r, c, QStringLiteral("改")); // modified: clearing it needs a twin of each set
             grid.SetItemFgColour(r, c, static_cast<COLORREF>(++colour));
+        }
     colour = 0;
     for (int r = 1; r < grid.GetRowCount(); ++r)
         for (int c = 1; c < 5; ++c)
             ASSERT_EQ(grid.GetItemFgColour(r, c), static_cast<COLORREF>(++colour)) << r << "," << c;
     grid.SetModified(false);
-    EXPECT_FALSE(grid.GetItemState(17500, 4) & GVIS_MODIFIED);
+    for (const int row : {1, 8000, 17500})
+        EXPECT_FALSE(grid.GetItemState(row, 4) & GVIS_MODIFIED) << row;
+    EXPECT_EQ(grid.GetItemFgColour(1, 1), COLORREF(1));
 }
 
 TEST(GridCellRecords, TextsAreReplacedInPlaceOrAppendedAndLongOnesKeepTheirLength)
