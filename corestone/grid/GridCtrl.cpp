@@ -415,7 +415,7 @@ CGridCellRecords::Attributes CGridCtrl::CellAttributes(int row, int col)
 {
     if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
         return m_records.AttributesOf(record);
-    CGridCellRecords::Attributes attributes;
+    CGridCellRecords::Attributes attributes {0, 0, 0, 0, -1};
     if (CGridCellBase* cell = GetCell(row, col))
         attributes = {cell->GetState(), cell->GetFormat(), cell->GetTextClr(), cell->GetBackClr(), cell->GetImage()};
     return attributes;
@@ -504,13 +504,7 @@ bool CGridCtrl::SetItemImage(int row, int col, int image)
     return true;
 }
 
-int CGridCtrl::GetItemImage(int row, int col)
-{
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
-        return m_records.AttributesOf(record).image;
-    CGridCellBase* cell = GetCell(row, col);
-    return cell ? cell->GetImage() : -1;
-}
+int CGridCtrl::GetItemImage(int row, int col) { return CellAttributes(row, col).image; }
 
 quint64 CGridCtrl::SelectionKey(int row, int col)
 {
@@ -535,13 +529,7 @@ bool CGridCtrl::SetItemState(int row, int col, UINT state)
     return true;
 }
 
-UINT CGridCtrl::GetItemState(int row, int col)
-{
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
-        return m_records.AttributesOf(record).state;
-    CGridCellBase* cell = GetCell(row, col);
-    return cell ? cell->GetState() : 0;
-}
+UINT CGridCtrl::GetItemState(int row, int col) { return CellAttributes(row, col).state; }
 
 bool CGridCtrl::SetItemFormat(int row, int col, UINT format)
 {
@@ -563,13 +551,7 @@ bool CGridCtrl::SetItemFormat(int row, int col, UINT format)
     return true;
 }
 
-UINT CGridCtrl::GetItemFormat(int row, int col)
-{
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
-        return m_records.AttributesOf(record).format;
-    CGridCellBase* cell = GetCell(row, col);
-    return cell ? cell->GetFormat() : 0;
-}
+UINT CGridCtrl::GetItemFormat(int row, int col) { return CellAttributes(row, col).format; }
 
 bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF clr)
 {
@@ -584,13 +566,7 @@ bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF clr)
     return true;
 }
 
-COLORREF CGridCtrl::GetItemBkColour(int row, int col)
-{
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
-        return m_records.AttributesOf(record).bk;
-    CGridCellBase* cell = GetCell(row, col);
-    return cell ? cell->GetBackClr() : 0;
-}
+COLORREF CGridCtrl::GetItemBkColour(int row, int col) { return CellAttributes(row, col).bk; }
 
 bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF clr)
 {
@@ -605,13 +581,7 @@ bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF clr)
     return true;
 }
 
-COLORREF CGridCtrl::GetItemFgColour(int row, int col)
-{
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
-        return m_records.AttributesOf(record).fg;
-    CGridCellBase* cell = GetCell(row, col);
-    return cell ? cell->GetTextClr() : 0;
-}
+COLORREF CGridCtrl::GetItemFgColour(int row, int col) { return CellAttributes(row, col).fg; }
 
 bool CGridCtrl::SetItemFont(int row, int col, const UI::LOGFONTW* font)
 {
@@ -676,12 +646,7 @@ bool CGridCtrl::IsValid(const CCellRange& range) const
 
 bool CGridCtrl::IsCellEditable(int row, int col)
 {
-    if (!m_bEditable)
-        return false;
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
-        return !(m_records.AttributesOf(record).state & GVIS_READONLY);
-    CGridCellBase* cell = GetCell(row, col);
-    return !cell || !(cell->GetState() & GVIS_READONLY);
+    return m_bEditable && !(GetItemState(row, col) & GVIS_READONLY);
 }
 
 bool CGridCtrl::IsCellSelected(int row, int col)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPoint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -433,7 +434,8 @@ protected:
     // The state SetItemContents leaves: modified, and read-only (keeping only focus and
     // selection) or writable.
     static UINT ContentsState(UINT state, bool readOnly);
-    // What a record keeps of a cell (defaults for a cell that does not exist).
+    // What a record keeps of a cell; zeros and no image for a cell that does not exist, as the
+    // single getters answer.
     CGridCellRecords::Attributes CellAttributes(int row, int col);
     // A cell's text and every attribute a record keeps, in one step and without notices, for
     // tables written by the hundred thousand rows; the cell keeps its selection. A modified
@@ -558,8 +560,9 @@ private:
     // too full for the change makes the cell an object with the changed attributes.
     template <typename Change>
     bool ChangeRecord(int row, int col, Change change);
-    // The attributes of a new row's cells of each column, when they may be records.
-    bool RecordAttributesOfNewRow(int row, std::vector<CGridCellRecords::Attributes>& columns);
+    // The records of a new row at row, when its cells may be records; the first column's state
+    // gets firstColumnState.
+    std::optional<CGridCellRecords::RowPattern> NewRecordRow(int row, DWORD firstColumnState = 0);
     void MakeAllRecordCells();
     // Drops the store when no record is live, copies the live records when most are waste
     // (texts rewritten longer, cells made objects, rows deleted); cheap when neither.

@@ -125,33 +125,34 @@ void CGridCtrl::DestroyCell(int row, int col)
 
 void CGridCtrl::DestroyRowCells(int row)
 {
-    const bool records = !m_bVirtualMode && row >= 0 && row < static_cast<int>(m_RowData.size())
-        && m_RowData[static_cast<size_t>(row)].records != CGridCellRecords::none;
     for (int col = 0; col < m_nCols; ++col) {
         // A record going with its row needs no state of its own first, only its selection gone.
-        if (records && RecordOf(row, col) != CGridCellRecords::none) {
+        if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
             if (!m_SelectedCellMap.isEmpty())
                 m_SelectedCellMap.remove(SelectionKey(row, col));
-            m_records.Drop(m_RowData[static_cast<size_t>(row)].records + static_cast<std::uint32_t>(col));
+            m_records.Drop(record);
         } else {
             DestroyCell(row, col);
         }
     }
 }
 
-bool CGridCtrl::RecordAttributesOfNewRow(int row, std::vector<CGridCellRecords::Attributes>& columns)
+std::optional<CGridCellRecords::RowPattern> CGridCtrl::NewRecordRow(int row, DWORD firstColumnState)
 {
+    if (!m_bCellRecords || m_bVirtualMode || row < m_nFixedRows || m_nCols == 0)
+        return std::nullopt;
     // Each column's cells are made alike; a grid whose cells are not plain standard cells
     // keeps objects.
-    columns.clear();
+    std::vector<CGridCellRecords::Attributes> columns;
     for (int col = 0; col < m_nCols; ++col) {
         const std::unique_ptr<CGridCellBase> cell(CreateCell(row, col));
         if (!cell || typeid(*cell) != typeid(CGridCell) || !cell->GetText().isEmpty() || cell->GetData()
             || !cell->IsDefaultFont() || cell->GetMargin() != cell->GetDefaultCell()->GetMargin())
-            return false;
+            return std::nullopt;
         columns.push_back({cell->GetState(), cell->GetFormat(), cell->GetTextClr(), cell->GetBackClr(), cell->GetImage()});
     }
-    return true;
+    columns[0].state |= firstColumnState;
+    return m_records.Pattern(columns);
 }
 
 void CGridCtrl::MakeAllRecordCells()
@@ -181,16 +182,16 @@ void CGridCtrl::TidyRecords()
             continue;
         const std::uint32_t old = rowData.records;
         bool live = false;
-        for (int col = 0; col < m_nCols && !live; ++col)
-            live = !m_records.IsDropped(old + static_cast<std::uint32_t>(col));
+        for (int col = 0; col < m_nCols; ++col)
+            if (!m_records.IsDropped(old + static_cast<std::uint32_t>(col))) {
+                live = true;
+                columns[static_cast<size_t>(col)] = m_records.AttributesOf(old + static_cast<std::uint32_t>(col));
+            }
         if (!live) {
             rowData.cells.resize(static_cast<size_t>(m_nCols), nullptr);
             rowData.records = CGridCellRecords::none;
             continue;
         }
-        for (int col = 0; col < m_nCols; ++col)
-            if (!m_records.IsDropped(old + static_cast<std::uint32_t>(col)))
-                columns[static_cast<size_t>(col)] = m_records.AttributesOf(old + static_cast<std::uint32_t>(col));
         const std::uint32_t first = kept.AddRow(kept.Pattern(columns));
         for (int col = 0; col < m_nCols; ++col) {
             const auto offset = static_cast<std::uint32_t>(col);
@@ -261,21 +262,20 @@ bool CGridCtrl::SetRowCount(int nRows)
         m_nRows = nRows;
     } else {
         // One whole row at a time, so a failure leaves every row complete.
-        std::vector<CGridCellRecords::Attributes> recordColumns;
-        CGridCellRecords::RowPattern pattern;
-        bool records = false;
+        std::optional<CGridCellRecords::RowPattern> pattern;
+        bool asked = false;
         while (m_nRows < nRows) {
-            if (m_bCellRecords && m_nRows >= m_nFixedRows && recordColumns.empty() && m_nCols > 0)
-                records = RecordAttributesOfNewRow(m_nRows, recordColumns);
             NewCells made;
             RowCells row;
             ok = tryGrow([&] {
                 reserveOneMore(m_arRowHeights);
                 reserveOneMore(m_RowData);
-                if (records && pattern.empty())
-                    pattern = m_records.Pattern(recordColumns);
-                if (records && m_nRows >= m_nFixedRows)
-                    row.records = m_records.AddRow(pattern);
+                if (!asked && m_nRows >= m_nFixedRows) {
+                    asked = true;
+                    pattern = NewRecordRow(m_nRows);
+                }
+                if (pattern)
+                    row.records = m_records.AddRow(*pattern);
                 else
                     makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); });
             });
@@ -480,21 +480,21 @@ int CGridCtrl::AppendRows(const QString& heading, int count)
 
     // Rows of records are made alike: the heading written as SetItemText writes it, and as
     // tall as the first one.
-    std::vector<CGridCellRecords::Attributes> recordColumns;
-    CGridCellRecords::RowPattern pattern;
-    const bool records = m_bCellRecords && m_nRows >= m_nFixedRows && RecordAttributesOfNewRow(m_nRows, recordColumns)
-        && tryGrow([&] {
-               recordColumns[0].state |= GVIS_MODIFIED;
-               pattern = m_records.Pattern(recordColumns);
-               m_records.Reserve(m_records.RecordCount() + static_cast<size_t>(count) * recordColumns.size());
-           });
+    std::optional<CGridCellRecords::RowPattern> pattern;
+    if (!tryGrow([&] {
+            pattern = NewRecordRow(m_nRows, GVIS_MODIFIED);
+            if (pattern)
+                m_records.Reserve(m_records.RecordCount() + static_cast<size_t>(count) * pattern->size());
+        }))
+        pattern.reset();
+    const bool records = pattern.has_value();
     std::optional<unsigned> recordHeight;
     for (int i = 0; i < count; ++i) {
         NewCells made;
         RowCells row;
         if (!tryGrow([&] {
                 if (records) {
-                    row.records = m_records.AddRow(pattern);
+                    row.records = m_records.AddRow(*pattern);
                     m_records.SetText(row.records, heading);
                 } else {
                     makeCells(made, m_nCols, [&](int col) { return CreateCell(m_nRows, col); });

@@ -8,7 +8,8 @@ TEST(TextTable, CellsWrittenWholeOrPieceByPieceReadBackInOrder)
 {
     CTextTable table;
     table.append(u"钢柱");
-    table.appendEmpty(2);
+    table.append(u"");
+    table.append(QString());
     table.pending() += u"质量:";
     table.pending() += u"94.50 kg";
     table.endCell();

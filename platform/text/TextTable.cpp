@@ -28,14 +28,6 @@ void CTextTable::append(QStringView text)
     endCell();
 }
 
-void CTextTable::appendEmpty(qsizetype count)
-{
-    if (count > 0 && static_cast<std::uint64_t>(m_chars.size()) > UINT32_MAX)
-        throw std::bad_alloc();
-    if (count > 0)
-        m_ends.insert(m_ends.end(), static_cast<size_t>(count), static_cast<std::uint32_t>(m_chars.size()));
-}
-
 void CTextTable::reserve(qsizetype cells, qsizetype chars)
 {
     m_ends.reserve(m_ends.size() + static_cast<size_t>(std::max<qsizetype>(0, cells)));

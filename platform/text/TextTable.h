@@ -22,7 +22,6 @@ public:
     QStringView at(qsizetype cell) const;
 
     void append(QStringView text);
-    void appendEmpty(qsizetype count);
     // A cell written piece by piece: append to the pending text, then end the cell.
     QString& pending() { return m_chars; }
     void endCell();

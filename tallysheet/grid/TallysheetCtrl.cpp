@@ -167,9 +167,11 @@ void CTallysheetCtrl::WriteRowCells(int row, int subRow, const platform::CTextTa
 
 void CTallysheetCtrl::SetIndexCell(int row, int number, bool locked)
 {
-    SetItemText(row, 0, QString::number(number));
-    SetItemFormat(row, 0, IndexFormat);
-    SetItemImage(row, 0, locked ? 1 : 0);
+    UI::grid::CGridCellRecords::Attributes index = CellAttributes(row, 0);
+    index.state |= GVIS_MODIFIED;
+    index.format = IndexFormat;
+    index.image = locked ? 1 : 0;
+    WriteCell(row, 0, QString::number(number), index);
 }
 
 void CTallysheetCtrl::FillText(const QStringList& texts, int row, int col)
@@ -193,19 +195,17 @@ void CTallysheetCtrl::FillText(const platform::CTextTable& texts, int row, int c
         const int gridRow = r + 1;
         const qsizetype first = qsizetype(r) * heads;
         const QStringView marker = texts.at(first);
-        // The index cell as SetIndexCell leaves it, or empty and without an image below it.
-        UI::grid::CGridCellRecords::Attributes index = CellAttributes(gridRow, 0);
-        index.state |= GVIS_MODIFIED;
         if (marker.isEmpty()) {
+            // Below an item's first row the index cell is empty and without an image.
             ++subRow;
+            UI::grid::CGridCellRecords::Attributes index = CellAttributes(gridRow, 0);
+            index.state |= GVIS_MODIFIED;
             index.image = -1;
             WriteCell(gridRow, 0, {}, index);
         } else {
             subRow = 0;
             locked = marker != u"0";
-            index.format = IndexFormat;
-            index.image = locked ? 1 : 0;
-            WriteCell(gridRow, 0, QString::number(number++), index);
+            SetIndexCell(gridRow, number++, locked);
         }
         // The whole window is repainted below.
         WriteRowCells(gridRow, subRow, texts, first, locked, false);
