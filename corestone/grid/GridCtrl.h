@@ -434,6 +434,15 @@ protected:
     // The state SetItemContents leaves: modified, and read-only (keeping only focus and
     // selection) or writable.
     static UINT ContentsState(UINT state, bool readOnly);
+    // Calls read with the cell's text, without copying a record's text out of the store; the
+    // view lasts for the call only.
+    template <class Read> auto ReadItemText(int row, int col, Read&& read)
+    {
+        if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none)
+            return read(m_records.Text(record));
+        const QString text = GetItemText(row, col);
+        return read(QStringView(text));
+    }
     // What a record keeps of a cell; zeros and no image for a cell that does not exist, as the
     // single getters answer.
     CGridCellRecords::Attributes CellAttributes(int row, int col);

@@ -186,7 +186,10 @@ void CTallysheetCtrl::FillText(const platform::CTextTable& texts, int row, int c
     SetRowsToBeResized(true);
     SetRowCount(rows + 1);
     HideImportTip();
-    ReserveRecordText(static_cast<std::size_t>(texts.charCount()));
+    // Every text, and each row's index number in place of its marker: the store is not
+    // copied to a larger one midway.
+    ReserveRecordText(static_cast<std::size_t>(texts.charCount())
+                      + static_cast<std::size_t>(rows) * static_cast<std::size_t>(QString::number(rows).size()));
 
     int number = 1;
     int subRow = 0;
@@ -370,15 +373,14 @@ bool CTallysheetCtrl::IsHeadRow(int row)
 {
     if (row < 1 || row >= GetRowCount())
         return false;
-    const QString text = GetItemText(row, 0);
-    return !text.isEmpty() && text != u" ";
+    return ReadItemText(row, 0, [](QStringView text) { return !text.isEmpty() && text != u" "; });
 }
 
 int CTallysheetCtrl::ItemRowFrmGridRow(int row)
 {
     for (int r = std::min(row, GetRowCount() - 1); r >= 1; --r)
         if (IsHeadRow(r))
-            return opt::leadingInt(GetItemText(r, 0)) - 1;
+            return ReadItemText(r, 0, [](QStringView text) { return opt::leadingInt(text); }) - 1;
     return -1;
 }
 
