@@ -378,13 +378,15 @@ bool CGridCtrl::SetItemContents(int row, int col, QStringView text, UINT format,
 {
     if (m_bVirtualMode)
         return false;
-    if (m_bRowsToBeResized && RecordOf(row, col) != CGridCellRecords::none) {
-        CGridCellRecords::Attributes attributes = CellAttributes(row, col);
-        attributes.state = ContentsState(attributes.state, readOnly);
-        attributes.format = format;
-        attributes.fg = fg;
-        attributes.bk = bk;
-        return WriteCell(row, col, text, attributes);
+    if (m_bRowsToBeResized) {
+        if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
+            CGridCellRecords::Attributes attributes = m_records.AttributesOf(record);
+            attributes.state = ContentsState(attributes.state, readOnly);
+            attributes.format = format;
+            attributes.fg = fg;
+            attributes.bk = bk;
+            return WriteFoundCell(row, col, record, text, attributes);
+        }
     }
     CGridCellBase* cell = GetCell(row, col);
     if (!cell)
@@ -425,6 +427,12 @@ bool CGridCtrl::WriteCell(int row, int col, QStringView text, CGridCellRecords::
 {
     if (m_bVirtualMode || !IsValid(row, col))
         return false;
+    return WriteFoundCell(row, col, RecordOf(row, col), text, attributes);
+}
+
+bool CGridCtrl::WriteFoundCell(int row, int col, std::uint32_t record, QStringView text,
+                               CGridCellRecords::Attributes attributes)
+{
     if (!m_bRowsToBeResized)
         ResolveRowHeight(row); // sized as it was before the change
     const bool selected = !m_SelectedCellMap.isEmpty() && m_SelectedCellMap.contains(SelectionKey(row, col));
@@ -436,7 +444,7 @@ bool CGridCtrl::WriteCell(int row, int col, QStringView text, CGridCellRecords::
         }
         m_bModified = true;
     }
-    if (const std::uint32_t record = RecordOf(row, col); record != CGridCellRecords::none) {
+    if (record != CGridCellRecords::none) {
         m_records.SetText(record, text);
         const bool kept = m_records.SetAttributes(record, attributes);
         TidyRecords();

@@ -576,6 +576,8 @@ private:
     // Drops the store when no record is live, copies the live records when most are waste
     // (texts rewritten longer, cells made objects, rows deleted); cheap when neither.
     void TidyRecords();
+    // WriteCell for a valid cell whose record (or none) is known.
+    bool WriteFoundCell(int row, int col, std::uint32_t record, QStringView text, CGridCellRecords::Attributes attributes);
     // The cell to paint, measure or print: the object, or one standing in for a record that
     // is valid until the next call.
     CGridCellBase* CellForReading(int row, int col);

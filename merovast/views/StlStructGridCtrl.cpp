@@ -29,6 +29,7 @@ namespace {
 
 const int kDefaultWidths[CStlStructGridCtrl::columnCount] = {40, 80, 60, 80, 60, 135, 100, 150, 60};
 
+constexpr UI::COLORREF kBlack = RGB(0, 0, 0);
 constexpr UI::COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr UI::COLORREF kLightGreen = RGB(0xC0, 0xFF, 0xC0);
 constexpr UI::COLORREF kGreen = RGB(0x40, 0xFF, 0xC0);
@@ -93,52 +94,45 @@ bool CStlStructGridCtrl::GetColDock(int row, int col) const
     return col >= colName && col <= colCountFormula && IsItemRow(row);
 }
 
-bool CStlStructGridCtrl::GetColReadOnly(int row, int subRow, int col) const
+CStlStructGridCtrl::CellLook CStlStructGridCtrl::LookOf(int subRow, int col, bool directFormula)
 {
+    const bool sub = subRow > 0;
     switch (col) {
     case colType:
-    case colSpec:
     case colGrade:
     case colResult:
-        return true;
+        return {kBlack, sub ? mixWithLightYellow(kLightGreen) : kLightGreen, true};
+    case colSpec:
+        return {kBlack, sub ? mixWithLightYellow(kGreen) : kGreen, true};
     case colFormula:
-        return !IsDirectEditFormula(row, subRow);
+        if (directFormula)
+            return {kBlack, kWhite, false};
+        return {kBlack, sub ? mixWithLightYellow(kGreen) : kGreen, true};
     case colName:
     case colCountFormula:
     case colNote:
-        return subRow > 0;
+        return {kBlack, sub ? kLightYellow : kWhite, sub};
     default:
-        return false;
+        return {kBlack, kWhite, false};
     }
+}
+
+CStlStructGridCtrl::CellLook CStlStructGridCtrl::GetColLook(int row, int subRow, int col) const
+{
+    // The formula mode is asked of the model once for both answers.
+    return LookOf(subRow, col, col == colFormula && IsDirectEditFormula(row, subRow));
+}
+
+bool CStlStructGridCtrl::GetColReadOnly(int row, int subRow, int col) const
+{
+    return GetColLook(row, subRow, col).readOnly;
 }
 
 std::pair<CStlStructGridCtrl::DWORD, CStlStructGridCtrl::DWORD> CStlStructGridCtrl::GetColTextColor(int row, int subRow,
                                                                                                    int col) const
 {
-    const bool sub = subRow > 0;
-    UI::COLORREF back = kWhite;
-    switch (col) {
-    case colType:
-    case colGrade:
-    case colResult:
-        back = sub ? mixWithLightYellow(kLightGreen) : kLightGreen;
-        break;
-    case colSpec:
-        back = sub ? mixWithLightYellow(kGreen) : kGreen;
-        break;
-    case colFormula:
-        if (!IsDirectEditFormula(row, subRow))
-            back = sub ? mixWithLightYellow(kGreen) : kGreen;
-        break;
-    case colName:
-    case colCountFormula:
-    case colNote:
-        back = sub ? kLightYellow : kWhite;
-        break;
-    default:
-        break;
-    }
-    return {RGB(0, 0, 0), back};
+    const CellLook look = GetColLook(row, subRow, col);
+    return {look.text, look.back};
 }
 
 // ---- tip lists

@@ -144,6 +144,11 @@ std::pair<CTallysheetCtrl::DWORD, CTallysheetCtrl::DWORD> CTallysheetCtrl::GetCo
 {
     return {UI::RGB(0, 0, 0), UI::RGB(255, 255, 255)};
 }
+CTallysheetCtrl::CellLook CTallysheetCtrl::GetColLook(int row, int subRow, int col) const
+{
+    const auto [text, back] = GetColTextColor(row, subRow, col);
+    return {text, back, GetColReadOnly(row, subRow, col)};
+}
 void CTallysheetCtrl::DoSelectCell(int, int) {}
 
 // ---- items
@@ -157,9 +162,9 @@ void CTallysheetCtrl::WriteRowCells(int row, int subRow, const platform::CTextTa
     for (int col = 1; col < heads; ++col) {
         if (!IsValid(row, col))
             continue;
-        const auto [text, back] = GetColTextColor(row, subRow, col);
-        SetItemContents(row, col, texts.at(first + col), GetColFormat(col), text, back,
-                        locked || GetColReadOnly(row, subRow, col));
+        const CellLook look = GetColLook(row, subRow, col);
+        SetItemContents(row, col, texts.at(first + col), GetColFormat(col), look.text, look.back,
+                        locked || look.readOnly);
         if (invalidate)
             InvalidateCellRect(row, col);
     }

@@ -109,6 +109,14 @@ public:
     virtual bool GetColReadOnly(int row, int subRow, int col) const;
     // (text colour, background colour).
     virtual std::pair<DWORD, DWORD> GetColTextColor(int row, int subRow, int col) const;
+    // A written cell's colours and whether it is read-only: GetColTextColor and GetColReadOnly,
+    // for a grid whose two answers share a costly look-up to give at once.
+    struct CellLook {
+        DWORD text;
+        DWORD back;
+        bool readOnly;
+    };
+    virtual CellLook GetColLook(int row, int subRow, int col) const;
     virtual void DoSelectCell(int row, int col);
 
 protected:
