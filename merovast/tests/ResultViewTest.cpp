@@ -3,8 +3,12 @@
 #include "PaneTestSupport.h"
 
 #include "corestone/UI/controls/MyCmdUI.h"
+#include "ledgerbook/model/Formulate.h"
 #include "ledgerbook/model/LedgerbookUI.h"
+#include "ledgerbook/model/commands/CurNodeProxy.h"
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
+#include "ledgerbook/model/rows/SSResult.h"
+#include "ledgerbook/model/tree/EaRCps.h"
 #include "merovast/panes/PaneSupport.h"
 #include "tallysheet/tip/DlgShowTipImp.h"
 
@@ -199,6 +203,24 @@ TEST_F(ResultView, CellsTakeTypingWhereTheItemAllowsIt)
             EXPECT_FALSE(grid().IsCellEditable(2, col)) << col;
         }
     }
+}
+
+TEST_F(ResultView, AFormulaFromTheLibraryIsShownGreenAndTakesNoTyping)
+{
+    Panes::fillItem(0, {u"角钢"_s, u"L50×5"_s, u"Q235"_s, u"6"_s, u"2"_s});
+    const auto* proxy = static_cast<const CCurNodeProxy*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_CUR_NODE));
+    auto* item = dynamic_cast<CSSResult60*>(proxy->GetCurCps()->ChildAt(0));
+    ASSERT_NE(item, nullptr);
+    // Mass row from the formula library, area row still typed.
+    item->GetItem().Part().Quantities().At(0)->SetFormulate(
+        std::make_shared<VL_RESULT::CFormulateParam>(u"F"_s, VL_RESULT::CFormulateParam::Params {}));
+    CControlMV::Singleton().GetControlNode().RefreshLineItems();
+    Panes::settle();
+
+    EXPECT_EQ(grid().GetItemBkColour(1, Col::colFormula), UI::RGB(0x40, 0xFF, 0xC0));
+    EXPECT_FALSE(grid().IsCellEditable(1, Col::colFormula));
+    EXPECT_EQ(grid().GetItemBkColour(2, Col::colFormula), UI::RGB(255, 255, 255));
+    EXPECT_TRUE(grid().IsCellEditable(2, Col::colFormula));
 }
 
 TEST_F(ResultView, ALockedItemRefusesEditsAndOpensNoTipList)

@@ -94,19 +94,20 @@ bool CStlStructGridCtrl::GetColDock(int row, int col) const
     return col >= colName && col <= colCountFormula && IsItemRow(row);
 }
 
-CStlStructGridCtrl::CellLook CStlStructGridCtrl::LookOf(int subRow, int col, bool directFormula)
+CStlStructGridCtrl::CellLook CStlStructGridCtrl::GetColLook(int row, int subRow, int col) const
 {
+    // One answer for colours and read-only state: the formula mode is asked of the model once.
     const bool sub = subRow > 0;
     switch (col) {
     case colType:
     case colGrade:
     case colResult:
         return {kBlack, sub ? mixWithLightYellow(kLightGreen) : kLightGreen, true};
-    case colSpec:
-        return {kBlack, sub ? mixWithLightYellow(kGreen) : kGreen, true};
     case colFormula:
-        if (directFormula)
+        if (IsDirectEditFormula(row, subRow))
             return {kBlack, kWhite, false};
+        [[fallthrough]];
+    case colSpec:
         return {kBlack, sub ? mixWithLightYellow(kGreen) : kGreen, true};
     case colName:
     case colCountFormula:
@@ -115,12 +116,6 @@ CStlStructGridCtrl::CellLook CStlStructGridCtrl::LookOf(int subRow, int col, boo
     default:
         return {kBlack, kWhite, false};
     }
-}
-
-CStlStructGridCtrl::CellLook CStlStructGridCtrl::GetColLook(int row, int subRow, int col) const
-{
-    // The formula mode is asked of the model once for both answers.
-    return LookOf(subRow, col, col == colFormula && IsDirectEditFormula(row, subRow));
 }
 
 bool CStlStructGridCtrl::GetColReadOnly(int row, int subRow, int col) const

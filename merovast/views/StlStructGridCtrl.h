@@ -62,8 +62,6 @@ private:
     bool IsItemRow(int row) const;
     // Whether the current node lets the item's quantity formula be typed.
     bool IsDirectEditFormula(int row, int subRow) const;
-    // The look of a cell, the formula column's for a formula that is or is not typed directly.
-    static CellLook LookOf(int subRow, int col, bool directFormula);
     // The selected items to the node clipboard, taken away when cut.
     void ItemsToClipboard(bool cut);
     // The item of the grid's focus row, -1 without one.

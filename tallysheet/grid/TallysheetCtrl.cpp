@@ -144,11 +144,13 @@ std::pair<CTallysheetCtrl::DWORD, CTallysheetCtrl::DWORD> CTallysheetCtrl::GetCo
 {
     return {UI::RGB(0, 0, 0), UI::RGB(255, 255, 255)};
 }
+
 CTallysheetCtrl::CellLook CTallysheetCtrl::GetColLook(int row, int subRow, int col) const
 {
     const auto [text, back] = GetColTextColor(row, subRow, col);
     return {text, back, GetColReadOnly(row, subRow, col)};
 }
+
 void CTallysheetCtrl::DoSelectCell(int, int) {}
 
 // ---- items
