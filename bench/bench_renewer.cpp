@@ -1,6 +1,8 @@
 // The updater's two heavy steps: checking a 50 MB package (MD5 and signature) and installing
-// a package of 2,000 files (unpacking and the journalled copy over the program folder).
+// a package of 2,000 files (checking its entries and the journalled copy straight from it over
+// the program folder).
 #include "renewer/model/DiskObject.h"
+#include "renewer/model/PackageFiles.h"
 #include "renewer/model/PackageSignature.h"
 #include "renewer/model/UpdateInfo.h"
 #include "renewer/model/ZipExtractor.h"
@@ -66,7 +68,6 @@ void BM_Install2000Files(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString unpack = dir.filePath(QStringLiteral("unpack%1").arg(round));
         const QString program = dir.filePath(QStringLiteral("program%1").arg(round++));
         // Half the files replace older ones, as in a real update.
         for (int i = 0; i < 2000; i += 2) {
@@ -78,9 +79,11 @@ void BM_Install2000Files(benchmark::State& state)
         }
         state.ResumeTiming();
         CZipExtractor extractor;
-        CDiskObject disk;
-        const bool ok = extractor.Open(package) && extractor.ExtractAll(unpack) && extractor.Close()
-            && disk.CopyDirectories(unpack, program) && disk.RemoveDirectories(unpack);
+        bool ok = extractor.Open(package) && extractor.Check();
+        if (ok) {
+            CPackageFiles files(extractor, package);
+            ok = CDiskObject().CopyDirectories(files, program);
+        }
         if (!ok)
             state.SkipWithError("the installation failed");
         state.PauseTiming();

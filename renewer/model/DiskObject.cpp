@@ -3,7 +3,6 @@
 #include "renewer/model/UpdateLog.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -100,68 +99,50 @@ bool CDiskObject::FinishInterruptedCopy(const QString& target)
     return true;
 }
 
-bool CDiskObject::CopyOneFile(const QString& from, const QString& to)
+bool CDiskObject::CopyOneFile(CCopySource& source, const CCopySource::File& file, const QString& to)
 {
+    const QString paths = u' ' + source.Origin(file.relative) + QStringLiteral(" -> ") + to;
     const QString temporary = to + kNewSuffix;
     QFile::remove(temporary);
-    QFile source(from);
     QFile copy(temporary);
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
-        m_error = (source.isOpen() ? copy.errorString() : source.errorString()) + u' ' + from
-            + QStringLiteral(" -> ") + to;
+    if (!copy.open(QIODevice::WriteOnly)) {
+        m_error = copy.errorString() + paths;
         return false;
     }
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = source.read(block.data(), block.size());
-        if (n == 0)
-            break;
-        if (n < 0 || copy.write(block.constData(), n) != n) {
-            m_error = (n < 0 ? source.errorString() : copy.errorString()) + u' ' + from + QStringLiteral(" -> ") + to;
-            return false;
-        }
-    }
-    if (!copy.flush()) {
-        m_error = copy.errorString() + u' ' + from + QStringLiteral(" -> ") + to;
+    QString error;
+    if (!source.Write(file.relative, copy, error) || !copy.flush()) {
+        m_error = (error.isEmpty() ? copy.errorString() : error) + paths;
         return false;
     }
     // After the last write, or it would set the time again.
-    struct stat status {};
-    if (::fstat(source.handle(), &status) == 0) {
-        ::fchmod(copy.handle(), status.st_mode & 0777);
-        const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+    ::fchmod(copy.handle(), file.mode & 0777);
+    if (file.modified.isValid()) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(file.modified.toSecsSinceEpoch()), 0}};
         ::futimens(copy.handle(), times);
     }
     if (::fsync(copy.handle()) != 0) {
-        m_error = copy.errorString() + u' ' + from + QStringLiteral(" -> ") + to;
+        m_error = copy.errorString() + paths;
         return false;
     }
     copy.close();
     return true;
 }
 
-bool CDiskObject::CopyDirectories(const QString& source, const QString& target)
+bool CDiskObject::CopyDirectories(CCopySource& source, const QString& target)
 {
     m_error.clear();
-    const QString from = QDir::cleanPath(source);
     const QString to = QDir::cleanPath(target);
-    if (from.isEmpty() || to.isEmpty() || !QFileInfo(from).isDir()) {
+    if (to.isEmpty()) {
         m_error = QStringLiteral("CDiskObject internal error - check call parameters");
         return false;
     }
     FinishInterruptedCopy(to);
 
-    QStringList folders;
-    QStringList files;
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(from).relativeFilePath(it.filePath());
-        (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? folders : files) << relative;
-    }
+    QStringList folders = source.Folders();
     folders.sort(); // parents before their children
-    files.sort();
+    QList<CCopySource::File> files = source.Files();
+    std::sort(files.begin(), files.end(),
+              [](const CCopySource::File& a, const CCopySource::File& b) { return a.relative < b.relative; });
 
     const QString rollbackDir = RollbackDir(to);
     if (!QDir().mkpath(rollbackDir + QStringLiteral("/files"))) {
@@ -183,12 +164,13 @@ bool CDiskObject::CopyDirectories(const QString& source, const QString& target)
         if (info.isDir() && !info.isSymLink())
             continue;
         if (info.exists() || info.isSymLink())
-            return fail(systemMessage(ENOTDIR) + u' ' + from + u'/' + relative + QStringLiteral(" -> ") + path);
+            return fail(systemMessage(ENOTDIR) + u' ' + source.Origin(relative) + QStringLiteral(" -> ") + path);
         if (!journal.Add('D', relative) || ::mkdir(native(path).constData(), 0755) != 0)
-            return fail(systemMessage(errno) + u' ' + from + u'/' + relative + QStringLiteral(" -> ") + path);
+            return fail(systemMessage(errno) + u' ' + source.Origin(relative) + QStringLiteral(" -> ") + path);
     }
-    for (const QString& relative : files) {
-        const QString src = from + u'/' + relative;
+    for (const CCopySource::File& file : files) {
+        const QString& relative = file.relative;
+        const QString src = source.Origin(relative);
         const QString dst = to + u'/' + relative;
         const QFileInfo old(dst);
         if (old.isDir() && !old.isSymLink())
@@ -196,7 +178,7 @@ bool CDiskObject::CopyDirectories(const QString& source, const QString& target)
         const bool replacing = old.exists() || old.isSymLink();
         if (!journal.Add(replacing ? 'R' : 'F', relative))
             return fail(QStringLiteral("无法写入 %1/journal").arg(rollbackDir));
-        if (!CopyOneFile(src, dst))
+        if (!CopyOneFile(source, file, dst))
             return fail(m_error);
         if (replacing) {
             const QString kept = rollbackDir + QStringLiteral("/files/") + relative;
@@ -211,17 +193,4 @@ bool CDiskObject::CopyDirectories(const QString& source, const QString& target)
         return fail(QStringLiteral("无法写入 %1/journal").arg(rollbackDir));
     QDir(rollbackDir).removeRecursively();
     return true;
-}
-
-bool CDiskObject::RemoveDirectories(const QString& folder)
-{
-    m_error.clear();
-    if (folder.isEmpty()) {
-        m_error = QStringLiteral("CDiskObject internal error - check call parameters");
-        return false;
-    }
-    if (QDir(folder).removeRecursively())
-        return true;
-    m_error = systemMessage(errno) + u' ' + folder;
-    return false;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/folders/AppFolders.h"
 #include "platform/msgbox/MessageBox.h"
-#include "renewer/model/DiskObject.h"
 #include "renewer/model/HttpFetch.h"
 #include "renewer/model/PinnedPackage.h"
 #include "renewer/model/ProgressNotifier.h"
@@ -49,11 +48,7 @@ QString notGenuine(const QString& file, const QString& why)
 CPackageDownloader::CPackageDownloader(const CUpdateInfo& info)
     : m_info(info)
     , m_downloadDir(platform::downloadsDir())
-    , m_unpackDir(platform::downloadsDir() + QStringLiteral("/tmp/"))
 {
-    if (QFileInfo::exists(m_unpackDir))
-        CDiskObject().RemoveDirectories(m_unpackDir);
-    QDir().mkdir(m_unpackDir);
     QDir().mkpath(m_downloadDir);
 }
 
@@ -93,12 +88,12 @@ void CPackageDownloader::Start(const QString& address, const QString& pageDigest
         WriteUpdateLog(QStringLiteral("%1 版的升级包已被拒绝，升级信息更新之前不再下载。").arg(pageVersion));
         return;
     }
-    if (InstallStep(m_packagePath, pageDigest, m_unpackDir) || m_refused)
+    if (InstallStep(m_packagePath, pageDigest) || m_refused)
         return;
     Download(address);
 }
 
-bool CPackageDownloader::InstallStep(const QString& packagePath, const QString& pageDigest, const QString& unpackDir)
+bool CPackageDownloader::InstallStep(const QString& packagePath, const QString& pageDigest)
 {
     if (packagePath.isEmpty()) {
         WriteUpdateLog(QStringLiteral("DownLoadFiniFile Empty!"));
@@ -107,7 +102,7 @@ bool CPackageDownloader::InstallStep(const QString& packagePath, const QString& 
     if (entryKind(packagePath) == 0)
         return false;
     Q_UNUSED(pageDigest); // m_info holds the same digest
-    // Every check below and the unpacking read this one private copy.
+    // Every check below and the installation read this one private copy.
     CPinnedPackage pinned;
     const auto pin = pinned.Pin(packagePath);
     if (pin == CPinnedPackage::Result::NotRegular) {
@@ -146,7 +141,7 @@ bool CPackageDownloader::InstallStep(const QString& packagePath, const QString& 
         return false;
     }
     CUnzipDir unzip;
-    const bool installed = unzip.Run(pinned.Descriptor(), unpackDir);
+    const bool installed = unzip.Run(pinned.Descriptor(), packagePath);
     CUpdaterIni::WriteInstall(false);
     if (installed)
         return true;

@@ -10,17 +10,16 @@ class CUpdateInfo;
 // left by earlier runs, or installs the package an earlier run completed.
 class RENEWER_EXPORT CPackageDownloader {
 public:
-    // Empties the unpack folder and makes the download folder.
+    // Makes the download folder.
     explicit CPackageDownloader(const CUpdateInfo& info);
 
     QString GetDownloadDir() const { return m_downloadDir; }
-    QString GetUnpackDir() const { return m_unpackDir; }
     static QString PackagePath(const QString& pageVersion);
 
     void Start(const QString& address, const QString& pageDigest, const QString& pageVersion);
 
     // True when this run has nothing more to do, false when the package must be downloaded.
-    bool InstallStep(const QString& packagePath, const QString& pageDigest, const QString& unpackDir);
+    bool InstallStep(const QString& packagePath, const QString& pageDigest);
 
 private:
     void Download(const QString& address);
@@ -32,7 +31,6 @@ private:
 
     const CUpdateInfo& m_info;
     QString m_downloadDir;
-    QString m_unpackDir;
     QString m_packagePath;
     bool m_refused = false;
 };

@@ -1,46 +1,29 @@
 #include "renewer/model/UnzipDir.h"
 
-#include "platform/folders/AppFolders.h"
 #include "platform/msgbox/MessageBox.h"
 #include "renewer/model/DiskObject.h"
 #include "renewer/model/MainProgramWindow.h"
+#include "renewer/model/PackageFiles.h"
 #include "renewer/model/ProgressNotifier.h"
 #include "renewer/model/UpdateLog.h"
 #include "renewer/model/UpdaterIni.h"
 #include "renewer/model/ZipExtractor.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
 
 const QString kTitle = QStringLiteral("松岚升级管理");
 
-void makeExecutable(const QString& path)
+void keepOwnCopy(CPackageFiles& package, const QString& programDir)
 {
-    struct stat status {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))
-        ::chmod(name.constData(), (status.st_mode & 0777) | S_IRUSR | S_IXUSR | S_IXGRP | S_IXOTH);
-}
-
-bool keepOwnCopy(const QString& unpackDir)
-{
-    const QString own = unpackDir + u'/' + CAppDir::OwnFileName();
-    if (!QFileInfo(own).isFile())
-        return true;
-    const QString waiting = unpackDir + u'/' + CAppDir::WaitingCopyName();
-    if (std::rename(QFile::encodeName(own).constData(), QFile::encodeName(waiting).constData()) != 0) {
-        WriteUpdateLog(QStringLiteral("从 %1 复制到 %2 失败。 ").arg(own, waiting));
-        return false;
-    }
-    WriteUpdateLog(QStringLiteral("从 %1 重命名到 %2 成功。 ").arg(own, waiting));
-    return true;
+    const QString own = package.Origin(CAppDir::OwnFileName());
+    if (package.Rename(CAppDir::OwnFileName(), CAppDir::WaitingCopyName()))
+        WriteUpdateLog(
+            QStringLiteral("从 %1 重命名到 %2 成功。 ").arg(own, programDir + u'/' + CAppDir::WaitingCopyName()));
 }
 
 bool closeMainProgram(const QString& programDir)
@@ -67,20 +50,19 @@ QString CAppDir::WaitingCopyName()
     return name;
 }
 
-bool CAppDir::Update(const QString& unpackDir)
+bool CAppDir::Update(CPackageFiles& package)
 {
     const QString programDir = CUpdaterIni::GetProgramDir();
-    const bool kept = keepOwnCopy(unpackDir);
-    if (!kept || !closeMainProgram(programDir)) {
+    keepOwnCopy(package, programDir);
+    if (!closeMainProgram(programDir)) {
         WriteUpdateLog(QStringLiteral("CAppDir::Update error,需另外启动下载"));
         return false;
     }
-    makeExecutable(unpackDir + u'/' + MainProgramName());
-    makeExecutable(unpackDir + u'/' + WaitingCopyName());
+    for (const QString& program : {MainProgramName(), WaitingCopyName()})
+        package.AddPermissions(program, S_IRUSR | S_IXUSR | S_IXGRP | S_IXOTH);
 
     CDiskObject disk;
-    const bool copied = disk.CopyDirectories(unpackDir, programDir);
-    CDiskObject().RemoveDirectories(unpackDir);
+    const bool copied = disk.CopyDirectories(package, programDir);
     if (!copied) {
         const QString message = disk.GetErrorMessage();
         WriteUpdateLog(message);
@@ -98,31 +80,24 @@ bool CAppDir::Update(const QString& unpackDir)
     return true;
 }
 
-bool CUnzipDir::Run(int packageFd, const QString& unpackDir)
+bool CUnzipDir::Run(int packageFd, const QString& packagePath)
 {
     WriteUpdateLog(QStringLiteral("CUnzipDir::Run..."));
     m_unpackError.clear();
     m_packageFault = false;
     CZipExtractor zip;
-    bool ok = zip.Open(packageFd) && zip.ExtractAll(unpackDir);
-    if (ok) {
-        // Windows runtime libraries that a package may carry are never installed.
-        for (const char* name : {"ACE.DLL", "MFC71u.DLL", "MSVCP71.DLL", "MSVCR71.DLL"}) {
-            const QString path = platform::resolveFileName(unpackDir + u'/' + QString::fromLatin1(name));
-            if (QFileInfo(path).isFile())
-                QFile::remove(path);
-        }
-    }
-    ok = zip.Close() && ok;
-    if (!ok) {
+    if (!zip.Open(packageFd) || !zip.Check()) {
         m_unpackError = zip.GetErrorMessage().isEmpty() ? QStringLiteral("安装包解压失败") : zip.GetErrorMessage();
         m_packageFault = zip.IsArchiveFault();
         WriteUpdateLog(m_unpackError);
         WriteUpdateLog(QStringLiteral("CUnzipDir::Run...error 1"));
-        CDiskObject().RemoveDirectories(unpackDir);
         return false;
     }
-    if (!CAppDir::Update(unpackDir)) {
+    CPackageFiles package(zip, packagePath);
+    // Windows runtime libraries that a package may carry are never installed.
+    for (const char* name : {"ACE.DLL", "MFC71u.DLL", "MSVCP71.DLL", "MSVCR71.DLL"})
+        package.Drop(QString::fromLatin1(name));
+    if (!CAppDir::Update(package)) {
         WriteUpdateLog(QStringLiteral("CUnzipDir::Run...error 2"));
         return false;
     }

@@ -4,13 +4,16 @@
 
 #include <QString>
 
-// Unpacks a package and hands the unpacked tree to CAppDir.
+class CPackageFiles;
+
+// Checks a package and hands its files to CAppDir.
 class RENEWER_EXPORT CUnzipDir {
 public:
-    // Reads the package through `packageFd`, the open file whose bytes were verified.
-    bool Run(int packageFd, const QString& unpackDir);
+    // Reads the package through `packageFd`, the open file whose bytes were verified, and
+    // nothing else; `packagePath` only names it in messages.
+    bool Run(int packageFd, const QString& packagePath);
 
-    // Set when the unpacking failed (nothing of the program folder touched): why, and whether
+    // Set when the check failed (nothing of the program folder touched): why, and whether
     // the package itself was at fault rather than the disk.
     QString GetUnpackError() const { return m_unpackError; }
     bool IsPackageFault() const { return m_packageFault; }
@@ -20,8 +23,8 @@ private:
     bool m_packageFault = false;
 };
 
-// The program folder and the updater's own file in it, and the step that installs an unpacked
-// tree there.
+// The program folder and the updater's own file in it, and the step that installs a package's
+// files there.
 class RENEWER_EXPORT CAppDir {
 public:
     // The updater's own file in the program folder; the waiting copy replaces its last
@@ -30,5 +33,5 @@ public:
     static QString WaitingCopyName();
     static QString MainProgramName() { return QStringLiteral("merovast"); }
 
-    static bool Update(const QString& unpackDir);
+    static bool Update(CPackageFiles& package);
 };

@@ -3,15 +3,13 @@
 #include "platform/codepage/AnsiCodePage.h"
 #include "renewer/model/UpdateLog.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +37,6 @@ voidpf openDescriptor(voidpf opaque, const void*, int)
 }
 
 } // namespace
-
-struct CZipExtractor::Entry {
-    QString name;      // as stored
-    QString relative;  // checked path below the target folder, "/"-separated
-    bool folder = false;
-    bool skipped = false;
-    unsigned permissions = 0; // 0: none stored
-    QDateTime time;
-};
 
 CZipExtractor::~CZipExtractor()
 {
@@ -85,6 +74,7 @@ bool CZipExtractor::Open(int fd)
 
 bool CZipExtractor::Close()
 {
+    m_items.clear();
     if (!m_zip)
         return true;
     const bool ok = unzClose(m_zip) == UNZ_OK;
@@ -92,7 +82,7 @@ bool CZipExtractor::Close()
     return ok;
 }
 
-bool CZipExtractor::ReadEntry(Entry& entry)
+bool CZipExtractor::ReadEntry(Item& entry, bool& skipped)
 {
     unz_file_info64 info{};
     char name[4096];
@@ -133,16 +123,21 @@ bool CZipExtractor::ReadEntry(Entry& entry)
     entry.folder = name16.endsWith(u'/') || (info.external_fa & kDosFolder) || (unixHost && type == S_IFDIR);
     entry.permissions = unixHost ? (mode & 0777) : 0;
     entry.relative = parts.join(u'/');
-    entry.skipped = parts.isEmpty() || isMyData(parts.front());
+    skipped = parts.isEmpty() || isMyData(parts.front());
     const tm_unz& t = info.tmu_date;
     entry.time = QDateTime(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
                            QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
+    unz64_file_pos position{};
+    unzGetFilePos64(m_zip, &position);
+    entry.directoryOffset = position.pos_in_zip_directory;
+    entry.index = position.num_of_file;
     return true;
 }
 
-bool CZipExtractor::ExtractAll(const QString& folder)
+bool CZipExtractor::Check()
 {
-    if (!m_zip || !QDir().mkpath(folder))
+    m_items.clear();
+    if (!m_zip)
         return false;
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(m_zip, &global) != UNZ_OK || global.number_entry == 0) {
@@ -150,79 +145,61 @@ bool CZipExtractor::ExtractAll(const QString& folder)
         m_archiveFault = true;
         return false;
     }
-    // First every entry is checked, so a refused package writes nothing.
-    for (int step = 0; step < 2; ++step) {
-        int status = unzGoToFirstFile(m_zip);
-        while (status == UNZ_OK) {
-            Entry entry;
-            if (!ReadEntry(entry))
-                return false;
-            if (step == 1 && !entry.skipped && !ExtractEntry(entry, folder))
-                return false;
-            if (step == 1 && entry.skipped && !entry.relative.isEmpty())
-                WriteUpdateLog(QStringLiteral("不安装用户数据目录中的 %1").arg(entry.name));
-            status = unzGoToNextFile(m_zip);
-        }
-        if (status != UNZ_END_OF_LIST_OF_FILE) {
-            m_error = QStringLiteral("安装包的目录已损坏");
-            m_archiveFault = true;
+    QList<Item> items;
+    int status = unzGoToFirstFile(m_zip);
+    while (status == UNZ_OK) {
+        Item entry;
+        bool skipped = false;
+        if (!ReadEntry(entry, skipped) || (!entry.folder && !skipped && !ReadCurrent(entry.name, nullptr)))
             return false;
-        }
+        if (!skipped)
+            items << entry;
+        else if (!entry.relative.isEmpty())
+            WriteUpdateLog(QStringLiteral("不安装用户数据目录中的 %1").arg(entry.name));
+        status = unzGoToNextFile(m_zip);
     }
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        m_error = QStringLiteral("安装包的目录已损坏");
+        m_archiveFault = true;
+        return false;
+    }
+    m_items = items;
     return true;
 }
 
-bool CZipExtractor::ExtractEntry(const Entry& entry, const QString& folder)
+bool CZipExtractor::ReadCurrent(const QString& name, QIODevice* out)
 {
-    const QString path = QDir(folder).filePath(entry.relative);
-    if (entry.folder) {
-        if (!QDir().mkpath(path)) {
-            m_error = QStringLiteral("无法创建目录 %1").arg(path);
-            return false;
-        }
-        if (entry.permissions)
-            ::chmod(QFile::encodeName(path).constData(), entry.permissions | 0700);
-        return true;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = file.errorString() + u' ' + path;
-        return false;
-    }
     if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
-        m_error = QStringLiteral("无法读取安装包的条目 %1").arg(entry.name);
+        m_error = QStringLiteral("无法读取安装包的条目 %1").arg(name);
         m_archiveFault = true;
         return false;
     }
     char block[kBlockBytes];
     int n = 0;
-    bool ok = true;
+    bool written = true;
     while ((n = unzReadCurrentFile(m_zip, block, sizeof block)) > 0) {
-        if (file.write(block, n) != n) {
-            ok = false;
-            m_error = file.errorString() + u' ' + path;
+        if (out && out->write(block, n) != n) {
+            written = false;
+            m_error = out->errorString();
             break;
         }
     }
     // The CRC is checked when the entry is closed.
-    if (unzCloseCurrentFile(m_zip) != UNZ_OK || n < 0) {
-        if (ok) {
-            m_error = QStringLiteral("安装包的条目 %1 已损坏").arg(entry.name);
-            m_archiveFault = true;
-        }
-        ok = false;
+    const bool whole = unzCloseCurrentFile(m_zip) == UNZ_OK && n == 0;
+    if (written && !whole) {
+        m_error = QStringLiteral("安装包的条目 %1 已损坏").arg(name);
+        m_archiveFault = true;
     }
-    file.close();
-    if (!ok)
+    return written && whole;
+}
+
+bool CZipExtractor::Write(const Item& item, QIODevice& out)
+{
+    unz64_file_pos position{item.directoryOffset, item.index};
+    if (!m_zip || unzGoToFilePos64(m_zip, &position) != UNZ_OK) {
+        m_error = QStringLiteral("无法读取安装包的条目 %1").arg(item.name);
+        m_archiveFault = true;
         return false;
-    ::chmod(QFile::encodeName(path).constData(), entry.permissions ? entry.permissions : 0644);
-    if (entry.time.isValid()) {
-        timespec times[2];
-        times[0].tv_nsec = UTIME_OMIT;
-        times[1].tv_sec = time_t(entry.time.toSecsSinceEpoch());
-        times[1].tv_nsec = 0;
-        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
     }
-    return true;
+    return ReadCurrent(item.name, &out);
 }

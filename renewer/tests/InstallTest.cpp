@@ -74,7 +74,7 @@ protected:
         info.SetPageVersion(kVersion.toLatin1());
         info.SetPageDigest(md5.toLatin1());
         CPackageDownloader downloader(info);
-        return downloader.InstallStep(PackagePath(kVersion), md5, downloader.GetUnpackDir());
+        return downloader.InstallStep(PackagePath(kVersion), md5);
     }
 };
 
@@ -239,6 +239,83 @@ TEST_F(InstallTest, PackageChangedWhileTheUserIsAskedIsNeverInstalled)
         EXPECT_TRUE(asked[1].contains(QStringLiteral("在确认升级期间被改动"))) << asked[1].toStdString();
         EXPECT_FALSE(QFileInfo(package).isSymLink() || QFileInfo::exists(package));
         EXPECT_EQ(FileBytes(evil).isEmpty(), false) << "a link is removed, never its target";
+    }
+}
+
+TEST_F(InstallTest, DownloadFolderWrittenWhileTheMainProgramIsClosedChangesNothingInstalled)
+{
+    // Whoever writes the download folder plants files under the names an unpacked package
+    // would have there, while the user is asked to close the main program.
+    const QString staged = m_downloads + QStringLiteral("/tmp");
+    const QList<std::pair<QString, QByteArray>> planted = {
+        {QStringLiteral("a.txt"), "evil a"},
+        {QStringLiteral("renewe_"), "evil renewer"},
+        {QStringLiteral("sub/c.txt"), "evil c"},
+        {QStringLiteral("evil.txt"), "evil"},
+    };
+    auto plant = [&](const QString& folder) {
+        bool ok = true;
+        for (const auto& [name, bytes] : planted)
+            ok = QDir().mkpath(QFileInfo(folder + u'/' + name).absolutePath())
+                && testsupport::writeFile(folder + u'/' + name, bytes) && ok;
+        return ok;
+    };
+    const QString elsewhere = testsupport::makeTempDir();
+    const QString moved = elsewhere + QStringLiteral("/old");
+    const QString linked = elsewhere + QStringLiteral("/linked");
+    auto moveAside = [&] { return !QFileInfo::exists(staged) || QDir().rename(staged, moved); };
+    const struct Case {
+        const char* what;
+        std::function<bool()> write;
+        QString beyondTheLink = {};
+    } cases[] = {
+        {"files rewritten in place", [&] { return plant(staged); }},
+        {"folder swapped", [&] {
+             const QString other = elsewhere + QStringLiteral("/other");
+             QDir(other).removeRecursively();
+             return moveAside() && plant(other) && QDir().rename(other, staged);
+         }},
+        {"folder replaced by a link", [&] {
+             QDir(linked).removeRecursively();
+             return moveAside() && plant(linked) && QFile::link(linked, staged);
+         }, linked},
+    };
+    const QString name = platform::localSocketPath(QString::fromUtf16(kMainWindowClass));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(staged);
+        QDir(staged).removeRecursively();
+        QDir(moved).removeRecursively();
+        for (const char* installed : {"renewe_", "sub/c.txt", "evil.txt"})
+            QFile::remove(Program(QString::fromLatin1(installed)));
+        ASSERT_TRUE(testsupport::writeFile(Program(QStringLiteral("a.txt")), "old a"));
+        MakePackage({{"a.txt", "new a"}, {"renewer", "new renewer"}, {"sub/c.txt", "new c"}});
+        // A main program that closes only once the user is asked.
+        QLocalServer mainProgram;
+        QLocalServer::removeServer(name);
+        ASSERT_TRUE(mainProgram.listen(name));
+        QStringList asked;
+        bool written = false;
+        testsupport::MessageBoxRecorder restoresTheFailingHandler;
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            asked << request.text;
+            if (request.text.startsWith(QStringLiteral("请确认当前没有"))) {
+                written = c.write();
+                mainProgram.close();
+            }
+            return request.text.startsWith(QStringLiteral("升级完成")) ? platform::IDNO : platform::IDYES;
+        });
+        EXPECT_TRUE(InstallStep());
+        ASSERT_TRUE(written);
+        EXPECT_EQ(asked.size(), 3);
+        EXPECT_EQ(FileBytes(Program(QStringLiteral("a.txt"))), "new a");
+        EXPECT_EQ(FileBytes(Program(QStringLiteral("renewe_"))), "new renewer");
+        EXPECT_EQ(FileBytes(Program(QStringLiteral("sub/c.txt"))), "new c");
+        EXPECT_EQ(FileBytes(Program(QStringLiteral("renewer"))), "old renewer");
+        EXPECT_FALSE(QFileInfo::exists(Program(QStringLiteral("evil.txt"))));
+        if (!c.beyondTheLink.isEmpty()) {
+            EXPECT_EQ(FileBytes(c.beyondTheLink + QStringLiteral("/a.txt")), "evil a") << "nothing removed through a link";
+        }
     }
 }
 
