@@ -6,7 +6,9 @@
 #include "ledgerbook/reports/ReportTblOpt.h"
 #include "platform/text/NumberText.h"
 
-#include <set>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace report {
 ITextList::~ITextList() = default;
@@ -23,19 +25,48 @@ struct CollectorRegistrar {
     }
 } const collectorRegistrar;
 
-// Collects the name paths of the components that report one item.
+// The name path of a pass that also numbers each folder and component as the pass enters it:
+// two components of one name in one folder share a path but not a number.
+class CVisitPath final : public INamePath {
+public:
+    void Push(const QString& name) override
+    {
+        m_names.Push(name);
+        m_visits.push_back(++m_lastVisit);
+    }
+    void Pop() override
+    {
+        m_names.Pop();
+        if (!m_visits.empty())
+            m_visits.pop_back();
+    }
+    QString GetPath(wchar_t separator) const override { return m_names.GetPath(separator); }
+    // The number of the node the pass is in; 0 outside every node.
+    int Current() const { return m_visits.empty() ? 0 : m_visits.back(); }
+
+private:
+    report::CNamePathStack m_names;
+    std::vector<int> m_visits;
+    int m_lastVisit = 0;
+};
+
+// Collects the components that report one item, each once however many of its rows match.
 class CElementFinder final : public CItemRecordSink {
 public:
     explicit CElementFinder(QStringList keys) : m_keys(std::move(keys)) {}
 
     void Commit() override
     {
-        if (m_type == m_keys[0] && m_spec == m_keys[1] && GroupKey(m_grade) == m_keys[2])
-            m_found.insert(m_path.GetPath(u'\\'));
+        if (m_type == m_keys[0] && m_spec == m_keys[1] && GroupKey(m_grade) == m_keys[2]) {
+            const int component = m_path.Current();
+            if (!m_found.contains(component))
+                m_found.emplace(component, m_path.GetPath(u'\\'));
+        }
     }
 
-    // The paths in ascending order, each once.
-    const std::set<QString>& Run()
+    // The name paths of the components in ascending order, one per component; components of
+    // one path keep the order of the tree.
+    std::vector<QString> Run()
     {
         report::InstallPassSinks(*this, nullptr, &m_path);
         report::TotalPass(true, CStatTypeArray());
@@ -43,13 +74,19 @@ public:
         vlSingleton& registry = vlSingleton::Singleton();
         registry.Set(vlSingleton::TYPE_TOTAL_VISITOR, nullptr);
         registry.Set(vlSingleton::TYPE_TOTAL_A, static_cast<INamePath*>(&ELEMENT::SilentNamePath()));
-        return m_found;
+        std::vector<QString> paths;
+        paths.reserve(m_found.size());
+        for (auto& [component, path] : m_found)
+            paths.push_back(std::move(path));
+        std::stable_sort(paths.begin(), paths.end());
+        return paths;
     }
 
 private:
     QStringList m_keys;
-    report::CNamePathStack m_path;
-    std::set<QString> m_found;
+    CVisitPath m_path;
+    // By the number the pass gave the component, which is the tree's order.
+    std::map<int, QString> m_found;
 };
 
 } // namespace

@@ -34,7 +34,8 @@ class LEDGERBOOK_EXPORT IItemCollector {
 public:
     virtual void FillListBox(report::ITextList* box) = 0;
     virtual void FillItemGrid(report::IGrid4PrjItemNames* grid) = 0;
-    // Adds the paths of the components holding the item at `index` (order of the list).
+    // Adds the name path of each component holding the item at `index` (order of the list),
+    // one line per component: two components of one name give the path twice.
     virtual void FindElements(int index, report::ITextList* box) = 0;
     virtual void Collect() = 0;
     virtual ~IItemCollector();

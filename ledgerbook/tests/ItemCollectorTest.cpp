@@ -73,3 +73,26 @@ TEST_F(ItemCollector, AnEmptyProjectEmptiesTheListAndLeavesTheGridItsHeading)
     collector.FillItemGrid(&grid);
     EXPECT_EQ(grid.calls, QStringList {u"count 1"_s});
 }
+
+TEST_F(ItemCollector, ComponentsOfOneNameAreFoundOneByOne)
+{
+    // Copies keep their names: three components "梁" in one folder, the second holding the
+    // item twice, the third not at all, and one more "梁" elsewhere.
+    CElementFolder* d = folder(root(), QStringLiteral("D"), 1);
+    CElementFolder* e = folder(root(), QStringLiteral("E"), 1);
+    CStlStructEle2* copies[3] = {};
+    for (CStlStructEle2*& copy : copies)
+        copy = member(d, QStringLiteral("梁"), 1, QString());
+    CStlStructEle2* other = member(e, QStringLiteral("梁"), 1, QString());
+    for (CStlStructEle2* holder : {copies[0], copies[1], copies[1], other})
+        typedRow(holder, QStringLiteral("角钢"), QStringLiteral("L50×5"), QStringLiteral("Q235"), QStringLiteral("1"),
+                 QStringLiteral("1"));
+    typedRow(copies[2], QStringLiteral("钢板"), QStringLiteral("-10"), QStringLiteral("Q345"), QStringLiteral("1"),
+             QStringLiteral("1"));
+
+    CItemCollector& collector = CItemCollector::Singleton();
+    collector.Collect();
+    RecordingTextList found;
+    collector.FindElements(0, &found);
+    EXPECT_EQ(found.lines, (QStringList {u"工程目录\\D\\梁"_s, u"工程目录\\D\\梁"_s, u"工程目录\\E\\梁"_s}));
+}

@@ -299,6 +299,125 @@ TEST_F(FavStoreTest, ImportAndExportReportTheFileThatFailed)
     store.SetModified(false);
 }
 
+// Folders inside folders from `from` on, through the store, until it refuses one; the ids
+// from `from` to the deepest.
+std::vector<std::uint32_t> deepestChain(CEleFavStore& store, std::uint32_t from)
+{
+    std::vector<std::uint32_t> chain {from};
+    for (int i = 0; i < 2 * CEleFavStore::MaxLevel; ++i) {
+        const std::uint32_t id = store.NewFolder(chain.back(), QStringLiteral("层%1").arg(i));
+        if (id == 0)
+            break;
+        chain.push_back(id);
+    }
+    return chain;
+}
+
+TEST_F(FavStoreTest, TheDeepestFoldersAStoreTakesAreSavedAndReadBackWhole)
+{
+    CEleFavStore store;
+    const std::vector<std::uint32_t> chain = deepestChain(store, 1);
+    ASSERT_EQ(static_cast<int>(chain.size()), CEleFavStore::MaxLevel - 1) << "levels of folders, the root included";
+    const std::uint32_t bottom = store.AddItem(chain.back(), QStringLiteral("底"), kBlockA);
+    ASSERT_NE(bottom, 0u) << "the deepest folder still takes a component";
+    EXPECT_EQ(store.NewFolder(bottom, QStringLiteral("更深")), 0u) << "nor below the component's folder";
+    EXPECT_TRUE(store.IsModified());
+
+    QString error;
+    ASSERT_TRUE(store.Save(userFile(), chain.back(), &error)) << error.toStdString();
+    CEleFavStore reread;
+    ASSERT_EQ(reread.Load(userFile(), &error), CEleFavStore::LoadResult::loaded) << error.toStdString();
+    const db::CTreeNodeBase* node = &reread.Tree();
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        ASSERT_EQ(node->GetSize(), 1) << i;
+        node = node->GetAt(0);
+        ASSERT_EQ(node->GetId(), chain[i]);
+    }
+    ASSERT_EQ(node->GetSize(), 1);
+    EXPECT_EQ(node->GetAt(0)->GetId(), bottom);
+    EXPECT_EQ(reread.GetFavorite(bottom), kBlockA);
+    EXPECT_EQ(reread.ToBytes(chain.back()), readFile(userFile()));
+}
+
+TEST_F(FavStoreTest, NothingGoesDeeperThanTheFileCanBeReadBack)
+{
+    // An older store whose deepest folder stands at the last level a file can hold: readable,
+    // but with no room for a component.
+    CEleFavorite favorites(sysDir, userDir);
+    CEleFavStore& store = favorites.UserStore();
+    std::vector<std::uint32_t> chain {1};
+    while (static_cast<int>(chain.size()) < CEleFavStore::MaxLevel)
+        chain.push_back(store.Tree().NewFolder(chain.back(), QStringLiteral("层"), 1, CEleFavStore::folderType));
+    const std::uint32_t last = chain.back();
+    const std::uint32_t aboveLast = chain[chain.size() - 2];
+    EXPECT_EQ(store.AddItem(last, QStringLiteral("件"), kBlockA), 0u);
+    EXPECT_EQ(store.NewFolder(aboveLast, QStringLiteral("夹")), 0u);
+    const std::uint32_t item = store.AddItem(aboveLast, QStringLiteral("件"), kBlockA);
+    EXPECT_NE(item, 0u);
+
+    FixedChooser chooser;
+    chooser.choice = last;
+    CEleFavorite::SetFolderChooser(&chooser);
+    {
+        testsupport::MessageBoxRecorder boxes;
+        const std::uint32_t next = store.Tree().GetNextId();
+        favorites.AddToFavorite(kBlockB, QStringLiteral("新件"));
+        EXPECT_FALSE(store.Tree().Find(next));
+        EXPECT_EQ(boxes.texts(), QStringList {CEleFavStore::NestingRefusal()});
+    }
+    {
+        const QString file = dir + QStringLiteral("/one.elf");
+        ASSERT_TRUE(elf::Write(file, kBlockB, nullptr));
+        QStringList messages;
+        EXPECT_TRUE(favorites.ImportFiles(last, {file, file}, &messages).empty());
+        EXPECT_EQ(messages, QStringList {CEleFavStore::NestingRefusal()});
+    }
+    QString error;
+    ASSERT_TRUE(store.Save(userFile(), 0, &error)) << error.toStdString();
+    const QByteArray saved = readFile(userFile());
+
+    // One level more, made past the store: it is not written, and the last good file stays.
+    store.Tree().NewFolder(last, QStringLiteral("过深"), 1, CEleFavStore::folderType);
+    store.SetModified();
+    EXPECT_FALSE(store.Save(userFile(), 0, &error));
+    EXPECT_TRUE(error.contains(QString::number(CEleFavStore::MaxLevel))) << error.toStdString();
+    EXPECT_TRUE(store.IsModified());
+    EXPECT_EQ(readFile(userFile()), saved);
+    EXPECT_TRUE(store.ToBytes(0).isEmpty());
+    CEleFavStore reread;
+    EXPECT_EQ(reread.Load(userFile(), &error), CEleFavStore::LoadResult::loaded) << error.toStdString();
+    store.Reset();
+}
+
+TEST_F(FavStoreTest, AMoveThatWouldNestTooDeepIsToldApart)
+{
+    // 目录: the deepest chain c[1].., folder s holding folder t, item i.
+    CEleFavStore store;
+    const std::vector<std::uint32_t> c = deepestChain(store, 1);
+    const std::uint32_t s = store.NewFolder(1, QStringLiteral("s"));
+    const std::uint32_t t = store.NewFolder(s, QStringLiteral("t"));
+    const std::uint32_t i = store.AddItem(1, QStringLiteral("i"), kBlockA);
+    const std::uint32_t deepest = c.back();
+    const std::uint32_t aboveDeepest = c[c.size() - 2];
+    const struct {
+        const char* what;
+        std::uint32_t dragged, target;
+        bool tooDeep;
+    } cases[] = {
+        {"a folder with a folder into the folder above the deepest", s, aboveDeepest, true},
+        {"a folder into the folder above the deepest", t, aboveDeepest, false},
+        {"a folder into the deepest", t, deepest, true},
+        {"a component into the deepest", i, deepest, false},
+        {"the chain one level down", c[1], s, true},
+        {"the chain beside a component of the root", c[1], i, false},
+        {"within its own folder", c[2], c[1], false},
+        {"into itself, which the move refuses anyway", c[1], deepest, false},
+        {"the root", 1, s, false},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(store.MoveNestsTooDeep(k.dragged, k.target), k.tooDeep) << k.what;
+}
+
 TEST_F(FavStoreTest, TheTabAndTheSelectionsLiveInTheSettingsFile)
 {
     const QString ini = singleton::CMerovastIni::Singleton().GetPath();

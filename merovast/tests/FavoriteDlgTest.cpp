@@ -255,6 +255,84 @@ TEST_F(FavoriteDlgTest, DraggingAnItemOntoAFolderMovesItInTheStore)
     EXPECT_EQ(reread.Tree().GetAt(1)->GetId(), second);
 }
 
+// Folders inside folders from the root on, through the store, until it refuses one; the ids
+// from the root to the deepest.
+std::vector<std::uint32_t> deepestChain(CEleFavStore& store)
+{
+    std::vector<std::uint32_t> chain {1};
+    for (int i = 0; i < 2 * CEleFavStore::MaxLevel; ++i) {
+        const std::uint32_t id = store.NewFolder(chain.back(), QStringLiteral("层"));
+        if (id == 0)
+            break;
+        chain.push_back(id);
+    }
+    return chain;
+}
+
+TEST_F(FavoriteDlgTest, NoFolderIsMadeBelowTheDeepestOne)
+{
+    CEleFavStore& user = favorites->UserStore();
+    const std::vector<std::uint32_t> chain = deepestChain(user);
+    const std::uint32_t bottom = user.AddItem(chain.back(), QStringLiteral("底"), QByteArray("bottom"));
+    ASSERT_TRUE(favorites->SaveUserStore(0));
+    AnsweredDlgFavorite dlg(*favorites);
+    UI::CTreeCtrl* tree = dlg.UserTree();
+
+    const struct {
+        const char* what;
+        std::uint32_t selected;
+        bool made;
+    } cases[] = {
+        {"the deepest folder", chain.back(), false},
+        {"a component of the deepest folder", bottom, false},
+        {"the folder above the deepest", chain[chain.size() - 2], true},
+    };
+    for (const auto& c : cases) {
+        tree->SelectItem(itemOf(tree, c.selected));
+        const std::uint32_t next = user.Tree().GetNextId();
+        testsupport::MessageBoxRecorder boxes;
+        dlg.OnNewFolder();
+        const UI::HTREEITEM made = itemOf(tree, next);
+        if (c.made) {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << c.what;
+            ASSERT_TRUE(made) << c.what;
+            EXPECT_EQ(tree->GetSelectedItem(), made) << c.what;
+            EXPECT_EQ(user.Tree().GetParent(next, nullptr)->GetId(), c.selected) << c.what;
+            EXPECT_TRUE(user.IsModified()) << c.what;
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{CEleFavStore::NestingRefusal()}) << c.what;
+            EXPECT_FALSE(made) << c.what;
+            EXPECT_FALSE(user.Tree().Find(next)) << c.what;
+            EXPECT_FALSE(user.IsModified()) << c.what;
+        }
+    }
+    dlg.OnClose();
+    CEleFavStore reread;
+    QString error;
+    ASSERT_EQ(reread.Load(userFile(), &error), CEleFavStore::LoadResult::loaded) << error.toStdString();
+    EXPECT_EQ(reread.GetFavorite(bottom), QByteArray("bottom"));
+}
+
+TEST_F(FavoriteDlgTest, DraggingAFolderWhereItWouldNestTooDeepIsRefused)
+{
+    // The deepest chain beside 构件夹: one level down, its folders would go too deep.
+    CEleFavStore& user = favorites->UserStore();
+    const std::vector<std::uint32_t> chain = deepestChain(user);
+    ASSERT_TRUE(favorites->SaveUserStore(0));
+    AnsweredDlgFavorite dlg(*favorites);
+    dlg.resize(500, 500);
+    dlg.show();
+    QApplication::processEvents();
+    UI::CTreeCtrl* tree = dlg.UserTree();
+
+    testsupport::MessageBoxRecorder boxes;
+    dragItem(tree, chain[1], folderId);
+    EXPECT_EQ(boxes.texts(), QStringList{CEleFavStore::NestingRefusal()});
+    EXPECT_EQ(user.Tree().GetParent(chain[1], nullptr)->GetId(), 1u);
+    EXPECT_EQ(tree->GetParentItem(itemOf(tree, chain[1])), tree->GetRootItem());
+    EXPECT_FALSE(user.IsModified());
+}
+
 TEST_F(FavoriteDlgTest, TheFolderChooserShowsFoldersOnly)
 {
     CDlgEleFavFolder chooser(*favorites);

@@ -47,6 +47,22 @@ TEST_F(LookupDlgTest, TheComponentsHoldingASubItemAreListedSorted)
     EXPECT_TRUE(dlg.FoundList()->item(0)->text().endsWith(QStringLiteral("B1")));
 }
 
+TEST_F(LookupDlgTest, SameNamedComponentsAreListedAndCountedEach)
+{
+    // A component and its copy, which keeps the name.
+    buildSample();
+    CStlStructEle2* copy = member(beams, QStringLiteral("B1"));
+    row(copy, QStringLiteral("钢板"), QStringLiteral("-10"), QStringLiteral("Q345"), QStringLiteral("0.5"));
+    CDlgSeekFind dlg;
+    dlg.ItemList()->setCurrentRow(2);
+    dlg.OnFind();
+    const QStringList found = texts(dlg.FoundList());
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_TRUE(found[0].endsWith(QStringLiteral("梁\\B1"))) << found[0].toStdString();
+    EXPECT_EQ(dlg.Summary()->text(), QStringLiteral("一共查到 2 个含有子目<钢板 -10 Q345>的构件，列表如下:"));
+}
+
 TEST_F(LookupDlgTest, AProjectWithoutSubItemsGivesAnEmptyListAndNoSearch)
 {
     member(root(), QStringLiteral("空构件"));

@@ -44,6 +44,11 @@ private:
                     index = i;
             return std::pair(parent ? parent->GetId() : 0u, index);
         };
+        if (m_store.MoveNestsTooDeep(id, tree->GetItemData(target))) {
+            platform::messageBox(CEleFavStore::NestingRefusal(), QString(), platform::MB_OK | platform::MB_ICONWARNING,
+                                 this);
+            return;
+        }
         const auto before = placeOf();
         db::MoveTo(root, dragged, target, tree);
         if (placeOf() != before)
@@ -167,8 +172,20 @@ void CDlgFavorite::UpdateButtons()
 
 void CDlgFavorite::OnNewFolder()
 {
-    if (db::NewFolder(m_favorites.UserStore().Tree(), *m_userTree, u"构件夹"_s, 1, CEleFavStore::folderType) != 0)
-        m_favorites.UserStore().SetModified();
+    UI::HTREEITEM selected = m_userTree->GetSelectedItem();
+    if (!selected)
+        return;
+    CEleFavStore& store = m_favorites.UserStore();
+    const std::uint32_t selectedId = m_userTree->GetItemData(selected);
+    const std::uint32_t id = store.NewFolder(selectedId, u"构件夹"_s);
+    if (id == 0) {
+        if (store.Tree().Find(selectedId))
+            platform::messageBox(CEleFavStore::NestingRefusal(), QString(), platform::MB_OK | platform::MB_ICONWARNING,
+                                 this);
+        return;
+    }
+    UI::HTREEITEM parent = store.Tree().IsFolder(selectedId) ? selected : m_userTree->GetParentItem(selected);
+    m_userTree->SelectItem(db::DoInsertNode(*store.Tree().Find(id), *m_userTree, parent, UI::TVI_LAST));
 }
 
 void CDlgFavorite::OnRename()

@@ -2,6 +2,7 @@
 
 #include "corestone/storage/nodetree/CIdAndObjs.h"
 #include "corestone/storage/nodetree/CRootTreeNode.h"
+#include "ledgerbook/model/tree/EaRCps.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CByteArray.h"
 #include "platform/archive/CException.h"
@@ -9,6 +10,9 @@
 #include "platform/folders/AppFolders.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +51,66 @@ bool writeArchiveFile(const QString& path, QString* error, Writer&& write)
     return true;
 }
 
+// The walks below keep their own stack: a tree built deeper than a store allows must be
+// measured without recursing once per level.
+using PendingNodes = std::vector<std::pair<const db::CTreeNodeBase*, int>>;
+
+void pushChildren(PendingNodes& pending, const db::CTreeNodeBase& node, int level)
+{
+    for (int i = node.GetSize() - 1; i >= 0; --i)
+        pending.emplace_back(node.GetAt(i), level + 1);
+}
+
+// The node with this id and its level, the root being level 1; null when it is missing.
+std::pair<const db::CTreeNodeBase*, int> locate(const db::CRootTreeNode& root, std::uint32_t id)
+{
+    PendingNodes pending {{&root, 1}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        if (node->GetId() == id)
+            return {node, level};
+        pushChildren(pending, *node, level);
+    }
+    return {nullptr, 0};
+}
+
+// The levels the subtree of `node` takes, itself included; `folderRoom` counts one more below
+// each folder, for the components it may take.
+int heightOf(const db::CTreeNodeBase& node, bool folderRoom)
+{
+    int height = 0;
+    PendingNodes pending {{&node, 1}};
+    while (!pending.empty()) {
+        const auto [next, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, folderRoom && next->IsFolder() ? level + 1 : level);
+        pushChildren(pending, *next, level);
+    }
+    return height;
+}
+
+// Whether `levels` more levels fit below the folder `folderId`.
+bool hasRoom(const db::CRootTreeNode& root, std::uint32_t folderId, int levels)
+{
+    const auto [folder, level] = locate(root, folderId);
+    return folder && folder->IsFolder() && level + levels <= CEleFavStore::MaxLevel;
+}
+
+// A tree the reader would refuse to read back.
+bool nestsTooDeep(const db::CRootTreeNode& root)
+{
+    return heightOf(root, false) > CEleFavStore::MaxLevel;
+}
+
 } // namespace
+
+const int CEleFavStore::MaxLevel = ELEMENT::CEaRCps::MaxRecordDepth;
+
+QString CEleFavStore::NestingRefusal()
+{
+    return u"收藏夹的构件夹最多嵌套%1层，不能再放入更深的一层。"_s.arg(MaxLevel - 1);
+}
 
 CEleFavStore::CEleFavStore()
 {
@@ -65,6 +128,8 @@ void CEleFavStore::Reset()
 
 QByteArray CEleFavStore::ToBytes(std::uint32_t selectionId)
 {
+    if (nestsTooDeep(*m_tree))
+        return QByteArray();
     platform::CMemFile file;
     {
         platform::CArchive ar(&file, platform::CArchive::store);
@@ -128,6 +193,11 @@ CEleFavStore::LoadResult CEleFavStore::Load(const QString& path, QString* error)
 
 bool CEleFavStore::Save(const QString& path, std::uint32_t selectionId, QString* error)
 {
+    if (nestsTooDeep(*m_tree)) {
+        if (error)
+            *error = u"构件夹嵌套超过%1层，写入后将无法读取"_s.arg(MaxLevel);
+        return false;
+    }
     const bool saved = writeArchiveFile(platform::resolveFileName(path), error, [&](platform::CArchive& ar) {
         m_tree->Save(ar, selectionId);
         m_data->Serialize(ar);
@@ -137,9 +207,32 @@ bool CEleFavStore::Save(const QString& path, std::uint32_t selectionId, QString*
     return saved;
 }
 
+bool CEleFavStore::MoveNestsTooDeep(std::uint32_t draggedId, std::uint32_t targetId) const
+{
+    const db::CTreeNodeBase* dragged = m_tree->Find(draggedId);
+    const db::CTreeNode* parent = m_tree->GetParent(draggedId, nullptr);
+    const std::uint32_t destination = m_tree->VerifyParId(targetId);
+    // The moves MoveTo refuses, and those that keep the node's level (whatever an older file
+    // nested there), are not for this check.
+    if (!dragged || !parent || destination == 0 || destination == parent->GetId() || dragged->Find(targetId))
+        return false;
+    return !hasRoom(*m_tree, destination, heightOf(*dragged, true));
+}
+
+std::uint32_t CEleFavStore::NewFolder(std::uint32_t selectedId, const QString& name)
+{
+    // The new folder and the components it may take.
+    if (!hasRoom(*m_tree, m_tree->VerifyParId(selectedId), 2))
+        return 0;
+    const std::uint32_t id = m_tree->NewFolder(selectedId, name, 1, folderType);
+    if (id != 0)
+        m_modified = true;
+    return id;
+}
+
 std::uint32_t CEleFavStore::AddItem(std::uint32_t folderId, const QString& name, const QByteArray& bytes)
 {
-    if (folderId == 0 || !m_tree->IsFolder(folderId))
+    if (!hasRoom(*m_tree, folderId, 1))
         return 0;
     const std::uint32_t id = m_tree->NewItem(folderId, name, 1, itemType);
     if (id == 0)

@@ -19,6 +19,12 @@ public:
     enum class LoadResult { loaded, missing, damaged };
     static constexpr std::int32_t folderType = 0;
     static constexpr std::int32_t itemType = 1;
+    // The deepest level a node may stand at, the root being level 1: each level is one archive
+    // object inside another, and the reader refuses them nested deeper, as in a project file.
+    // A folder stays a level above it, so that it can always take a component.
+    static const int MaxLevel;
+    // What the user is told when a folder, a component or a move would nest deeper.
+    static QString NestingRefusal();
 
     CEleFavStore();
     ~CEleFavStore();
@@ -38,7 +44,8 @@ public:
     // Back to the root alone, unmodified.
     void Reset();
 
-    // The store as its file holds it, `selectionId` remembered as the one to select.
+    // The store as its file holds it, `selectionId` remembered as the one to select; nothing
+    // for a tree nested deeper than the file could be read back.
     QByteArray ToBytes(std::uint32_t selectionId);
     // Takes the store from file bytes; on damage (`error` says where) the store is unchanged.
     bool FromBytes(const QByteArray& bytes, QString* error);
@@ -47,12 +54,21 @@ public:
     // both leave the root alone. The modified flag is cleared.
     LoadResult Load(const QString& path, QString* error = nullptr);
     // Writes the file through a temporary file; on failure the old file stays, the store stays
-    // modified and `error` says why. Success clears the modified flag.
+    // modified and `error` says why. A tree nested deeper than the file could be read back
+    // fails without being written. Success clears the modified flag.
     bool Save(const QString& path, std::uint32_t selectionId, QString* error = nullptr);
 
+    // A new folder in the folder of `selectedId` (the item's own folder for an item); its id,
+    // or 0 when `selectedId` is missing or the folder would nest too deep. Marks the store
+    // modified.
+    std::uint32_t NewFolder(std::uint32_t selectedId, const QString& name);
     // A new item with the bytes in the folder `folderId`; its id, or 0 (nothing stored) when
-    // that is not a folder of the store.
+    // that is not a folder of the store or has no room for a component below it.
     std::uint32_t AddItem(std::uint32_t folderId, const QString& name, const QByteArray& bytes);
+    // Whether CRootTreeNode::MoveTo (into a target folder, or beside a target item) would put
+    // the dragged node or anything below it deeper than a store may nest. A move within the
+    // node's own folder never does.
+    bool MoveNestsTooDeep(std::uint32_t draggedId, std::uint32_t targetId) const;
     // A copy of an item's bytes; nothing for a folder or a missing id.
     std::optional<QByteArray> GetFavorite(std::uint32_t id) const;
     // Forgets the bytes of every item of the subtree of `id` (before the subtree goes).

@@ -128,8 +128,8 @@ void CEleFavorite::AddToFavorite(const QByteArray& bytes, const QString& name)
     if (!chosen)
         return;
     const std::uint32_t folder = m_user.Tree().VerifyParId(*chosen);
-    if (folder != 0)
-        m_user.AddItem(folder, name, bytes);
+    if (folder != 0 && m_user.AddItem(folder, name, bytes) == 0)
+        platform::messageBox(CEleFavStore::NestingRefusal(), QString(), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 std::optional<QByteArray> CEleFavorite::GetFavorite(int store, std::uint32_t id)
@@ -195,6 +195,8 @@ std::vector<std::uint32_t> CEleFavorite::ImportFiles(std::uint32_t folderId, con
         const std::uint32_t id = m_user.AddItem(folderId, QFileInfo(path).completeBaseName(), *bytes);
         if (id != 0)
             added.push_back(id);
+        else if (messages && m_user.Tree().IsFolder(folderId) && !messages->contains(CEleFavStore::NestingRefusal()))
+            *messages << CEleFavStore::NestingRefusal(); // a folder without room for a component
     }
     m_user.SetModified();
     return added;

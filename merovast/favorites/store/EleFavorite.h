@@ -68,8 +68,9 @@ public:
     // Writes the item's bytes as an export file; false with the message for the user.
     bool ExportFile(int store, std::uint32_t id, const QString& path, QString* message);
     // Files each export file as a new item of `folderId`, named by the file's title, in
-    // order; a file that cannot be read gives a message and the next one follows. The ids
-    // of the new items, in order; the user store is marked modified.
+    // order; a file that cannot be read gives a message and the next one follows, and a
+    // folder nested too deep to take a component gives one message. The ids of the new
+    // items, in order; the user store is marked modified.
     std::vector<std::uint32_t> ImportFiles(std::uint32_t folderId, const QStringList& paths, QStringList* messages);
 
 private:
