@@ -15,8 +15,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace reporttest;
 using report::CPreviewPageView;
@@ -83,6 +85,34 @@ double inkMismatch(const QImage& a, const QImage& b)
         }
     }
     return ink ? static_cast<double>(unmatched) / ink : 1.0;
+}
+
+// The distance in pixels between neighbouring ruled lines of the table on the screen: the
+// median gap between the rows that hold a dark run of at least `minRun` pixels (the page
+// header line, the footer line and the paper's shadow are the odd gaps out).
+double ruledLineSpacing(const QImage& screen, int minRun)
+{
+    std::vector<int> lines;
+    bool previousIsLine = false;
+    for (int y = 0; y < screen.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < screen.width(); ++x) {
+            run = qGray(screen.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        const bool isLine = longest >= minRun;
+        // A line a few pixels thick counts once.
+        if (isLine && !previousIsLine)
+            lines.push_back(y);
+        previousIsLine = isLine;
+    }
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        gaps.push_back(lines[i] - lines[i - 1]);
+    if (gaps.size() < 3)
+        return 0;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
 }
 
 FakeTable pagesOfSteel(int pages)
@@ -273,4 +303,28 @@ TEST_F(ReportPreview, PrintButtonPrintsTheWholeJobOnTheChosenPrinter)
     EXPECT_EQ(printed.count(u'\f'), 3);
     EXPECT_TRUE(printed.contains(QStringLiteral("钢材汇总表")));
     EXPECT_EQ(printed, text(QStringLiteral("/direct.pdf")));
+}
+
+TEST_F(ReportPreview, EveryZoomStepRedrawsAtTheNewScaleAfterAResize)
+{
+    for (const auto zoom : {CPreviewPageView::FitPage, CPreviewPageView::FitWidth, CPreviewPageView::Double}) {
+        SCOPED_TRACE(zoom);
+        CReportPreview& preview = open();
+        CPreviewPageView& view = preview.View();
+        view.SetZoom(zoom);
+        preview.resize(500, 500);
+        // Page 1 is painted, and kept, at the small scale.
+        ASSERT_TRUE(showUntilPainted(preview, 1));
+        const double small = view.PixelsPerMm();
+
+        preview.resize(1200, 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.PixelsPerMm() > small * 1.3; }, 5000)) << view.PixelsPerMm();
+        const double scale = view.PixelsPerMm();
+        const QImage shown = view.viewport()->grab().toImage();
+        // The table's rows are 8 mm apart on paper.
+        const double rowPixels = ruledLineSpacing(shown, static_cast<int>(40 * scale));
+        EXPECT_NEAR(rowPixels / 8, scale, scale * 0.03) << "a sheet of " << scale << " pixels to the mm, before "
+                                                         << small;
+        this->preview.reset();
+    }
 }
