@@ -328,3 +328,37 @@ TEST_F(ReportPreview, EveryZoomStepRedrawsAtTheNewScaleAfterAResize)
         this->preview.reset();
     }
 }
+
+TEST_F(ReportPreview, APrinterThatCannotBeOpenedIsReportedAndThePreviewStaysOpen)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("previewfail"));
+    CReportPreview& preview = open();
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+    QString target = dir + QStringLiteral("/no/such/folder/report.pdf");
+    preview.SetAskPrinter([&](QPrinter& chosen) {
+        chosen.setOutputFileName(target);
+        return true;
+    });
+    QStringList logged;
+    preview.SetLog([&](const QString& line) { logged << line; });
+
+    testsupport::MessageBoxRecorder boxes;
+    button(preview, "print")->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().contains(QStringLiteral("打印失败"))) << boxes.texts().front().toStdString();
+    EXPECT_TRUE(boxes.texts().front().contains(target));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.front().contains(QStringLiteral("打印失败")) && logged.front().contains(target))
+        << logged.front().toStdString();
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_NE(preview.result(), QDialog::Accepted);
+
+    // Another printer from the same preview prints and closes it.
+    target = dir + QStringLiteral("/report.pdf");
+    button(preview, "print")->click();
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_GT(QFileInfo(target).size(), 0);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
