@@ -148,7 +148,8 @@ void CReportPreview::updateBar()
     m_pageLabel->setText(last > page ? QStringLiteral("第 %1-%2 页").arg(page).arg(last) : QStringLiteral("第 %1 页").arg(page));
     m_previous->setEnabled(page > 1);
     m_next->setEnabled(last < count);
-    m_twoPages->setText(m_view->PagesAcross() == 1 ? QStringLiteral("两页(&T)") : QStringLiteral("一页(&O)"));
+    // One key for both texts, so that it switches back and forth; 缩小 holds O.
+    m_twoPages->setText(m_view->PagesAcross() == 1 ? QStringLiteral("两页(&T)") : QStringLiteral("一页(&T)"));
     m_twoPages->setEnabled(count > 1 || m_view->PagesAcross() == 2);
     m_zoomIn->setEnabled(m_view->GetZoom() < CPreviewPageView::Double);
     m_zoomOut->setEnabled(m_view->GetZoom() > CPreviewPageView::FitPage);

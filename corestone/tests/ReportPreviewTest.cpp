@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -228,7 +230,7 @@ TEST_F(ReportPreview, ZoomStepsAndTwoPages)
     button(preview, "zoomOut")->click();
     button(preview, "twoPages")->click();
     EXPECT_EQ(view.PagesAcross(), 2);
-    EXPECT_EQ(button(preview, "twoPages")->text(), QStringLiteral("一页(&O)"));
+    EXPECT_EQ(button(preview, "twoPages")->text(), QStringLiteral("一页(&T)"));
     EXPECT_EQ(pageLabel(preview), QStringLiteral("第 1-2 页"));
     EXPECT_TRUE(showUntilPainted(preview, 2));
     button(preview, "next")->click();
@@ -361,4 +363,36 @@ TEST_F(ReportPreview, APrinterThatCannotBeOpenedIsReportedAndThePreviewStaysOpen
     EXPECT_GT(QFileInfo(target).size(), 0);
     EXPECT_FALSE(preview.isVisible());
     EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
+TEST_F(ReportPreview, EveryBarButtonHasAnAccessKeyOfItsOwn)
+{
+    CReportPreview& preview = open();
+    CPreviewPageView& view = preview.View();
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    const QList<QPushButton*> buttons = preview.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 7);
+    for (const int across : {1, 2}) {
+        if (view.PagesAcross() != across)
+            button(preview, "twoPages")->click();
+        ASSERT_EQ(view.PagesAcross(), across);
+        std::map<QKeySequence, QString> keys;
+        for (const QPushButton* found : buttons) {
+            const QKeySequence key = QKeySequence::mnemonic(found->text());
+            EXPECT_FALSE(key.isEmpty()) << found->text().toStdString();
+            const auto [holder, fresh] = keys.emplace(key, found->text());
+            EXPECT_TRUE(fresh) << holder->second.toStdString() << " and " << found->text().toStdString();
+        }
+    }
+
+    // In two-page mode the keys of zooming out and of going back to one page both act (a
+    // button's key clicks it after showing it pressed for a moment).
+    ASSERT_EQ(view.GetZoom(), CPreviewPageView::FitWidth);
+    QTest::keyClick(preview.windowHandle(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.GetZoom() == CPreviewPageView::FitPage; }, 2000));
+    EXPECT_EQ(view.PagesAcross(), 2);
+    QTest::keyClick(preview.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.PagesAcross() == 1; }, 2000));
 }
