@@ -113,7 +113,6 @@ void CPreviewPageView::SetPagesAcross(int pages)
     if (pages == m_across)
         return;
     m_across = pages;
-    m_cache.clear();
     relayout();
 }
 
@@ -122,15 +121,12 @@ void CPreviewPageView::SetZoom(Zoom zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
-    m_cache.clear();
     relayout();
 }
 
 void CPreviewPageView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (m_zoom == FitWidth || m_zoom == FitPage)
-        m_cache.clear();
     relayout();
 }
 
@@ -166,12 +162,17 @@ QImage CPreviewPageView::RenderPage(int page, int dotsPerInch) const
 
 const QImage& CPreviewPageView::pageImage(int page)
 {
+    const int d = dpi();
+    if (d != m_cacheDpi) {
+        m_cache.clear();
+        m_cacheDpi = d;
+    }
     const auto found = std::find_if(m_cache.begin(), m_cache.end(), [page](const auto& entry) { return entry.first == page; });
     if (found != m_cache.end()) {
         m_cache.splice(m_cache.begin(), m_cache, found);
         return m_cache.front().second;
     }
-    m_cache.emplace_front(page, RenderPage(page, dpi()));
+    m_cache.emplace_front(page, RenderPage(page, d));
     if (m_cache.size() > CachedPages)
         m_cache.pop_back();
     return m_cache.front().second;

@@ -67,8 +67,10 @@ private:
     int m_across = 1;
     int m_current = 1;
     bool m_moving = false;
-    // Newest first; cleared when the zoom changes.
+    // Newest first, all painted at m_cacheDpi: a page painted at another scale is never
+    // shown in a sheet of this one, whatever changed the scale (zoom, pages across, size).
     std::list<std::pair<int, QImage>> m_cache;
+    int m_cacheDpi = 0;
 };
 
 } // namespace report

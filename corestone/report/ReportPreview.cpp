@@ -2,6 +2,7 @@
 
 #include "corestone/report/PreviewPageView.h"
 #include "corestone/report/ReportPrintJob.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -113,8 +114,16 @@ void CReportPreview::print()
 {
     if (!m_askPrinter(m_printer))
         return;
-    PrintReport(m_printer, m_content, m_projectPath, m_engine);
-    accept();
+    if (PrintReport(m_printer, m_content, m_projectPath, m_engine) > 0) {
+        accept();
+        return;
+    }
+    // The user may choose another printer and try again without opening the preview anew.
+    const QString printer = m_printer.printerName() + m_printer.outputFileName();
+    if (m_log)
+        m_log(QStringLiteral("打印失败: 打印机无法打开 ") + printer);
+    platform::messageBox(QStringLiteral("打印失败: 打印机无法打开。\n%1").arg(printer), windowTitle(),
+        platform::MB_OK | platform::MB_ICONERROR, this);
 }
 
 void CReportPreview::toggleTwoPages()
@@ -139,7 +148,8 @@ void CReportPreview::updateBar()
     m_pageLabel->setText(last > page ? QStringLiteral("第 %1-%2 页").arg(page).arg(last) : QStringLiteral("第 %1 页").arg(page));
     m_previous->setEnabled(page > 1);
     m_next->setEnabled(last < count);
-    m_twoPages->setText(m_view->PagesAcross() == 1 ? QStringLiteral("两页(&T)") : QStringLiteral("一页(&O)"));
+    // One key for both texts, so that it switches back and forth; 缩小 holds O.
+    m_twoPages->setText(m_view->PagesAcross() == 1 ? QStringLiteral("两页(&T)") : QStringLiteral("一页(&T)"));
     m_twoPages->setEnabled(count > 1 || m_view->PagesAcross() == 2);
     m_zoomIn->setEnabled(m_view->GetZoom() < CPreviewPageView::Double);
     m_zoomOut->setEnabled(m_view->GetZoom() > CPreviewPageView::FitPage);

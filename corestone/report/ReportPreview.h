@@ -22,7 +22,8 @@ class IPrintTblContent;
 // The print preview of a report table. Only the page count is worked out on opening; each
 // page is painted when it comes into view, exactly as the printer will paint it. Its bar
 // holds print, next and previous page, one or two pages, zoom in and out, and close; the
-// print button asks for the printer and prints the whole job on it.
+// print button asks for the printer and prints the whole job on it, and stays open, telling
+// the user, when that printer cannot be opened.
 class CORESTONE_EXPORT CReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     CPreviewPageView& View() { return *m_view; }
     // The print dialog; false when cancelled. Tests answer it.
     void SetAskPrinter(std::function<bool(QPrinter&)> ask) { m_askPrinter = std::move(ask); }
+    // Where a failed print is logged besides the message to the user; none by default.
+    void SetLog(std::function<void(const QString&)> log) { m_log = std::move(log); }
 
 private:
     void print();
@@ -56,6 +59,7 @@ private:
     QPushButton* m_zoomIn = nullptr;
     QPushButton* m_zoomOut = nullptr;
     std::function<bool(QPrinter&)> m_askPrinter;
+    std::function<void(const QString&)> m_log;
 };
 
 } // namespace report

@@ -63,10 +63,11 @@ int PrintReport(QPrinter& printer, IPrintTblContent* content, const QString& pro
 }
 
 int PreviewReport(IPrintTblContent* content, const QString& projectPath, QWidget* parent, QPrinter* printer,
-    CReportPrint* engine)
+    CReportPrint* engine, std::function<void(const QString&)> log)
 {
     QPrinter ownPrinter(QPrinter::HighResolution);
     CReportPreview preview(content, projectPath, printer ? *printer : ownPrinter, engine, parent);
+    preview.SetLog(std::move(log));
     return preview.exec();
 }
 

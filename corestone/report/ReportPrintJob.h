@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QPaintDevice;
 class QPainter;
@@ -52,9 +53,9 @@ CORESTONE_EXPORT int PrintReport(QPrinter& printer, IPrintTblContent* content, c
     CReportPrint* engine = nullptr);
 
 // The print preview of the content (CReportPreview), modal; printing from it runs the same
-// job. The printer, when given, keeps the chosen page and printer settings. Returns the
-// dialog's result.
+// job. The printer, when given, keeps the chosen page and printer settings; `log`, when
+// given, receives a print that failed. Returns the dialog's result.
 CORESTONE_EXPORT int PreviewReport(IPrintTblContent* content, const QString& projectPath, QWidget* parent = nullptr,
-    QPrinter* printer = nullptr, CReportPrint* engine = nullptr);
+    QPrinter* printer = nullptr, CReportPrint* engine = nullptr, std::function<void(const QString&)> log = {});
 
 } // namespace report

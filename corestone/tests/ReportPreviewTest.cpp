@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,8 +16,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace reporttest;
 using report::CPreviewPageView;
@@ -83,6 +87,34 @@ double inkMismatch(const QImage& a, const QImage& b)
         }
     }
     return ink ? static_cast<double>(unmatched) / ink : 1.0;
+}
+
+// The distance in pixels between neighbouring ruled lines of the table on the screen: the
+// median gap between the rows that hold a dark run of at least `minRun` pixels (the page
+// header line, the footer line and the paper's shadow are the odd gaps out).
+double ruledLineSpacing(const QImage& screen, int minRun)
+{
+    std::vector<int> lines;
+    bool previousIsLine = false;
+    for (int y = 0; y < screen.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < screen.width(); ++x) {
+            run = qGray(screen.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        const bool isLine = longest >= minRun;
+        // A line a few pixels thick counts once.
+        if (isLine && !previousIsLine)
+            lines.push_back(y);
+        previousIsLine = isLine;
+    }
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        gaps.push_back(lines[i] - lines[i - 1]);
+    if (gaps.size() < 3)
+        return 0;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
 }
 
 FakeTable pagesOfSteel(int pages)
@@ -198,7 +230,7 @@ TEST_F(ReportPreview, ZoomStepsAndTwoPages)
     button(preview, "zoomOut")->click();
     button(preview, "twoPages")->click();
     EXPECT_EQ(view.PagesAcross(), 2);
-    EXPECT_EQ(button(preview, "twoPages")->text(), QStringLiteral("一页(&O)"));
+    EXPECT_EQ(button(preview, "twoPages")->text(), QStringLiteral("一页(&T)"));
     EXPECT_EQ(pageLabel(preview), QStringLiteral("第 1-2 页"));
     EXPECT_TRUE(showUntilPainted(preview, 2));
     button(preview, "next")->click();
@@ -273,4 +305,94 @@ TEST_F(ReportPreview, PrintButtonPrintsTheWholeJobOnTheChosenPrinter)
     EXPECT_EQ(printed.count(u'\f'), 3);
     EXPECT_TRUE(printed.contains(QStringLiteral("钢材汇总表")));
     EXPECT_EQ(printed, text(QStringLiteral("/direct.pdf")));
+}
+
+TEST_F(ReportPreview, EveryZoomStepRedrawsAtTheNewScaleAfterAResize)
+{
+    for (const auto zoom : {CPreviewPageView::FitPage, CPreviewPageView::FitWidth, CPreviewPageView::Double}) {
+        SCOPED_TRACE(zoom);
+        CReportPreview& preview = open();
+        CPreviewPageView& view = preview.View();
+        view.SetZoom(zoom);
+        preview.resize(500, 500);
+        // Page 1 is painted, and kept, at the small scale.
+        ASSERT_TRUE(showUntilPainted(preview, 1));
+        const double small = view.PixelsPerMm();
+
+        preview.resize(1200, 1000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.PixelsPerMm() > small * 1.3; }, 5000)) << view.PixelsPerMm();
+        const double scale = view.PixelsPerMm();
+        const QImage shown = view.viewport()->grab().toImage();
+        // The table's rows are 8 mm apart on paper.
+        const double rowPixels = ruledLineSpacing(shown, static_cast<int>(40 * scale));
+        EXPECT_NEAR(rowPixels / 8, scale, scale * 0.03) << "a sheet of " << scale << " pixels to the mm, before "
+                                                         << small;
+        this->preview.reset();
+    }
+}
+
+TEST_F(ReportPreview, APrinterThatCannotBeOpenedIsReportedAndThePreviewStaysOpen)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("previewfail"));
+    CReportPreview& preview = open();
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+    QString target = dir + QStringLiteral("/no/such/folder/report.pdf");
+    preview.SetAskPrinter([&](QPrinter& chosen) {
+        chosen.setOutputFileName(target);
+        return true;
+    });
+    QStringList logged;
+    preview.SetLog([&](const QString& line) { logged << line; });
+
+    testsupport::MessageBoxRecorder boxes;
+    button(preview, "print")->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().contains(QStringLiteral("打印失败"))) << boxes.texts().front().toStdString();
+    EXPECT_TRUE(boxes.texts().front().contains(target));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.front().contains(QStringLiteral("打印失败")) && logged.front().contains(target))
+        << logged.front().toStdString();
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_NE(preview.result(), QDialog::Accepted);
+
+    // Another printer from the same preview prints and closes it.
+    target = dir + QStringLiteral("/report.pdf");
+    button(preview, "print")->click();
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_GT(QFileInfo(target).size(), 0);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
+TEST_F(ReportPreview, EveryBarButtonHasAnAccessKeyOfItsOwn)
+{
+    CReportPreview& preview = open();
+    CPreviewPageView& view = preview.View();
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    const QList<QPushButton*> buttons = preview.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 7);
+    for (const int across : {1, 2}) {
+        if (view.PagesAcross() != across)
+            button(preview, "twoPages")->click();
+        ASSERT_EQ(view.PagesAcross(), across);
+        std::map<QKeySequence, QString> keys;
+        for (const QPushButton* found : buttons) {
+            const QKeySequence key = QKeySequence::mnemonic(found->text());
+            EXPECT_FALSE(key.isEmpty()) << found->text().toStdString();
+            const auto [holder, fresh] = keys.emplace(key, found->text());
+            EXPECT_TRUE(fresh) << holder->second.toStdString() << " and " << found->text().toStdString();
+        }
+    }
+
+    // In two-page mode the keys of zooming out and of going back to one page both act (a
+    // button's key clicks it after showing it pressed for a moment).
+    ASSERT_EQ(view.GetZoom(), CPreviewPageView::FitWidth);
+    QTest::keyClick(preview.windowHandle(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.GetZoom() == CPreviewPageView::FitPage; }, 2000));
+    EXPECT_EQ(view.PagesAcross(), 2);
+    QTest::keyClick(preview.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.PagesAcross() == 1; }, 2000));
 }

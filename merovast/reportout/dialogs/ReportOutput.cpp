@@ -57,7 +57,7 @@ bool CReportPrintJob::AskPrinter(QPrinter& printer)
 
 int CReportPrintJob::RunPreview(report::IPrintTblContent* content)
 {
-    return report::PreviewReport(content, m_projectPath, m_parent, &Printer());
+    return report::PreviewReport(content, m_projectPath, m_parent, &Printer(), nullptr, singleton::LogLine);
 }
 
 bool CReportPrintJob::Print(bool askPrinter)
