@@ -288,15 +288,16 @@ bool CMerovastApp::OpenDocumentFile(const QString& path)
     if (!SaveModified())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    // A file that cannot be read is reported by the document, which keeps the open project.
-    const bool opened = m_document->OnOpenDocument(absolute);
-    if (opened) {
-        m_recent->Add(absolute);
-        m_recent->WriteList();
-    }
+    // A file that cannot be read is reported by the document, which keeps the open project as
+    // it was. The views stay as they are too: refilling the tree would select its root, and
+    // that selection, an undoable step, would clear the redo stack.
+    if (!m_document->OnOpenDocument(absolute))
+        return false;
+    m_recent->Add(absolute);
+    m_recent->WriteList();
     m_frame->InitialUpdateFrame();
     UpdateTitle();
-    return opened;
+    return true;
 }
 
 QString CMerovastApp::PromptFileName(bool save) const
