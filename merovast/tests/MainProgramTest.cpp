@@ -427,6 +427,43 @@ TEST_F(MainProgram, AProjectOnTheCommandLineThatCannotBeReadEndsTheStart)
     EXPECT_EQ(testsupport::readFile(damaged), QByteArray("not a project"));
 }
 
+TEST_F(MainProgram, ARefusedStartEndsWithAnErrorStatusAndItsReasonInTheLog)
+{
+    // The fixture's start was a full one: its end is a normal quit.
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    m_app.reset();
+    EXPECT_TRUE(newestLogLines().value(newestLogLines().size() - 1).endsWith(u"正常关闭"_s));
+
+    const QString damaged = m_dir + u"/坏.kqd"_s;
+    ASSERT_TRUE(testsupport::writeFile(damaged, "not a project"));
+    const QString missing = m_dir + u"/没有.kqd"_s;
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString reason;
+        bool leaveOutATable;
+    } cases[] = {
+        {"damaged project", {damaged}, u"无法打开命令行指定的工程文件："_s + damaged, false},
+        {"missing project", {missing}, u"无法打开命令行指定的工程文件："_s + missing, false},
+        {"report table left out", {}, u"程序不完整，缺少报表：CElementTbl"_s, true},
+    };
+    for (const auto& c : cases) {
+        struct Restore {
+            ~Restore() { CReportCatalogue::RegisterTable(4, [] () -> IStatObj& { return CElementTbl::Singleton(); }); }
+        } restore;
+        if (c.leaveOutATable)
+            CReportCatalogue::RegisterTable(4, nullptr);
+        Answer(platform::IDOK);
+        m_app = std::make_unique<CMerovastApp>();
+        EXPECT_FALSE(m_app->InitInstance(c.arguments)) << c.what;
+        EXPECT_EQ(m_app->ExitInstance(), 1) << c.what;
+        m_app.reset();
+        const QStringList lines = newestLogLines();
+        EXPECT_TRUE(lines.filter(u"启动中止："_s + c.reason).size() == 1) << c.what;
+        EXPECT_FALSE(lines.value(lines.size() - 1).endsWith(u"正常关闭"_s)) << c.what;
+    }
+}
+
 TEST_F(MainProgram, AFailedOpenLeavesTheWindowTheProjectAndItsUndoAndRedoAsTheyWere)
 {
     const QString path = m_dir + u"/在用.kqd"_s;
