@@ -134,7 +134,7 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     // section: it does not start.
     if (const QStringList missing = CReportCatalogue::MissingTables(); !missing.isEmpty()) {
         const QString message = platform::formatText(u"程序不完整，缺少报表：%s", missing.join(u", "));
-        Log(message);
+        RefuseStart(message);
         platform::messageBox(message, kCaption, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
@@ -170,14 +170,22 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     return true;
 }
 
+bool CMerovastApp::RefuseStart(const QString& reason)
+{
+    m_startRefusal = reason;
+    Log(platform::formatText(u"启动中止：%s", reason));
+    return false;
+}
+
 bool CMerovastApp::ProcessShellCommand(const QString& path)
 {
     m_frame = std::make_unique<CMainFrame>(m_document.get(), this);
     if (!m_frame->LoadFrame())
-        return false;
+        return RefuseStart(QStringLiteral("无法创建主窗口"));
     if (path.isEmpty())
-        return NewDocument();
-    return OpenDocumentFile(path);
+        return NewDocument() || RefuseStart(QStringLiteral("无法新建工程"));
+    return OpenDocumentFile(path)
+           || RefuseStart(platform::formatText(u"无法打开命令行指定的工程文件：%s", QDir::toNativeSeparators(path)));
 }
 
 int CMerovastApp::Run()
@@ -196,7 +204,7 @@ int CMerovastApp::ExitInstance()
     // The favourites' end-of-run save, while the log still takes its failure.
     CEleFavorite::Shutdown();
     CEleFavorite::SetFolderChooser(nullptr);
-    Log(QStringLiteral("正常关闭"));
+    Log(m_startRefusal.isEmpty() ? QStringLiteral("正常关闭") : QStringLiteral("启动未完成，程序退出"));
     vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr);
     mylog::CLogRedirectToFile::Singleton().Init(QString());
     if (m_aceStarted) {
@@ -204,7 +212,7 @@ int CMerovastApp::ExitInstance()
         m_aceStarted = false;
     }
     QThread::msleep(kExitPauseMs);
-    return 0;
+    return m_startRefusal.isEmpty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 void CMerovastApp::FatalReport(const QString& text)
@@ -288,15 +296,16 @@ bool CMerovastApp::OpenDocumentFile(const QString& path)
     if (!SaveModified())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    // A file that cannot be read is reported by the document, which keeps the open project.
-    const bool opened = m_document->OnOpenDocument(absolute);
-    if (opened) {
-        m_recent->Add(absolute);
-        m_recent->WriteList();
-    }
+    // A file that cannot be read is reported by the document, which keeps the open project as
+    // it was. The views stay as they are too: refilling the tree would select its root, and
+    // that selection, an undoable step, would clear the redo stack.
+    if (!m_document->OnOpenDocument(absolute))
+        return false;
+    m_recent->Add(absolute);
+    m_recent->WriteList();
     m_frame->InitialUpdateFrame();
     UpdateTitle();
-    return opened;
+    return true;
 }
 
 QString CMerovastApp::PromptFileName(bool save) const

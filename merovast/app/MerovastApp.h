@@ -31,11 +31,12 @@ public:
 
     static CMerovastApp* GetApp();
 
-    // Start-up; false ends the program. `arguments` are the command line without the
-    // program's name: a project file to open, or nothing for a new project.
+    // Start-up; false ends the program, the reason logged. `arguments` are the command line
+    // without the program's name: a project file to open, or nothing for a new project.
     bool InitInstance(const QStringList& arguments);
     // The event loop; an exception that escapes an event handler ends in the fatal report.
     int Run();
+    // Shut-down; the program's exit status: 0, or 1 after a refused start-up.
     int ExitInstance();
 
     // Shows the fatal text, saves what can be saved beside the project, logs the text.
@@ -76,6 +77,8 @@ public:
 private:
     void Log(const QString& text) const;
     void InstallQtTranslation();
+    // Logs why the start ends here; false, for InitInstance to return.
+    bool RefuseStart(const QString& reason);
     bool ProcessShellCommand(const QString& path);
     void OnFileOpen();
     void OnAppAbout();
@@ -93,6 +96,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::function<void(int)> m_exit;
     std::function<QString(bool)> m_prompt;
+    // Empty unless start-up was refused.
+    QString m_startRefusal;
     bool m_aceStarted = false;
     bool m_inFatal = false;
 };

@@ -40,6 +40,13 @@ void reportFailure(const QString& what, const QString& path, const QString& reas
         kCaption, platform::MB_OK | platform::MB_ICONERROR);
 }
 
+// The box speaks the user's language; the reader's own account, in English, is for the log.
+void reportOpenFailure(const QString& path, const QString& why, const QString& detail)
+{
+    singleton::LogLine(QStringLiteral("打开文件 %1 失败: %2").arg(QDir::toNativeSeparators(path), detail));
+    reportFailure(QStringLiteral("无法打开文件"), path, why);
+}
+
 QString reasonOf(const std::exception& error)
 {
     if (const auto* platformError = dynamic_cast<const platform::CException*>(&error))
@@ -112,59 +119,33 @@ void CMerovastDoc::Serialize(platform::CArchive& ar)
 bool CMerovastDoc::OnOpenDocument(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFailure(QStringLiteral("无法打开文件"), path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportFailure(QStringLiteral("无法打开文件"), path, file.errorString());
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        reportOpenFailure(path, QStringLiteral("文件不存在或无法读取。"), file.errorString());
         return false;
     }
     file.close();
-
-    // The model lives in process-wide objects, so a load cannot go into a fresh one: keep the
-    // open project's bytes and read them back when the new file fails or is refused.
-    std::optional<QByteArray> previous;
-    if (m_model->GetCurID() != 0) {
-        platform::CMemFile snapshot;
-        platform::CArchive ar(&snapshot, platform::CArchive::store);
-        m_model->Serialize(ar, false);
-        ar.Close();
-        previous = snapshot.GetData();
-    }
 
     try {
         platform::CMemFile source(bytes);
         platform::CArchive ar(&source, platform::CArchive::load);
         ar.m_strFileName = path;
+        // The model lets the open project go only once the whole file has been read.
         Serialize(ar);
+    } catch (const ConversionRefused&) {
+        m_converted = false;
+        return false;
     } catch (const std::exception& error) {
-        // A refusal comes before the model is touched: the open project is still there.
-        if (dynamic_cast<const ConversionRefused*>(&error)) {
-            m_converted = false;
-            return false;
-        }
-        restore(previous);
-        reportFailure(QStringLiteral("无法打开文件"), path, reasonOf(error));
+        m_converted = false;
+        reportOpenFailure(path, QStringLiteral("文件已损坏或格式无法识别。"), reasonOf(error));
         return false;
     }
     SetPathName(path);
     m_modified = m_converted;
     m_converted = false;
     return true;
-}
-
-void CMerovastDoc::restore(const std::optional<QByteArray>& previous)
-{
-    m_converted = false;
-    if (!previous) {
-        m_model->DeleteContents();
-        return;
-    }
-    platform::CMemFile snapshot(*previous);
-    platform::CArchive ar(&snapshot, platform::CArchive::load);
-    m_model->Serialize(ar, false);
 }
 
 bool CMerovastDoc::OnSaveDocument(const QString& path, misc::CBackupFileCount* backups)

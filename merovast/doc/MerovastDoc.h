@@ -2,12 +2,10 @@
 
 #include "corestone/services/TreeNode.h"
 
-#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CLedgerbookImpl;
@@ -39,7 +37,8 @@ public:
     void DeleteContents();
     // Reads a project file. An older format is converted after the user agrees (the document
     // is then modified). A damaged file, or a refused conversion, leaves the open project as
-    // it was; a damaged file also tells the user why.
+    // it was, its undo and redo, path and modified flag included; a damaged file also tells
+    // the user why.
     bool OnOpenDocument(const QString& path);
     // Writes the project through a temporary file; false (after telling the user) when the
     // file could not be written, and the old file stays as it was.
@@ -75,9 +74,6 @@ public:
     void SetSaveAsPrompt(SaveAsPrompt prompt) { m_saveAsPrompt = std::move(prompt); }
 
 private:
-    // Reads the project kept before a failed open back in (none: empties the model).
-    void restore(const std::optional<QByteArray>& previous);
-
     QString m_formatName;
     std::unique_ptr<CLedgerbookImpl> m_model;
     bool m_converted = false;

@@ -427,6 +427,82 @@ TEST_F(MainProgram, AProjectOnTheCommandLineThatCannotBeReadEndsTheStart)
     EXPECT_EQ(testsupport::readFile(damaged), QByteArray("not a project"));
 }
 
+TEST_F(MainProgram, ARefusedStartEndsWithAnErrorStatusAndItsReasonInTheLog)
+{
+    // The fixture's start was a full one: its end is a normal quit.
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    m_app.reset();
+    EXPECT_TRUE(newestLogLines().value(newestLogLines().size() - 1).endsWith(u"正常关闭"_s));
+
+    const QString damaged = m_dir + u"/坏.kqd"_s;
+    ASSERT_TRUE(testsupport::writeFile(damaged, "not a project"));
+    const QString missing = m_dir + u"/没有.kqd"_s;
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString reason;
+        bool leaveOutATable;
+    } cases[] = {
+        {"damaged project", {damaged}, u"无法打开命令行指定的工程文件："_s + damaged, false},
+        {"missing project", {missing}, u"无法打开命令行指定的工程文件："_s + missing, false},
+        {"report table left out", {}, u"程序不完整，缺少报表：CElementTbl"_s, true},
+    };
+    for (const auto& c : cases) {
+        struct Restore {
+            ~Restore() { CReportCatalogue::RegisterTable(4, [] () -> IStatObj& { return CElementTbl::Singleton(); }); }
+        } restore;
+        if (c.leaveOutATable)
+            CReportCatalogue::RegisterTable(4, nullptr);
+        Answer(platform::IDOK);
+        m_app = std::make_unique<CMerovastApp>();
+        EXPECT_FALSE(m_app->InitInstance(c.arguments)) << c.what;
+        EXPECT_EQ(m_app->ExitInstance(), 1) << c.what;
+        m_app.reset();
+        const QStringList lines = newestLogLines();
+        EXPECT_TRUE(lines.filter(u"启动中止："_s + c.reason).size() == 1) << c.what;
+        EXPECT_FALSE(lines.value(lines.size() - 1).endsWith(u"正常关闭"_s)) << c.what;
+    }
+}
+
+TEST_F(MainProgram, AFailedOpenLeavesTheWindowTheProjectAndItsUndoAndRedoAsTheyWere)
+{
+    const QString path = m_dir + u"/在用.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(MakeSavedProject(path));
+    ASSERT_NO_FATAL_FAILURE(typeInto(1, Col::colCountFormula, u"7"_s));
+    const QStringList edited = projectState();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    const QStringList undone = projectState();
+    ASSERT_NE(undone, edited);
+    ASSERT_TRUE(frame()->IsCommandEnabled(cmd::ID_EDIT_REDO));
+    const QStringList tree = treeTexts();
+    const std::uint32_t selected = frame()->GetTreeView()->SelectedId();
+    const QString title = frame()->windowTitle();
+
+    const QString damaged = m_dir + u"/坏.kqd"_s;
+    QByteArray bytes = testsupport::readFile(path);
+    ASSERT_TRUE(testsupport::writeFile(damaged, bytes.left(bytes.size() / 2)));
+    // File/Open: the changes are not to be saved; the file is reported.
+    m_saveAs = damaged;
+    Answer(platform::IDNO);
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_FILE_OPEN));
+    settle();
+    EXPECT_EQ(m_boxes->texts(), (QStringList{u"是否保存对 在用.kqd 的更改？"_s,
+                                             u"无法打开文件“"_s + damaged + u"”。\n文件已损坏或格式无法识别。"_s}));
+    EXPECT_EQ(projectState(), undone);
+    EXPECT_EQ(treeTexts(), tree);
+    EXPECT_EQ(frame()->GetTreeView()->SelectedId(), selected);
+    EXPECT_EQ(frame()->windowTitle(), title);
+    EXPECT_EQ(doc().GetPathName(), path);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(m_app->GetRecentFiles().value(0), path);
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(projectState(), edited);
+    EXPECT_EQ(gridTexts(), modelGridTexts());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(projectState(), undone);
+}
+
 TEST_F(MainProgram, AReportTableLeftOutOfTheBuildStopsTheStart)
 {
     Stop();

@@ -1,5 +1,8 @@
 #include "formwell/model/vlSingleton.h"
+#include "formwell/tests/FormwellTestSupport.h"
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
+#include "ledgerbook/model/tree/EleAndRstBase.h"
+#include "ledgerbook/model/tree/NodeRegistry.h"
 #include "merovast/doc/MerovastDoc.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
@@ -25,6 +28,12 @@ QByteArray unicodeHead(const QString& name)
     bytes += static_cast<char>(name.size());
     bytes += QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
     return bytes;
+}
+
+// What a failed open tells the user about `file`.
+QString damagedFileText(const QString& file)
+{
+    return u"无法打开文件“"_s + QDir::toNativeSeparators(file) + u"”。\n文件已损坏或格式无法识别。"_s;
 }
 
 // The ANSI form: a one-byte length, then the bytes.
@@ -55,6 +64,25 @@ protected:
         ASSERT_TRUE(doc.OnNewDocument());
         for (const QString& name : names)
             doc.GetModel()->NewElement(name);
+    }
+
+    // The project as undo and redo see it: the tree with its ids, and the body it writes.
+    QStringList projectState()
+    {
+        std::vector<misc::TreeNode> nodes;
+        doc.GetTreeNodes(1, 0, nodes);
+        QStringList state;
+        for (const misc::TreeNode& node : nodes)
+            state << u"%1/%2 %3"_s.arg(node.id).arg(node.parentId).arg(node.text);
+        return state << QString::fromLatin1(body().toHex());
+    }
+
+    // Beyond the project: the nodes the model owns (those only undo and redo hold included)
+    // and the id the next node takes.
+    static QString nodeStore()
+    {
+        return u"%1 nodes, next id %2"_s.arg(ELEMENT::CNodeIdRegistry::Singleton().Count())
+            .arg(ELEMENT::CNodeIdGen::Peek());
     }
 
     // What the model writes as the project body.
@@ -164,13 +192,23 @@ TEST_F(ProjectDocument, ADamagedFileIsReportedAndTheOpenProjectKept)
         {"head cut short", head.left(5)},
         {"empty file", QByteArray()},
     };
+    formwelltest::RecordingLog log;
+    vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, static_cast<mylog::IWriteLog*>(&log));
+    struct RemoveLog {
+        ~RemoveLog() { vlSingleton::Singleton().Set(vlSingleton::TYPE_LOG, nullptr); }
+    } removeLog;
+    const QString file = path(u"damaged.kqd"_s);
+    const QString logged = u"打开文件 "_s + QDir::toNativeSeparators(file) + u" 失败: "_s;
     for (const Case& c : cases) {
-        const QString file = path(u"damaged.kqd"_s);
         ASSERT_TRUE(testsupport::writeFile(file, c.bytes));
         testsupport::MessageBoxRecorder boxes;
+        log.lines.clear();
         EXPECT_FALSE(doc.OnOpenDocument(file)) << c.name;
-        ASSERT_EQ(boxes.texts().size(), 1) << c.name;
-        EXPECT_TRUE(boxes.texts().first().contains(u"damaged.kqd"_s)) << c.name;
+        // The box says it in Chinese; the reader's English account is in the log only.
+        EXPECT_EQ(boxes.texts(), QStringList{damagedFileText(file)}) << c.name;
+        ASSERT_EQ(log.lines.size(), 1) << c.name;
+        EXPECT_TRUE(log.lines[0].startsWith(logged) && log.lines[0].size() > logged.size())
+            << c.name << ": " << log.lines[0].toStdString();
         EXPECT_EQ(treeTexts(), before) << c.name;
         EXPECT_TRUE(doc.GetPathName().isEmpty()) << c.name;
         EXPECT_TRUE(doc.IsModified()) << c.name;
@@ -180,6 +218,51 @@ TEST_F(ProjectDocument, ADamagedFileIsReportedAndTheOpenProjectKept)
     EXPECT_FALSE(doc.OnOpenDocument(path(u"missing.kqd"_s)));
     EXPECT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(treeTexts(), before);
+}
+
+TEST_F(ProjectDocument, AFailedOpenLeavesUndoAndRedoAsTheyWere)
+{
+    // No windows here to show what undo and redo change.
+    doc.GetModel()->SetChangeNotify(nullptr);
+    ASSERT_TRUE(doc.OnNewDocument());
+    QList<QStringList> steps{projectState()};
+    for (const QString& name : {u"柱"_s, u"梁"_s, u"檩条"_s}) {
+        doc.GetModel()->NewElement(name);
+        steps << projectState();
+    }
+    const QString current = path(u"current.kqd"_s);
+    ASSERT_TRUE(doc.DoSave(current));
+    doc.GetModel()->Undo();
+    ASSERT_EQ(projectState(), steps[2]);
+    doc.SetModifiedFlag();
+    const QString store = nodeStore();
+
+    // Bodies cut short fail at different depths; one of an older format fails after the user
+    // agreed to convert it.
+    const QByteArray saved = testsupport::readFile(current);
+    const qsizetype head = unicodeHead(doc.GetFormatName()).size();
+    const QByteArray olderHead = unicodeHead(u"CLedgerbookFormatVer1"_s);
+    const QString damaged = path(u"damaged.kqd"_s);
+    for (const QByteArray& bytes : {saved.left(head + 3), saved.left(saved.size() / 2), saved.left(saved.size() - 3),
+                                    olderHead + saved.mid(head, saved.size() / 2)}) {
+        ASSERT_TRUE(testsupport::writeFile(damaged, bytes));
+        testsupport::MessageBoxRecorder boxes(platform::IDOK);
+        EXPECT_FALSE(doc.OnOpenDocument(damaged)) << bytes.size();
+        EXPECT_EQ(boxes.texts().value(boxes.texts().size() - 1), damagedFileText(damaged)) << bytes.size();
+        EXPECT_EQ(projectState(), steps[2]) << bytes.size();
+        EXPECT_EQ(nodeStore(), store) << bytes.size();
+        EXPECT_EQ(doc.GetPathName(), current);
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_TRUE(doc.GetModel()->IsUndoCmdValid());
+        ASSERT_TRUE(doc.GetModel()->IsRedoCmdValid());
+    }
+
+    doc.GetModel()->Redo();
+    EXPECT_EQ(projectState(), steps[3]);
+    for (int step = 2; step >= 0; --step) {
+        doc.GetModel()->Undo();
+        EXPECT_EQ(projectState(), steps[step]) << step;
+    }
 }
 
 TEST_F(ProjectDocument, SavingOverAProjectKeepsThreeNumberedBackups)

@@ -61,7 +61,18 @@ void CResultStructCatalogue::Serialize(platform::CArchive& ar)
         return;
     }
     m_records = ELEMENT::ReadOwnedObjects<CResultStruct>(ar);
-    // The map is rebuilt from the array; of repeated names the first wins.
+    RebuildNames();
+}
+
+void CResultStructCatalogue::Swap(std::vector<std::unique_ptr<CResultStruct>>& records)
+{
+    m_records.swap(records);
+    RebuildNames();
+}
+
+void CResultStructCatalogue::RebuildNames()
+{
+    // Of repeated names the first wins.
     m_byName.clear();
     for (const auto& record : m_records)
         m_byName.emplace(record->GetClassName(), record.get());

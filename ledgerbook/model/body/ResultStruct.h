@@ -42,6 +42,8 @@ public:
     void Register(const platform::CObject& row);
     void DeleteAll();
     void Serialize(platform::CArchive& ar);
+    // Exchanges the entries with `records` (a project set aside while another is read).
+    void Swap(std::vector<std::unique_ptr<CResultStruct>>& records);
 
     int GetCount() const { return static_cast<int>(m_records.size()); }
     const CResultStruct* GetAt(int index) const { return m_records.at(static_cast<std::size_t>(index)).get(); }
@@ -49,6 +51,7 @@ public:
 
 private:
     CResultStructCatalogue() = default;
+    void RebuildNames();
 
     std::vector<std::unique_ptr<CResultStruct>> m_records;
     std::map<QString, CResultStruct*> m_byName;

@@ -4,6 +4,8 @@
 #include "ledgerbook/model/commands/NodeCmd.h"
 #include "ledgerbook/model/tree/EaRCps.h"
 
+#include <stdexcept>
+
 CNodeCmdMng& CNodeCmdMng::Singleton()
 {
     static CNodeCmdMng mng;
@@ -146,3 +148,20 @@ void CNodeCmdMng::Clear()
     m_redo.clear();
     m_pending.reset();
 }
+
+void CNodeCmdMng::SwapHistory(CEditHistory& history)
+{
+    if (m_running)
+        throw std::logic_error("edit history swapped while an undo or redo runs");
+    m_undo.swap(history.undo);
+    m_redo.swap(history.redo);
+    m_pending.swap(history.pending);
+    ELEMENT::CEaRCps* current = m_proxy.GetCurCps();
+    m_proxy.SetCurCps(history.current);
+    history.current = current;
+}
+
+CEditHistory::CEditHistory() = default;
+CEditHistory::CEditHistory(CEditHistory&&) noexcept = default;
+CEditHistory& CEditHistory::operator=(CEditHistory&&) noexcept = default;
+CEditHistory::~CEditHistory() = default;

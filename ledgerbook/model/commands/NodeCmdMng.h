@@ -10,9 +10,23 @@
 
 class CNodeCmd;
 
+// A project's undo and redo stacks and its current node, held while the project is set aside.
+struct LEDGERBOOK_EXPORT CEditHistory {
+    CEditHistory();
+    CEditHistory(CEditHistory&&) noexcept;
+    CEditHistory& operator=(CEditHistory&&) noexcept;
+    ~CEditHistory();
+
+    std::vector<std::unique_ptr<CNodeCmd>> undo;
+    std::vector<std::unique_ptr<CNodeCmd>> redo;
+    std::unique_ptr<CNodeCmd> pending;
+    ELEMENT::CEaRCps* current = nullptr;
+};
+
 // The undo manager. Ownership rule of the model: every node belongs to the node-id
 // registry, in the tree or not; commands only point at nodes, so the stacks must be cleared
-// whenever the registry is emptied (the document's EmptyModel does both).
+// whenever the registry is emptied (the document's EmptyModel does both). While a project is
+// set aside for a load, its nodes are held apart from the registry together with its stacks.
 //
 // A new command empties the redo stack and the undo stack keeps the newest 32. A command
 // recorded while an undo or redo runs goes on no stack: it is kept as pending, for DoLast.
@@ -47,6 +61,8 @@ public:
     bool IsRedoCmdValid() const { return !m_redo.empty(); }
     std::size_t UndoCount() const { return m_undo.size(); }
     void Clear();
+    // Exchanges the stacks and the current node with `history`; not while an undo or redo runs.
+    void SwapHistory(CEditHistory& history);
     CCurNodeProxy& GetCurNodeProxy() { return m_proxy; }
     // Puts the manager and its proxy back into their registry slots (after a test emptied them).
     void FillSlots();

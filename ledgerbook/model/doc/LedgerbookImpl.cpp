@@ -153,7 +153,10 @@ public:
     {
         // The catalogue installs itself as the body's report section when first made.
         CReportCatalogue::Singleton();
-        ELEMENT::CProjectBody::Serialize(ar);
+        if (ar.IsStoring())
+            ELEMENT::CProjectBody::Serialize(ar);
+        else
+            ELEMENT::CProjectBody::LoadReplacing(ar);
         if (ar.IsLoading() && ELEMENT::CTreeHolder::Singleton().HasRoot())
             proxy().SetCurCps(proxy().GetRootCps());
     }

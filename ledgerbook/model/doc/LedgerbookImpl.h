@@ -75,7 +75,8 @@ public:
     virtual void PasteFrmClipboard(int row) = 0;
     virtual void Redo() = 0;
     virtual void RefreshCacheSpec() = 0;
-    // The project-file body: result structures, element tree, report section.
+    // The project-file body: result structures, element tree, report section. A load that
+    // fails leaves the open project as it was, its undo and redo included.
     virtual void Serialize(platform::CArchive& ar, bool convert) = 0;
     virtual void SetResultVal(int itemRow, int subRow, int col, const QString& text) = 0;
     virtual void SetCurCps(std::uint32_t id) = 0;

@@ -4,6 +4,7 @@
 #include "ledgerbook/model/tree/TreeIndex.h"
 #include "platform/archive/CObject.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace ELEMENT {
@@ -57,6 +58,37 @@ void CNodeIdRegistry::DeleteAll()
     nodes.reserve(m_nodes.size());
     nodes.swap(m_nodes);
     for (CEleAndRstBase* node : nodes)
+        delete node;
+}
+
+CHeldNodes CNodeIdRegistry::TakeAll()
+{
+    CHeldNodes held;
+    held.m_nodes.swap(m_nodes);
+    return held;
+}
+
+void CNodeIdRegistry::PutBack(CHeldNodes& held)
+{
+    if (!m_nodes.empty())
+        throw std::logic_error("nodes put back into a registry that holds others");
+    // Each node kept its place, so the vector goes back as it is.
+    m_nodes.swap(held.m_nodes);
+}
+
+CHeldNodes::CHeldNodes(CHeldNodes&& other) noexcept : m_nodes(std::exchange(other.m_nodes, {})) {}
+
+CHeldNodes& CHeldNodes::operator=(CHeldNodes&& other) noexcept
+{
+    // What this held before goes with `other`.
+    m_nodes.swap(other.m_nodes);
+    return *this;
+}
+
+CHeldNodes::~CHeldNodes()
+{
+    // Out of the registry, these nodes are in no tree the index knows.
+    for (CEleAndRstBase* node : m_nodes)
         delete node;
 }
 

@@ -18,6 +18,20 @@ namespace ELEMENT {
 
 class CEleAndRstBase;
 
+// Nodes taken out of the registry whole, with the places they had there; owned (and deleted)
+// here until they go back.
+class LEDGERBOOK_EXPORT CHeldNodes {
+public:
+    CHeldNodes() = default;
+    CHeldNodes(CHeldNodes&& other) noexcept;
+    CHeldNodes& operator=(CHeldNodes&& other) noexcept;
+    ~CHeldNodes();
+
+private:
+    friend class CNodeIdRegistry;
+    std::vector<CEleAndRstBase*> m_nodes;
+};
+
 // Owns every node of the model, in the tree or not (undo commands keep nodes that left it).
 class LEDGERBOOK_EXPORT CNodeIdRegistry {
 public:
@@ -32,6 +46,10 @@ public:
     std::size_t Count() const { return m_nodes.size(); }
     // Deletes every node entered.
     void DeleteAll();
+    // Every node out at once, leaving the registry empty; PutBack needs it empty again. Take
+    // the nodes out of the tree first: the held ones are deleted without the index knowing.
+    CHeldNodes TakeAll();
+    void PutBack(CHeldNodes& held);
 
 private:
     CNodeIdRegistry() = default;
