@@ -1,6 +1,6 @@
 // The main window as an estimator works it: the tree's current node after a click on empty
-// space, the clipboard keys in the result grid, the pane split, the tab icons, Qt's dialogs in
-// the user's language.
+// space, the clipboard keys and the window's keys in the result grid, the pane split, the tab
+// icons, Qt's dialogs in the user's language.
 #include "MainProgramFixture.h"
 
 #include "corestone/UI/frame/TabWnd.h"
@@ -119,6 +119,18 @@ TEST_F(MainWindowUse, ClipboardKeysInTheFocusedResultGridMoveWholeItemsAndInAnEd
     QTest::keyClick(editor, Qt::Key_Escape);
     settle();
     EXPECT_EQ(modelGridTexts(), items);
+}
+
+TEST_F(MainWindowUse, F3ThenF2InTheFocusedResultGridMakeAComponentAndAFolderBesideIt)
+{
+    key(Qt::Key_F3);
+    ASSERT_NE(grid(), nullptr);
+    // The new component's grid took the focus, as when the user types into it next.
+    ASSERT_EQ(QApplication::focusWidget(), grid());
+    key(Qt::Key_F2);
+    const QStringList expected{u"工程目录"_s, u"  新构件*1"_s, u"  新构件夹*1"_s};
+    EXPECT_EQ(treeTexts(), expected);
+    EXPECT_EQ(modelTree(), expected);
 }
 
 TEST_F(MainWindowUse, TheTreeTakesTheGoldenShareOfTheClientHeightAtEverySizeTheWindowGets)

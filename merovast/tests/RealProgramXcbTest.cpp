@@ -79,6 +79,39 @@ protected:
         pause();
     }
 
+    // The program started on `arguments` under openbox, as a user who ran this version before
+    // and whose update check ran today (no questions at start); its window, titled `title`,
+    // once the window manager has maximised it; `client` its client area on the screen.
+    void StartProgram(const QStringList& arguments, const QString& title, QString& window, QRect& client)
+    {
+        const QString ini = singleton::CMerovastIni::Singleton().GetPath();
+        ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"ProdVersion"_s,
+                                                   QStringLiteral(MEROVAST_PROGRAM_VERSION)));
+        ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"RenewerRunTime"_s,
+                                                   QDate::currentDate().toString(u"yyMMdd"_s)));
+        m_windowManager.start(u"openbox"_s, {});
+        ASSERT_TRUE(m_windowManager.waitForStarted());
+        pause(1500);
+        m_program.start(QStringLiteral(MEROVAST_PROGRAM), arguments);
+        ASSERT_TRUE(m_program.waitForStarted());
+        window = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, 60000)
+                     .section(u'\n', 0, 0);
+        ASSERT_FALSE(window.isEmpty());
+        // Maximised by the window manager: the frame takes the screen's width.
+        for (int i = 0; i < 50 && client.width() < 1200; ++i, pause(200))
+            client = geometry(window);
+        ASSERT_GE(client.width(), 1200);
+        pause(1500);
+    }
+
+    void CloseProgram(const QString& window)
+    {
+        xdotool({u"windowactivate"_s, u"--sync"_s, window});
+        keys(u"alt+F4"_s);
+        if (!m_program.waitForFinished(30000))
+            ADD_FAILURE() << "the program did not close";
+    }
+
     QProcess m_windowManager;
     QProcess m_program;
 };
@@ -114,27 +147,9 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
         ASSERT_TRUE(dialogs.AllAnswered());
     }
     Stop();
-    // The program's own version ran before and today's update check has run: it starts
-    // without the upgrade notes' question and without the updater.
-    const QString ini = singleton::CMerovastIni::Singleton().GetPath();
-    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"ProdVersion"_s, QStringLiteral(MEROVAST_PROGRAM_VERSION)));
-    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"RenewerRunTime"_s,
-                                               QDate::currentDate().toString(u"yyMMdd"_s)));
-
-    m_windowManager.start(u"openbox"_s, {});
-    ASSERT_TRUE(m_windowManager.waitForStarted());
-    pause(1500);
-    m_program.start(QStringLiteral(MEROVAST_PROGRAM), {path});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"真机.kqd"_s}, 60000)
-                               .section(u'\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty());
-    // Maximised by the window manager: the frame takes the screen's width.
+    QString window;
     QRect client;
-    for (int i = 0; i < 50 && client.width() < 1200; ++i, pause(200))
-        client = geometry(window);
-    ASSERT_GE(client.width(), 1200);
-    pause(1500);
+    ASSERT_NO_FATAL_FAILURE(StartProgram({path}, u"真机.kqd"_s, window, client));
 
     // The tree fills the upper left of the client area; its few items sit at its top, so the
     // middle of its left half is empty space.
@@ -162,10 +177,7 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
     for (int i = 0; i < 50 && QFileInfo(path).lastModified() == saved; ++i)
         pause(200);
     EXPECT_NE(QFileInfo(path).lastModified(), saved) << "Ctrl+S saved nothing";
-    xdotool({u"windowactivate"_s, u"--sync"_s, window});
-    keys(u"alt+F4"_s);
-    if (!m_program.waitForFinished(30000))
-        ADD_FAILURE() << "the program did not close";
+    CloseProgram(window);
 
     ASSERT_NO_FATAL_FAILURE(Start({path}));
     const QStringList expected{u"工程目录"_s,          u"  新构件夹*1"_s,   u"    新构件*1"_s,
@@ -181,4 +193,29 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
     QStringList rows;
     doc().GetModel()->GetAllResult(rows);
     EXPECT_EQ(rows, componentRows);
+}
+
+TEST_F(RealProgramXcb, OnANewProjectF3ThenF2MakeAComponentAndAFolderUnderTheRoot)
+{
+    Stop();
+    const QString path = m_dir + u"/new.kqd"_s;
+    QString window;
+    QRect client;
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, u"工程量计算"_s, window, client));
+    // F3 leaves the focus in the new component's result grid; F2 is still the window's key.
+    keys(u"F3 F2"_s);
+    keys(u"ctrl+s"_s);
+    const QString saveAs = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"另存为"_s}, 30000)
+                               .section(u'\n', 0, 0);
+    ASSERT_FALSE(saveAs.isEmpty());
+    pause(1000);
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, path});
+    keys(u"Return"_s);
+    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
+        pause(200);
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    CloseProgram(window);
+
+    ASSERT_NO_FATAL_FAILURE(Start({path}));
+    EXPECT_EQ(modelTree(), (QStringList{u"工程目录"_s, u"  新构件*1"_s, u"  新构件夹*1"_s}));
 }
