@@ -133,19 +133,17 @@ TEST_F(MainWindowUse, F3ThenF2InTheFocusedResultGridMakeAComponentAndAFolderBesi
     EXPECT_EQ(modelTree(), expected);
 }
 
-TEST_F(MainWindowUse, TheTreeTakesTheGoldenShareOfTheClientHeightAtEverySizeTheWindowGets)
+TEST_F(MainWindowUse, TheTreeTakesTheGoldenShareOfTheFramesClientHeightAtEverySizeTheWindowGets)
 {
-    auto share = [this] {
-        return double(frame()->GetTreeView()->height()) / frame()->centralWidget()->height();
-    };
+    // The frame's client area holds the menu, the bars and the panes.
+    auto share = [this] { return double(frame()->GetTreeView()->height()) / frame()->height(); };
     ASSERT_TRUE(frame()->isMaximized());
-    EXPECT_NEAR(share(), 0.618, 0.02) << frame()->GetTreeView()->height() << " of "
-                                      << frame()->centralWidget()->height();
+    EXPECT_NEAR(share(), 0.618, 0.618 * 0.02) << frame()->GetTreeView()->height() << " of " << frame()->height();
     // A window system that gives the maximised window its size after showing it.
     frame()->resize(frame()->width() + 200, frame()->height() + 240);
     settle();
-    EXPECT_NEAR(share(), 0.618, 0.02);
-    EXPECT_NEAR(double(frame()->GetTreeView()->width()) / frame()->centralWidget()->width(), 1.0 / 3, 0.02);
+    EXPECT_NEAR(share(), 0.618, 0.618 * 0.02) << frame()->GetTreeView()->height() << " of " << frame()->height();
+    EXPECT_NEAR(double(frame()->GetTreeView()->width()) / frame()->width(), 1.0 / 3, 0.02);
 }
 
 TEST_F(MainWindowUse, TheSideTabsShowTheirIcons)
