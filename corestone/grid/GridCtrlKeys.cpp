@@ -238,21 +238,22 @@ bool isClipboardKey(const QKeyEvent* event)
     return mods == Qt::ShiftModifier && (vk == VK_INSERT || vk == VK_DELETE);
 }
 
-// In the window's active view the clipboard keys belong to the window's enabled cut, copy and
-// paste commands, as accelerators come before the focused control: the view then moves whole
-// items, as its tool-bar buttons do. Grids elsewhere (dialogs, side panes) keep them for cells.
+// A key that an enabled command of the grid's window holds is the window's, as accelerators
+// come before the focused control: in the main window F2 makes a folder whatever has the focus.
+// The clipboard commands act on the active view, whose grid then moves whole items as the
+// tool-bar buttons do; a grid outside it keeps those keys for its cells. Grids in windows whose
+// commands hold no such key (dialogs) keep every key of their own.
 bool windowCommandTakes(const QWidget* grid, const QKeyEvent* event)
 {
-    if (!isClipboardKey(event))
-        return false;
-    QWidget* frame = grid->window();
-    const QWidget* view = UI::GetActiveView(frame);
-    if (!view || !(view == grid || view->isAncestorOf(grid)))
-        return false;
+    QWidget* window = grid->window();
     const QKeySequence pressed(event->keyCombination());
-    const QList<QAction*> actions = frame->actions();
-    return std::any_of(actions.begin(), actions.end(),
+    const QList<QAction*> actions = window->actions();
+    const bool held = std::any_of(actions.begin(), actions.end(),
         [&](const QAction* action) { return action->isEnabled() && action->shortcuts().contains(pressed); });
+    if (!held || !isClipboardKey(event))
+        return held;
+    const QWidget* view = UI::GetActiveView(window);
+    return view && (view == grid || view->isAncestorOf(grid));
 }
 
 bool isGridShortcut(const QKeyEvent* event)
@@ -292,7 +293,7 @@ bool CGridCtrl::event(QEvent* event)
         // Another window takes the mouse: no selecting goes on behind it.
         OnCaptureChanged();
     } else if (event->type() == QEvent::ShortcutOverride) {
-        // The grid's own keys come before the window's menu shortcuts.
+        // The grid's own keys, unless an enabled command of the window holds them.
         auto* key = static_cast<QKeyEvent*>(event);
         if (isGridShortcut(key) && !windowCommandTakes(this, key)) {
             event->accept();

@@ -112,7 +112,7 @@ public:
     void EditProperty() override;
     IParamGridView* GetParamGrid() override;
 
-    // The left column takes a third of the client area's width, the tree 0.618 of its height.
+    // The left column takes a third of the frame's client width, the tree 0.618 of its height.
     // Applied again as the window resizes (a maximised start gets its real size only after it
     // is shown) until the user drags a splitter.
     void ResizePanes();

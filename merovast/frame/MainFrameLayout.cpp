@@ -96,8 +96,9 @@ void CMainFrame::ResizePanes()
     auto* inner = qobject_cast<UI::CSplitterWnd*>(m_framework->GetObject(kLeftSplitter));
     if (!outer || !inner)
         return;
-    // The client area: the window less its menu, tool bar and status bar.
-    const QSize client = centralWidget() ? centralWidget()->size() : size();
+    // Shares of the frame's whole client area, menu and bars included, not of the part below
+    // the bars that the splitters fill.
+    const QSize client = size();
     outer->SetColumnInfo(0, std::max(client.width() / 3, 10), 10);
     outer->RecalcLayout();
     inner->SetRowInfo(0, std::max(int(client.height() * 0.618), 100), 100);

@@ -1,6 +1,6 @@
 // The main window as an estimator works it: the tree's current node after a click on empty
-// space, the clipboard keys in the result grid, the pane split, the tab icons, Qt's dialogs in
-// the user's language.
+// space, the clipboard keys and the window's keys in the result grid, the pane split, the tab
+// icons, Qt's dialogs in the user's language.
 #include "MainProgramFixture.h"
 
 #include "corestone/UI/frame/TabWnd.h"
@@ -121,19 +121,29 @@ TEST_F(MainWindowUse, ClipboardKeysInTheFocusedResultGridMoveWholeItemsAndInAnEd
     EXPECT_EQ(modelGridTexts(), items);
 }
 
-TEST_F(MainWindowUse, TheTreeTakesTheGoldenShareOfTheClientHeightAtEverySizeTheWindowGets)
+TEST_F(MainWindowUse, F3ThenF2InTheFocusedResultGridMakeAComponentAndAFolderBesideIt)
 {
-    auto share = [this] {
-        return double(frame()->GetTreeView()->height()) / frame()->centralWidget()->height();
-    };
+    key(Qt::Key_F3);
+    ASSERT_NE(grid(), nullptr);
+    // The new component's grid took the focus, as when the user types into it next.
+    ASSERT_EQ(QApplication::focusWidget(), grid());
+    key(Qt::Key_F2);
+    const QStringList expected{u"工程目录"_s, u"  新构件*1"_s, u"  新构件夹*1"_s};
+    EXPECT_EQ(treeTexts(), expected);
+    EXPECT_EQ(modelTree(), expected);
+}
+
+TEST_F(MainWindowUse, TheTreeTakesTheGoldenShareOfTheFramesClientHeightAtEverySizeTheWindowGets)
+{
+    // The frame's client area holds the menu, the bars and the panes.
+    auto share = [this] { return double(frame()->GetTreeView()->height()) / frame()->height(); };
     ASSERT_TRUE(frame()->isMaximized());
-    EXPECT_NEAR(share(), 0.618, 0.02) << frame()->GetTreeView()->height() << " of "
-                                      << frame()->centralWidget()->height();
+    EXPECT_NEAR(share(), 0.618, 0.618 * 0.02) << frame()->GetTreeView()->height() << " of " << frame()->height();
     // A window system that gives the maximised window its size after showing it.
     frame()->resize(frame()->width() + 200, frame()->height() + 240);
     settle();
-    EXPECT_NEAR(share(), 0.618, 0.02);
-    EXPECT_NEAR(double(frame()->GetTreeView()->width()) / frame()->centralWidget()->width(), 1.0 / 3, 0.02);
+    EXPECT_NEAR(share(), 0.618, 0.618 * 0.02) << frame()->GetTreeView()->height() << " of " << frame()->height();
+    EXPECT_NEAR(double(frame()->GetTreeView()->width()) / frame()->width(), 1.0 / 3, 0.02);
 }
 
 TEST_F(MainWindowUse, TheSideTabsShowTheirIcons)

@@ -1,13 +1,45 @@
 // The program itself on an X server with a window manager, worked by real pointer and key input
 // (xdotool, through the server's XTEST); what it did is read back from the project file it
-// saved. Runs under the CTest entry "RealProgramXcb"; elsewhere it skips.
+// saved, what it shows from the screen. Runs under the CTest entry "RealProgramXcb"; elsewhere
+// it skips.
 #include "MainProgramFixture.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 
 namespace {
+
+// The marks a text leaves in an area of an image on the background `back`: the runs of inked
+// pixel columns (strokes) and the width from the first to the last. A column dark from top to
+// bottom is a cell's edge line, not ink.
+struct Ink {
+    int strokes = 0;
+    int width = 0;
+};
+
+Ink inkIn(const QImage& image, const QRect& area, QRgb back)
+{
+    Ink ink;
+    int first = -1;
+    bool previous = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            dark += qGray(image.pixel(x, y)) < qGray(back) - 96;
+        const bool inked = dark > 0 && dark < area.height();
+        if (inked && !previous)
+            ++ink.strokes;
+        if (inked) {
+            first = first < 0 ? x : first;
+            ink.width = x - first + 1;
+        }
+        previous = inked;
+    }
+    return ink;
+}
 
 class RealProgramXcb : public MainProgram {
 protected:
@@ -79,6 +111,51 @@ protected:
         pause();
     }
 
+    // The program started on `arguments` under openbox, as a user who ran this version before
+    // and whose update check ran today (no questions at start); its window, titled `title`,
+    // once the window manager has maximised it; `client` its client area on the screen.
+    void StartProgram(const QStringList& arguments, const QString& title, QString& window, QRect& client)
+    {
+        const QString ini = singleton::CMerovastIni::Singleton().GetPath();
+        ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"ProdVersion"_s,
+                                                   QStringLiteral(MEROVAST_PROGRAM_VERSION)));
+        ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"RenewerRunTime"_s,
+                                                   QDate::currentDate().toString(u"yyMMdd"_s)));
+        m_windowManager.start(u"openbox"_s, {});
+        ASSERT_TRUE(m_windowManager.waitForStarted());
+        pause(1500);
+        m_program.start(QStringLiteral(MEROVAST_PROGRAM), arguments);
+        ASSERT_TRUE(m_program.waitForStarted());
+        window = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, title}, 60000)
+                     .section(u'\n', 0, 0);
+        ASSERT_FALSE(window.isEmpty());
+        // Maximised by the window manager: the frame takes the screen's width.
+        for (int i = 0; i < 50 && client.width() < 1200; ++i, pause(200))
+            client = geometry(window);
+        ASSERT_GE(client.width(), 1200);
+        pause(1500);
+    }
+
+    // Closes the program's window; `discard` answers No to the question whether to save.
+    void CloseProgram(const QString& window, bool discard = false)
+    {
+        xdotool({u"windowactivate"_s, u"--sync"_s, window});
+        keys(u"alt+F4"_s);
+        if (discard && !m_program.waitForFinished(1500))
+            keys(u"n"_s);
+        if (!m_program.waitForFinished(30000))
+            ADD_FAILURE() << "the program did not close";
+    }
+
+    // What the screen shows in `area`.
+    static QImage screen(const QRect& area)
+    {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     QProcess m_windowManager;
     QProcess m_program;
 };
@@ -114,27 +191,9 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
         ASSERT_TRUE(dialogs.AllAnswered());
     }
     Stop();
-    // The program's own version ran before and today's update check has run: it starts
-    // without the upgrade notes' question and without the updater.
-    const QString ini = singleton::CMerovastIni::Singleton().GetPath();
-    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"ProdVersion"_s, QStringLiteral(MEROVAST_PROGRAM_VERSION)));
-    ASSERT_TRUE(platform::profile::writeString(ini, u"main"_s, u"RenewerRunTime"_s,
-                                               QDate::currentDate().toString(u"yyMMdd"_s)));
-
-    m_windowManager.start(u"openbox"_s, {});
-    ASSERT_TRUE(m_windowManager.waitForStarted());
-    pause(1500);
-    m_program.start(QStringLiteral(MEROVAST_PROGRAM), {path});
-    ASSERT_TRUE(m_program.waitForStarted());
-    const QString window = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"真机.kqd"_s}, 60000)
-                               .section(u'\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty());
-    // Maximised by the window manager: the frame takes the screen's width.
+    QString window;
     QRect client;
-    for (int i = 0; i < 50 && client.width() < 1200; ++i, pause(200))
-        client = geometry(window);
-    ASSERT_GE(client.width(), 1200);
-    pause(1500);
+    ASSERT_NO_FATAL_FAILURE(StartProgram({path}, u"真机.kqd"_s, window, client));
 
     // The tree fills the upper left of the client area; its few items sit at its top, so the
     // middle of its left half is empty space.
@@ -162,10 +221,7 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
     for (int i = 0; i < 50 && QFileInfo(path).lastModified() == saved; ++i)
         pause(200);
     EXPECT_NE(QFileInfo(path).lastModified(), saved) << "Ctrl+S saved nothing";
-    xdotool({u"windowactivate"_s, u"--sync"_s, window});
-    keys(u"alt+F4"_s);
-    if (!m_program.waitForFinished(30000))
-        ADD_FAILURE() << "the program did not close";
+    CloseProgram(window);
 
     ASSERT_NO_FATAL_FAILURE(Start({path}));
     const QStringList expected{u"工程目录"_s,          u"  新构件夹*1"_s,   u"    新构件*1"_s,
@@ -181,4 +237,114 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
     QStringList rows;
     doc().GetModel()->GetAllResult(rows);
     EXPECT_EQ(rows, componentRows);
+}
+
+TEST_F(RealProgramXcb, OnANewProjectF3ThenF2MakeAComponentAndAFolderUnderTheRoot)
+{
+    Stop();
+    const QString path = m_dir + u"/new.kqd"_s;
+    QString window;
+    QRect client;
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, u"工程量计算"_s, window, client));
+    // F3 leaves the focus in the new component's result grid; F2 is still the window's key.
+    keys(u"F3 F2"_s);
+    keys(u"ctrl+s"_s);
+    const QString saveAs = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"另存为"_s}, 30000)
+                               .section(u'\n', 0, 0);
+    ASSERT_FALSE(saveAs.isEmpty());
+    pause(1000);
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, path});
+    keys(u"Return"_s);
+    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
+        pause(200);
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    CloseProgram(window);
+
+    ASSERT_NO_FATAL_FAILURE(Start({path}));
+    EXPECT_EQ(modelTree(), (QStringList{u"工程目录"_s, u"  新构件*1"_s, u"  新构件夹*1"_s}));
+}
+
+TEST_F(RealProgramXcb, AtTheWindowManagersSizeTheTreeTakesTheGoldenShareAndItemNumbersShowWhole)
+{
+    const QFont gridFont = *frame()->GetResultView()->GetGrid()->GetGridFont();
+    const QPalette treeColours = frame()->GetTreeView()->palette();
+    Stop();
+    // A user who never changed the result grid's column widths.
+    ASSERT_TRUE(platform::profile::deleteSection(panes::SettingsFilePath(), u"CStlStructGridCtrl"_s));
+    QString window;
+    QRect client;
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, u"工程量计算"_s, window, client));
+    keys(u"F3"_s);
+    const int items = 12;
+    keys(QStringList(items, u"F5"_s).join(u' '));
+    const QImage shot = screen(client);
+    CloseProgram(window, true);
+
+    // The tree's blank rows (the selected one highlighted) between the lines of its frame, down
+    // the middle of the left column from a point below its few items.
+    const int treeX = client.width() / 6;
+    auto inTree = [&](int y) {
+        const QColor pixel = shot.pixelColor(treeX, y);
+        return pixel == treeColours.color(QPalette::Base) || pixel == treeColours.color(QPalette::Highlight);
+    };
+    const int inside = client.height() * 3 / 10;
+    ASSERT_TRUE(inTree(inside));
+    int treeTop = inside;
+    while (treeTop > 0 && inTree(treeTop - 1))
+        --treeTop;
+    int treeBottom = inside;
+    while (treeBottom + 1 < shot.height() && inTree(treeBottom + 1))
+        ++treeBottom;
+    const int tree = treeBottom - treeTop + 1;
+    EXPECT_NEAR(double(tree) / client.height(), 0.618, 0.618 * 0.02) << tree << " of " << client.height();
+
+    // The item rows: where the light green of the grid's read-only cells shows.
+    const QColor lightGreen(0xC0, 0xFF, 0xC0);
+    auto firstGreen = [&](int y) {
+        for (int x = client.width() / 3; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == lightGreen)
+                return x;
+        return -1;
+    };
+    std::vector<std::pair<int, int>> rows; // first and last line of each
+    for (int y = 0; y < shot.height(); ++y) {
+        if (firstGreen(y) < 0)
+            continue;
+        if (!rows.empty() && rows.back().second == y - 1)
+            rows.back().second = y;
+        else
+            rows.emplace_back(y, y);
+    }
+    ASSERT_EQ(int(rows.size()), items);
+    // The first item's index cell: left of the white name cell, back to the white line of its
+    // own left edge.
+    const int middle = (rows[0].first + rows[0].second) / 2;
+    int nameLeft = firstGreen(middle) - 1;
+    while (shot.pixelColor(nameLeft, middle) != Qt::white)
+        --nameLeft;
+    while (shot.pixelColor(nameLeft - 1, middle) == Qt::white)
+        --nameLeft;
+    int indexLeft = nameLeft - 1;
+    while (shot.pixelColor(indexLeft, middle) != Qt::white)
+        --indexLeft;
+    ASSERT_GT(nameLeft - indexLeft, 20);
+
+    // Each number as the grid's font draws it with room to spare, against the cell's.
+    const QRgb back = shot.pixel(indexLeft + 3, rows[0].first + 2);
+    for (int item = 1; item <= items; ++item) {
+        const auto [first, last] = rows[size_t(item - 1)];
+        QImage drawn(200, last - first + 1, QImage::Format_RGB32);
+        drawn.fill(back);
+        {
+            QPainter painter(&drawn);
+            painter.setFont(gridFont);
+            painter.setPen(Qt::black);
+            painter.drawText(drawn.rect().adjusted(0, 0, -20, 0), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(item));
+        }
+        const Ink whole = inkIn(drawn, drawn.rect(), back);
+        const Ink shown = inkIn(shot, QRect(QPoint(indexLeft + 1, first + 1), QPoint(nameLeft - 1, last - 1)), back);
+        EXPECT_EQ(shown.strokes, whole.strokes) << "item " << item;
+        EXPECT_NEAR(shown.width, whole.width, 1) << "item " << item;
+    }
 }

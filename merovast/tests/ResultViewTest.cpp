@@ -10,6 +10,7 @@
 #include "ledgerbook/model/rows/SSResult.h"
 #include "ledgerbook/model/tree/EaRCps.h"
 #include "merovast/panes/PaneSupport.h"
+#include "platform/profile/PrivateProfile.h"
 #include "tallysheet/tip/DlgShowTipImp.h"
 
 #include <QAction>
@@ -441,13 +442,71 @@ TEST_F(EmptyResultView, WithoutACurrentComponentTheViewIsGrey)
     EXPECT_TRUE(panes->grid()->isVisible());
     EXPECT_EQ(panes->grid()->geometry(), panes->view->rect());
 
-    // The headings, and the widths nobody has changed yet.
+    // The headings, and the widths nobody has changed yet (the index column's at least its
+    // 40 pixels, as wide as its numbers need: below).
     const QStringList heads = {u"序号"_s, u"名称/部位"_s, u"类型"_s, u"规格"_s, u"材质"_s, u"工程量计算公式"_s,
                                u"个数计算公式"_s, u"计算结果"_s, u"注释"_s};
     const int widths[] = {40, 80, 60, 80, 60, 135, 100, 150, 60};
     ASSERT_EQ(panes->grid()->GetColumnCount(), 9);
     for (int col = 0; col < 9; ++col) {
         EXPECT_EQ(panes->grid()->GetItemText(0, col), heads[col]);
-        EXPECT_EQ(panes->grid()->GetColumnWidth(col), widths[col]) << col;
+        if (col == 0)
+            EXPECT_GE(panes->grid()->GetColumnWidth(col), widths[col]);
+        else
+            EXPECT_EQ(panes->grid()->GetColumnWidth(col), widths[col]) << col;
     }
+}
+
+namespace {
+// The panes of a user who has never stored the result grid's column widths.
+class FirstResultView : public PaneFixture {
+protected:
+    void SetUp() override
+    {
+        platform::profile::deleteSection(panes::SettingsFilePath(), u"CStlStructGridCtrl"_s);
+        PaneFixture::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(FirstResultView, ItemNumbersUpTo9999ShowWholeAtTheDefaultWidthAndAStoredWidthStays)
+{
+    panes->addComponent();
+    ASSERT_NE(panes->grid(), nullptr);
+    CStlStructGridCtrl& grid = *panes->grid();
+    QStringList texts;
+    for (int item = 0; item < 9999; ++item) {
+        texts << u"0"_s;
+        for (int col = 1; col < CStlStructGridCtrl::columnCount; ++col)
+            texts << QString();
+    }
+    panes->view->FillText(texts);
+    const int row = grid.GetRowCount() - 1;
+    ASSERT_EQ(grid.GetItemText(row, Col::colIndex), u"9999"_s);
+    grid.EnsureVisible(row, Col::colIndex);
+    Panes::settle();
+    auto indexCell = [&] {
+        QRect cell;
+        EXPECT_TRUE(grid.GetCellRect(row, Col::colIndex, &cell));
+        return grid.viewport()->grab(cell).toImage();
+    };
+    const QImage atDefault = indexCell();
+    const int spare = 100;
+    grid.SetColumnWidth(Col::colIndex, grid.GetColumnWidth(Col::colIndex) + spare);
+    const QImage roomy = indexCell();
+    ASSERT_EQ(roomy.width(), atDefault.width() + spare);
+    // The number stands at the cell's right edge: cut short, it would differ from the one
+    // drawn with room to spare (the cell's left edge line aside).
+    const int compared = atDefault.width() - 1;
+    EXPECT_EQ(atDefault.copy(1, 0, compared, atDefault.height()),
+              roomy.copy(1 + spare, 0, compared, roomy.height()))
+        << "default width " << atDefault.width();
+
+    // The width the user left is stored with the others when the grid goes, and used again.
+    grid.SetColumnWidth(Col::colIndex, 33);
+    panes.reset();
+    panes = std::make_unique<Panes>();
+    panes->addComponent();
+    ASSERT_NE(panes->grid(), nullptr);
+    EXPECT_EQ(panes->grid()->GetColumnWidth(Col::colIndex), 33);
 }

@@ -76,6 +76,7 @@ CMerovastView::CMerovastView(QWidget* parent)
     m_grid->EnableTitleTips(true);
     m_grid->SetListMode(false);
     m_grid->SetImageList(&m_images);
+    m_grid->ApplyDefaultWidths();
     m_grid->InitMsgRecive(this);
     singleton::LogLine(QStringLiteral("CMerovastView::OnCreate初始化成功."));
 }

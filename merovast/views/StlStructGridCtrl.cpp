@@ -3,6 +3,7 @@
 #include "merovast/panes/PaneSupport.h"
 
 #include "corestone/UI/controls/MyCmdUI.h"
+#include "corestone/grid/GridCell.h"
 #include "formwell/model/vlSingleton.h"
 #include "include/IGridMsgRecive.h"
 #include "ledgerbook/model/CurCalcItem.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 using UI::RGB;
@@ -68,6 +71,23 @@ void CStlStructGridCtrl::GetHeadNames(QStringList& names) const
 }
 
 int CStlStructGridCtrl::GetHeadCount() const { return columnCount; }
+
+void CStlStructGridCtrl::ApplyDefaultWidths()
+{
+    // Measured as the grid measures a cell of the index column for its own sizing, so a
+    // component of thousands of items shows every number whole at the font really used.
+    CGridCell widest;
+    widest.SetGrid(this);
+    widest.SetState(GVIS_FIXED | GVIS_FIXEDCOL);
+    widest.SetFormat(IndexFormat);
+    widest.SetImage(1);
+    widest.SetText(QStringLiteral("9999"));
+    int widths[columnCount];
+    std::copy(std::begin(kDefaultWidths), std::end(kDefaultWidths), widths);
+    widths[colIndex] = std::max(widths[colIndex], widest.GetCellExtent(nullptr).width());
+    ColWidths().InitDef(widths, columnCount, ColWidths().GetIniPath(), ColWidths().GetSection());
+    ColWidths().SetColumnWidth(this);
+}
 
 CStlStructGridCtrl::DWORD CStlStructGridCtrl::GetColFormat(int) const { return kCellFormat; }
 

@@ -22,6 +22,11 @@ public:
     explicit CStlStructGridCtrl(QWidget* parent = nullptr);
     ~CStlStructGridCtrl() override;
 
+    // The default widths with the index column made wide enough for the lock image and the
+    // number of item 9999 at the grid's font, applied unless the user's widths are stored.
+    // Called once the grid has its image list.
+    void ApplyDefaultWidths();
+
     // The pop-up menu of the right button (not owned; its actions go to the main window).
     void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
     QMenu* GetContextMenu() const { return m_contextMenu; }
