@@ -24,7 +24,7 @@ void CGridCell::operator delete(void* cell, std::size_t size) noexcept
     if (size == sizeof(CGridCell))
         cellPool::release(cell);
     else
-        ::operator delete(cell, size);
+        ::operator delete(cell); // clang before 19 declares the sized form only with -fsized-deallocation
 }
 
 void CGridCell::SetFont(const UI::LOGFONTW* font)

@@ -4,10 +4,23 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 #include <thread>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MEROVAST_CELL_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEROVAST_CELL_POOL_ASAN 1
+#endif
+#endif
+#ifdef MEROVAST_CELL_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace UI::grid::cellPool {
 
@@ -19,9 +32,32 @@ namespace {
 constexpr std::size_t SlabBytes = std::size_t(1) << 21;
 constexpr std::size_t CellBytes = (sizeof(CGridCell) + alignof(CGridCell) - 1) / alignof(CGridCell) * alignof(CGridCell);
 
+// A freed cell's first word, where a live cell keeps its vtable pointer, holds an address no
+// process can have: a virtual call on a freed cell faults at once, and release() tells a freed
+// cell from a live one.
 struct FreeCell {
+    std::uintptr_t mark;
     FreeCell* next;
 };
+static_assert(sizeof(FreeCell) <= CellBytes);
+
+std::uintptr_t freedMark(const void* cell) { return reinterpret_cast<std::uintptr_t>(cell) ^ 0xDEAD'0000'0000'0000u; }
+
+// Under AddressSanitizer, cells not handed out are unaddressable, so touching a freed or never
+// used cell is reported as it would be for the heap.
+void hide(void* memory, std::size_t bytes)
+{
+#ifdef MEROVAST_CELL_POOL_ASAN
+    ASAN_POISON_MEMORY_REGION(memory, bytes);
+#endif
+}
+
+void expose(void* memory, std::size_t bytes)
+{
+#ifdef MEROVAST_CELL_POOL_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+#endif
+}
 
 struct Slab {
     Slab* prev = nullptr;
@@ -60,7 +96,15 @@ Slab* mapSlab()
 #ifdef MADV_HUGEPAGE
     madvise(reinterpret_cast<void*>(aligned), SlabBytes, MADV_HUGEPAGE);
 #endif
+    hide(reinterpret_cast<void*>(aligned + HeaderBytes), SlabBytes - HeaderBytes);
     return new (reinterpret_cast<void*>(aligned)) Slab;
+}
+
+void unmapSlab(Slab* slab)
+{
+    // The next mapping at these addresses must not inherit the cells' unaddressable state.
+    expose(slab, SlabBytes);
+    munmap(slab, SlabBytes);
 }
 
 class Pool {
@@ -77,9 +121,11 @@ public:
         void* cell;
         if (slab->freed) {
             cell = slab->freed;
+            expose(cell, CellBytes);
             slab->freed = slab->freed->next;
         } else {
             cell = cellAt(slab, slab->fresh++);
+            expose(cell, CellBytes);
         }
         if (++slab->used == CellsPerSlab)
             unlink(slab);
@@ -91,15 +137,23 @@ public:
         Lock lock(m_busy);
         Slab* slab = slabOf(cell);
         auto* freed = static_cast<FreeCell*>(cell);
+        // Under AddressSanitizer, this read of a freed cell is itself reported.
+        if (freed->mark == freedMark(cell)) {
+            // Going on would hand the cell to two owners and give its slab back while in use.
+            std::fprintf(stderr, "grid cell pool: cell %p released twice\n", cell);
+            std::abort();
+        }
+        freed->mark = freedMark(cell);
         freed->next = slab->freed;
         slab->freed = freed;
+        hide(cell, CellBytes);
         if (--slab->used == 0) {
             // The last cell gone: the slab goes back to the system, except one kept so a grid
             // that makes and frees a few cells does not map a slab each time.
             unlink(slab);
             --m_slabs;
             if (m_spare) {
-                munmap(slab, SlabBytes);
+                unmapSlab(slab);
             } else {
                 slab->~Slab();
                 m_spare = new (slab) Slab;

@@ -15,6 +15,7 @@ namespace cellPool {
 
 // Room for one CGridCell; throws std::bad_alloc when the system has none.
 void* allocate();
+// A cell released twice stops the program: its slab's count would be wrong from then on.
 void release(void* cell) noexcept;
 
 // Slabs the pool holds from the system, the spare one kept for reuse included (tests).

@@ -165,3 +165,17 @@ TEST(GridCell, PooledCellsKeepTheirContentsAndTheirSlabsGoBack)
     }
     EXPECT_LE(cellPool::slabCount(), std::max<std::size_t>(slabsBefore, 1));
 }
+
+// A cell given back twice would later be handed to two owners, and its slab returned to the
+// system while in use.
+TEST(GridCellDeathTest, ACellReleasedTwiceStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* cell = new CGridCell;
+            delete cell;
+            CGridCell::operator delete(cell, sizeof(CGridCell));
+        },
+        "released twice|use-after-poison");
+}
