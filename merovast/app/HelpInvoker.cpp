@@ -17,10 +17,7 @@ CHelpInvoker& CHelpInvoker::GetObj()
     return invoker;
 }
 
-CHelpInvoker::CHelpInvoker()
-{
-    vlSingleton::Singleton().Set(vlSingleton::TYPE_HELP, static_cast<IHelpInvoker*>(this));
-}
+CHelpInvoker::CHelpInvoker() = default;
 
 CHelpInvoker::~CHelpInvoker()
 {

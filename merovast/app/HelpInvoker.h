@@ -6,8 +6,8 @@
 
 namespace merovast {
 
-// Opens the program's help; made on first use, when it puts itself into registry slot 15,
-// where the start-up prompt finds it.
+// Opens the program's help. Start-up puts it into registry slot 15, where the start-up prompt
+// finds it; it empties the slot when it goes.
 class CHelpInvoker : public IHelpInvoker {
 public:
     static constexpr int kHelpContext = 0x20080;

@@ -117,7 +117,7 @@ bool CMerovastApp::InitInstance(const QStringList& arguments)
     singleton::GetWriteLog()->OutputFormatW(u"开始启动程序,版本：%s", version);
 
     InstallQtTranslation();
-    CHelpInvoker::GetObj();
+    registry.Set(vlSingleton::TYPE_HELP, static_cast<IHelpInvoker*>(&CHelpInvoker::GetObj()));
     // The favourites manager is made when first needed (its command, the tree's 添加到构件收藏夹):
     // a damaged user store is reported then, not at every start.
     Log(QStringLiteral("初始化Ole成功."));
