@@ -119,10 +119,9 @@ void CReportPreview::print()
         return;
     }
     // The user may choose another printer and try again without opening the preview anew.
-    const QString printer = m_printer.printerName() + m_printer.outputFileName();
     if (m_log)
-        m_log(QStringLiteral("打印失败: 打印机无法打开 ") + printer);
-    platform::messageBox(QStringLiteral("打印失败: 打印机无法打开。\n%1").arg(printer), windowTitle(),
+        m_log(FailedPrintLogLine(m_printer));
+    platform::messageBox(QStringLiteral("打印失败: 打印机无法打开。\n%1").arg(PrinterDescription(m_printer)), windowTitle(),
         platform::MB_OK | platform::MB_ICONERROR, this);
 }
 

@@ -62,6 +62,16 @@ int PrintReport(QPrinter& printer, IPrintTblContent* content, const QString& pro
     return printed;
 }
 
+QString PrinterDescription(const QPrinter& printer)
+{
+    return printer.printerName() + printer.outputFileName();
+}
+
+QString FailedPrintLogLine(const QPrinter& printer)
+{
+    return QStringLiteral("打印失败: 打印机无法打开 ") + PrinterDescription(printer);
+}
+
 int PreviewReport(IPrintTblContent* content, const QString& projectPath, QWidget* parent, QPrinter* printer,
     CReportPrint* engine, std::function<void(const QString&)> log)
 {

@@ -51,6 +51,10 @@ private:
 // cannot be opened.
 CORESTONE_EXPORT int PrintReport(QPrinter& printer, IPrintTblContent* content, const QString& projectPath,
     CReportPrint* engine = nullptr);
+// The printer a print went to, as messages name it: its name or the file it writes.
+CORESTONE_EXPORT QString PrinterDescription(const QPrinter& printer);
+// The log line of a print that printed nothing.
+CORESTONE_EXPORT QString FailedPrintLogLine(const QPrinter& printer);
 
 // The print preview of the content (CReportPreview), modal; printing from it runs the same
 // job. The printer, when given, keeps the chosen page and printer settings; `log`, when

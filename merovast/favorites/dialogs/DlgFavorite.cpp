@@ -22,6 +22,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+void refuseNesting(QWidget* parent)
+{
+    platform::messageBox(CEleFavStore::NestingRefusal(), QString(), platform::MB_OK | platform::MB_ICONWARNING, parent);
+}
+
 // The user tree: a dragged node moves into a folder, or before an item, in the store too.
 class CFavUserTree : public UI::CDragDropTreeCtrl {
 public:
@@ -45,8 +50,7 @@ private:
             return std::pair(parent ? parent->GetId() : 0u, index);
         };
         if (m_store.MoveNestsTooDeep(id, tree->GetItemData(target))) {
-            platform::messageBox(CEleFavStore::NestingRefusal(), QString(), platform::MB_OK | platform::MB_ICONWARNING,
-                                 this);
+            refuseNesting(this);
             return;
         }
         const auto before = placeOf();
@@ -180,8 +184,7 @@ void CDlgFavorite::OnNewFolder()
     const std::uint32_t id = store.NewFolder(selectedId, u"构件夹"_s);
     if (id == 0) {
         if (store.Tree().Find(selectedId))
-            platform::messageBox(CEleFavStore::NestingRefusal(), QString(), platform::MB_OK | platform::MB_ICONWARNING,
-                                 this);
+            refuseNesting(this);
         return;
     }
     UI::HTREEITEM parent = store.Tree().IsFolder(selectedId) ? selected : m_userTree->GetParentItem(selected);

@@ -68,7 +68,7 @@ bool CReportPrintJob::Print(bool askPrinter)
     if (content && (!askPrinter || AskPrinter(printer))) {
         m_pages = report::PrintReport(printer, content, m_projectPath);
         if (m_pages == 0)
-            singleton::LogLine(u"打印失败: 打印机无法打开 "_s + printer.printerName() + printer.outputFileName());
+            singleton::LogLine(report::FailedPrintLogLine(printer));
     }
     if (m_ended)
         m_ended();
