@@ -66,6 +66,8 @@ public:
     QString GetErrorMessage() const override;
 
     int m_cause;
+    // The system's error number behind the failure, 0 when not known.
+    long m_lOsError = 0;
     QString m_strFileName;
     QString m_detail;
 };

@@ -1,11 +1,11 @@
 #include "platform/archive/CFile.h"
 
 #include "platform/archive/CException.h"
+#include "platform/file/FileReplacer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace platform {
@@ -189,49 +189,92 @@ QByteArray CMemFile::GetData() const
 
 CAtomicFile::CAtomicFile() = default;
 
-// A QSaveFile must never be closed through QIODevice::close(); destroying it uncommitted
-// removes the temporary file and leaves the target untouched.
-CAtomicFile::~CAtomicFile()
-{
-    attachDevice(nullptr);
-}
+CAtomicFile::~CAtomicFile() = default;
 
-QSaveFile* CAtomicFile::saveFile() const
+CFileException CAtomicFile::exceptionFromReplacer() const
 {
-    return qobject_cast<QSaveFile*>(device());
+    const WriteError& failure = m_replacer->error();
+    CFileException error(failure.fileExceptionCause(), m_path, failure.reason());
+    error.m_lOsError = failure.code;
+    return error;
 }
 
 bool CAtomicFile::Open(const QString& fileName, unsigned, CFileException* error)
 {
     Close();
     m_path = fileName;
-    auto file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly)) {
+    m_replacer = std::make_unique<FileReplacer>(fileName);
+    if (!m_replacer->open()) {
         if (error)
-            *error = CFileException(causeOf(file->error(), fileName, true), fileName, file->errorString());
+            *error = exceptionFromReplacer();
+        m_replacer.reset();
         return false;
     }
-    attachDevice(std::move(file));
     return true;
 }
 
 void CAtomicFile::Close()
 {
-    attachDevice(nullptr);
+    m_replacer.reset();
+    m_written = 0;
+}
+
+bool CAtomicFile::IsOpen() const
+{
+    return m_replacer && m_replacer->isOpen();
+}
+
+void CAtomicFile::Write(const void* buffer, std::uint64_t count)
+{
+    if (!m_replacer)
+        throwError(CFileException::genericException);
+    if (count == 0)
+        return;
+    if (!m_replacer->write(static_cast<const char*>(buffer), static_cast<qint64>(count)))
+        throw exceptionFromReplacer();
+    m_written += count;
+}
+
+std::uint64_t CAtomicFile::Read(void*, std::uint64_t)
+{
+    throwError(CFileException::genericException);
+}
+
+std::uint64_t CAtomicFile::Seek(std::int64_t offset, SeekPosition from)
+{
+    const std::int64_t target = offset + (from == begin ? 0 : static_cast<std::int64_t>(m_written));
+    if (target != static_cast<std::int64_t>(m_written))
+        throwError(CFileException::badSeek);
+    return m_written;
+}
+
+std::uint64_t CAtomicFile::GetPosition() const
+{
+    return m_written;
+}
+
+std::uint64_t CAtomicFile::GetLength() const
+{
+    return m_written;
+}
+
+// Every write already reached the system; the sync belongs to Commit.
+void CAtomicFile::Flush()
+{
 }
 
 bool CAtomicFile::Commit(CFileException* error)
 {
-    QSaveFile* file = saveFile();
-    if (!file) {
+    if (!m_replacer) {
         if (error)
             *error = CFileException(CFileException::genericException, m_path);
         return false;
     }
-    const bool ok = file->commit();
+    const bool ok = m_replacer->commit();
     if (!ok && error)
-        *error = CFileException(causeOf(file->error(), m_path, true), m_path, file->errorString());
-    attachDevice(nullptr);
+        *error = exceptionFromReplacer();
+    m_replacer.reset();
+    m_written = 0;
     return ok;
 }
 

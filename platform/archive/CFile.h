@@ -8,11 +8,11 @@
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
 
 namespace platform {
 
 class CFileException;
+class FileReplacer;
 
 // A byte stream an archive works on: a plain file here; memory blocks, files written
 // through a temporary and streams of compound files in the derived classes.
@@ -73,7 +73,8 @@ public:
 };
 
 // A user file written to a temporary file in the same folder and renamed over the old
-// one by Commit; without a successful Commit the old file stays as it was.
+// one by Commit, through a FileReplacer; without a successful Commit the old file stays as
+// it was. A failed write throws a CFileException carrying the system's error number.
 class PLATFORM_EXPORT CAtomicFile : public CFile {
 public:
     CAtomicFile();
@@ -83,11 +84,23 @@ public:
     bool Open(const QString& fileName, unsigned openFlags = modeCreate | modeWrite, CFileException* error = nullptr) override;
     // Closing without Commit discards the new content.
     void Close() override;
-    // Renames the written file over the old one; false (and `error` filled) on failure.
+    bool IsOpen() const override;
+    void Write(const void* buffer, std::uint64_t count) override;
+    // The file is written front to back: it cannot be read, and seeking only finds the end.
+    std::uint64_t Read(void* buffer, std::uint64_t count) override;
+    std::uint64_t Seek(std::int64_t offset, SeekPosition from) override;
+    std::uint64_t GetPosition() const override;
+    std::uint64_t GetLength() const override;
+    void Flush() override;
+    // Syncs the written file and renames it over the old one; false (and `error` filled) on
+    // failure, the old file then untouched.
     bool Commit(CFileException* error = nullptr);
 
 private:
-    QSaveFile* saveFile() const;
+    CFileException exceptionFromReplacer() const;
+
+    std::unique_ptr<FileReplacer> m_replacer;
+    std::uint64_t m_written = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/testsupport/SmallDisk.h"
+
+#include "platform/file/FileReplacer.h"
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace testsupport {
+namespace {
+
+QString fillerPath(const QString& root)
+{
+    return root + QStringLiteral("/.filler");
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(int kibibytes)
+    : m_path(makeTempDir(QStringLiteral("small-disk")))
+{
+    const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k,mode=0777";
+    m_mounted = ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+}
+
+QString SmallDisk::how() const
+{
+    return m_mounted ? QStringLiteral("a tmpfs mounted by the test (root)")
+                     : QStringLiteral("the replacer's fault hook (mounting refused)");
+}
+
+bool SmallDisk::fill(qint64 leaveBytes)
+{
+    if (!m_mounted)
+        return false;
+    const int fd = ::open(QFile::encodeName(fillerPath(m_path)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    static const QByteArray block(4096, 'x');
+    qint64 written = 0;
+    while (::write(fd, block.constData(), block.size()) == block.size())
+        written += block.size();
+    const bool full = errno == ENOSPC;
+    const qint64 keep = std::max<qint64>(0, written - ((leaveBytes + 4095) / 4096) * 4096);
+    const bool ok = full && ::ftruncate(fd, keep) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SmallDisk::empty()
+{
+    QFile::remove(fillerPath(m_path));
+}
+
+bool SmallDisk::remountReadOnly()
+{
+    return m_mounted
+        && ::mount("tmpfs", QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+FailingWrites::FailingWrites(qint64 failAtByte, int code, const QString& pathPart)
+{
+    platform::FileReplacer::SetFaultHook(
+        [=](platform::FileReplacer::Step step, const QString& path, qint64 offset, qint64 size) {
+            const bool matches = pathPart.isEmpty() || path.contains(pathPart);
+            return step == platform::FileReplacer::Step::write && matches && offset + size > failAtByte ? code : 0;
+        });
+}
+
+FailingWrites::~FailingWrites()
+{
+    platform::FileReplacer::SetFaultHook({});
+}
+
+FailingRenames::FailingRenames(const QString& pathPart, int code)
+{
+    platform::FileReplacer::SetFaultHook([=](platform::FileReplacer::Step step, const QString& path, qint64, qint64) {
+        return step == platform::FileReplacer::Step::rename && path.contains(pathPart) ? code : 0;
+    });
+}
+
+FailingRenames::~FailingRenames()
+{
+    platform::FileReplacer::SetFaultHook({});
+}
+
+} // namespace testsupport

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace testsupport {
+
+// A small file system of its own for a test of what a full or read-only disk does: a tmpfs
+// mounted on a new folder, which needs the right to mount (root, as in CI's container). Where
+// mounting is refused, mounted() is false and the test goes through the writer's fault hook
+// instead (FailingWrites). how() says which one a test used.
+class SmallDisk {
+public:
+    explicit SmallDisk(int kibibytes = 256);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_path; }
+    // Takes all free room but about `leaveBytes` (rounded to the page size) with a filler file.
+    bool fill(qint64 leaveBytes = 0);
+    // Gives the filler's room back.
+    void empty();
+    bool remountReadOnly();
+    QString how() const;
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+// While alive, every write of the platform's file replacer past `failAtByte` bytes of one
+// file fails with `code` (no room by default), for files whose path contains `pathPart`.
+class FailingWrites {
+public:
+    explicit FailingWrites(qint64 failAtByte = 0, int code = 28 /* ENOSPC */, const QString& pathPart = QString());
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+};
+
+// While alive, the replacer's renames onto a path containing `pathPart` fail with `code`, as
+// a file another user owns in a shared folder, or an append-only file, refuses it.
+class FailingRenames {
+public:
+    explicit FailingRenames(const QString& pathPart, int code = 1 /* EPERM */);
+    ~FailingRenames();
+    FailingRenames(const FailingRenames&) = delete;
+    FailingRenames& operator=(const FailingRenames&) = delete;
+};
+
+} // namespace testsupport
