@@ -164,6 +164,15 @@ bool FileReplacer::open()
     return true;
 }
 
+bool FileReplacer::setPermissions(unsigned mode)
+{
+    if (m_fd < 0 || m_inPlace)
+        return false;
+    if (::fchmod(m_fd, mode & 07777) != 0)
+        return fail(errno);
+    return true;
+}
+
 bool FileReplacer::write(const char* data, qint64 size)
 {
     if (m_fd < 0 || m_finished) {

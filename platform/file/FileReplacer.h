@@ -28,6 +28,8 @@ public:
     FileReplacer& operator=(const FileReplacer&) = delete;
 
     bool open();
+    // Sets the new file's mode bits (e.g. 0600 for a secret), before anything is written.
+    bool setPermissions(unsigned mode);
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // A write-only device over write(), for writers that stream into a QIODevice; valid from

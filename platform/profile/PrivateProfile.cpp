@@ -1,10 +1,12 @@
 #include "platform/profile/PrivateProfile.h"
 
+#include "platform/file/FileReplacer.h"
+#include "platform/file/WriteFailureNotice.h"
+
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdint>
@@ -309,17 +311,16 @@ bool modify(const QString& file, const std::function<bool(Document&)>& change)
             QFile::remove(path);
         return true;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (lock.createdEmpty())
-            QFile::remove(path);
-        return false;
-    }
-    out.write(serialize(*doc));
-    const bool committed = out.commit();
-    if (!committed && lock.createdEmpty())
+    platform::FileReplacer out(path);
+    const bool written = out.open() && out.write(serialize(*doc)) && out.commit();
+    if (!written && lock.createdEmpty())
         QFile::remove(path);
-    return committed;
+    lock.release();
+    if (written)
+        platform::noteWriteSuccess(path);
+    else
+        platform::tellWriteFailure(QStringLiteral("无法保存设置文件"), out.error());
+    return written;
 }
 
 QString stripQuotes(const QString& value)

@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryKey.h"
 
+#include "platform/file/FileReplacer.h"
+#include "platform/file/WriteFailureNotice.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QDateTime>
@@ -8,8 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
@@ -18,7 +18,12 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace platform {
 namespace registry_detail {
@@ -250,6 +255,40 @@ void merge(Node& live, Node& disk)
 
 // ---- the store --------------------------------------------------------------------------
 
+// The store's lock between processes: an flock on a file beside it, which needs no room on
+// the disk (a full disk must still let a change be tried and its failure told) and goes with
+// the process that held it. Waits up to ten seconds for another process.
+class StoreLock {
+public:
+    explicit StoreLock(const QString& path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0)
+            return;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 class Store {
 public:
     static Store& instance()
@@ -287,13 +326,21 @@ public:
     // persistent key. A write that fails puts memory back to the file.
     long change(const std::function<long(bool& persistentChanged)>& operation)
     {
+        WriteError failure;
+        const long result = changeUnderLock(operation, failure);
+        if (failure.isSet())
+            tellWriteFailure(QStringLiteral("无法保存设置文件"), failure);
+        return result;
+    }
+
+    long changeUnderLock(const std::function<long(bool& persistentChanged)>& operation, WriteError& failure)
+    {
         std::lock_guard guard(mutex);
         const QString path = registryStorePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QLockFile lock(path + QStringLiteral(".lock"));
-        lock.setStaleLockTime(30000);
-        if (!lock.tryLock(10000)) {
-            m_problem = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(lock.fileName()));
+        const StoreLock lock(path + QStringLiteral(".lock"));
+        if (!lock.held()) {
+            m_problem = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(path + QStringLiteral(".lock")));
             return ERROR_CANTWRITE;
         }
         refresh();
@@ -302,10 +349,12 @@ public:
         if (result != ERROR_SUCCESS || !persistentChanged)
             return result;
         if (!save()) {
+            failure = m_writeError;
             m_loaded = false;
             refresh();
             return ERROR_CANTWRITE;
         }
+        noteWriteSuccess(m_path);
         return ERROR_SUCCESS;
     }
 
@@ -390,6 +439,7 @@ private:
 
     bool save()
     {
+        m_writeError = {};
         if (m_damaged && QFile::exists(m_path)) {
             const QString kept = m_path + QStringLiteral(".damaged-")
                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -406,14 +456,10 @@ private:
         const QJsonObject top{{QStringLiteral("format"), formatName},
                               {QStringLiteral("version"), formatVersion},
                               {QStringLiteral("keys"), keys}};
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            m_problem = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
-            return false;
-        }
-        file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-        if (file.error() != QFileDevice::NoError || !file.commit()) {
-            m_problem = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+        FileReplacer file(m_path);
+        if (!file.open() || !file.write(QJsonDocument(top).toJson(QJsonDocument::Indented)) || !file.commit()) {
+            m_writeError = file.error();
+            m_problem = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), m_writeError.reason());
             return false;
         }
         m_damaged = false;
@@ -427,6 +473,7 @@ private:
     bool m_loaded = false;
     bool m_damaged = false;
     QString m_problem;
+    WriteError m_writeError;
 };
 
 // Splits a key path at '\'; empty names (doubled or outer separators) are skipped.

@@ -1,11 +1,14 @@
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace profile = platform::profile;
 
@@ -239,4 +242,38 @@ TEST(Profile, ConcurrentWritersLoseNothing)
             EXPECT_EQ(profile::getString(file, u"共享"_qs, prefix + QString::number(i)), u"值%1"_qs.arg(i))
                 << (prefix + QString::number(i)).toStdString();
     }
+}
+
+// merovast.ini on a full disk: each refused change leaves the file with every key it had
+// (it never shrinks to the keys written after), and the user hears of it once until a
+// change gets through again.
+TEST(Profile, AFullDiskKeepsEveryKeyAndIsToldOnce)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString file = disk.path() + u"/merovast.ini"_qs;
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(profile::writeString(file, u"设置"_qs, u"键%1"_qs.arg(i), u"值%1"_qs.arg(i)));
+    const QByteArray before = testsupport::readFile(file);
+
+    std::optional<testsupport::FailingWrites> noRoom;
+    if (!disk.fill())
+        noRoom.emplace();
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(profile::writeString(file, u"设置"_qs, u"新"_qs, QString(6000, u'x')));
+    EXPECT_FALSE(profile::deleteKey(file, u"设置"_qs, u"键1"_qs));
+    EXPECT_EQ(testsupport::readFile(file), before);
+    EXPECT_EQ(boxes.texts(), QStringList{u"无法保存设置文件“"_qs + file + u"”：磁盘空间不足。"_qs});
+    QStringList files = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(u".filler"_qs);
+    EXPECT_EQ(files, QStringList{u"merovast.ini"_qs});
+
+    disk.empty();
+    noRoom.reset();
+    EXPECT_TRUE(profile::writeString(file, u"设置"_qs, u"新"_qs, u"1"_qs));
+    EXPECT_EQ(profile::keyNames(file, u"设置"_qs).size(), 21);
+    if (!disk.fill())
+        noRoom.emplace();
+    EXPECT_FALSE(profile::writeString(file, u"设置"_qs, u"新"_qs, QString(6000, u'y')));
+    EXPECT_EQ(boxes.texts().size(), 2);
 }

@@ -1,9 +1,10 @@
+#include "platform/file/FileReplacer.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -13,10 +14,7 @@ namespace {
 // Replaces the store file the way another process does: a new file renamed over the old one.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    ASSERT_TRUE(file.commit());
+    ASSERT_TRUE(platform::replaceFileContents(path, bytes));
 }
 
 // Each test gets its own configuration folder and starts with nothing in memory.
@@ -285,4 +283,41 @@ TEST_F(RegistryStore, UnwritableStoreChangesNothing)
     RegistryKey opened;
     EXPECT_EQ(RegistryKey(HKEY_CURRENT_USER).openKey(QStringLiteral("Software"), opened), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(registryStoreProblem().isEmpty());
+}
+
+// The recent-file list and the window placement live in the store: with the disk full, a
+// change is refused and told once, and the file keeps every key it had.
+TEST_F(RegistryStore, AFullDiskKeepsTheStoreAndIsToldOnce)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+    resetRegistryForTesting();
+    RegistryKey recent = createKey(QStringLiteral("Software\\Vorlin Studio\\Merovast\\Recent File List"));
+    ASSERT_EQ(recent.setString(QStringLiteral("File1"), QStringLiteral("/p/a.kqd")), ERROR_SUCCESS);
+    const QByteArray before = testsupport::readFile(registryStorePath());
+    ASSERT_FALSE(before.isEmpty());
+
+    std::optional<testsupport::FailingWrites> noRoom;
+    if (!disk.fill())
+        noRoom.emplace();
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(recent.setString(QStringLiteral("File2"), QString(4000, u'x')), ERROR_CANTWRITE);
+    EXPECT_EQ(recent.setString(QStringLiteral("File3"), QString(4000, u'y')), ERROR_CANTWRITE);
+    EXPECT_EQ(testsupport::readFile(registryStorePath()), before);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无法保存设置文件“") + registryStorePath() + QStringLiteral("”：磁盘空间不足。")});
+    EXPECT_EQ(QDir(QFileInfo(registryStorePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("registry.json"), QStringLiteral("registry.json.lock")}));
+
+    // Room again: the next change is written whole, and a later failure is told again.
+    disk.empty();
+    noRoom.reset();
+    EXPECT_EQ(recent.setString(QStringLiteral("File2"), QStringLiteral("/p/b.kqd")), ERROR_SUCCESS);
+    QString value;
+    EXPECT_EQ(recent.string(QStringLiteral("File1"), value), ERROR_SUCCESS);
+    EXPECT_EQ(value, QStringLiteral("/p/a.kqd"));
+    if (!disk.fill())
+        noRoom.emplace();
+    EXPECT_EQ(recent.setString(QStringLiteral("File3"), QString(4000, u'z')), ERROR_CANTWRITE);
+    EXPECT_EQ(boxes.texts().size(), 2);
 }

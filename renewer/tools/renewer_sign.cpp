@@ -2,13 +2,14 @@
 //   renewer-sign keygen SECRET_KEY_FILE      writes a new secret key (mode 0600) and prints the
 //                                            public key for [setting] publickey of Renewer.ini
 //   renewer-sign sign SECRET_KEY_FILE PACKAGE writes PACKAGE.sig, to publish beside the package
+#include "platform/file/FileReplacer.h"
 #include "renewer/model/PackageSignature.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,12 +19,14 @@ int usage()
     return 2;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
+bool writeFile(const QString& path, const QByteArray& bytes, unsigned mode)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(permissions) || file.write(bytes) != bytes.size())
+    platform::FileReplacer file(path);
+    if (!file.open() || !file.setPermissions(mode) || !file.write(bytes) || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), std::strerror(file.error().code));
         return false;
-    return file.commit();
+    }
+    return true;
 }
 
 } // namespace
@@ -35,7 +38,7 @@ int main(int argc, char** argv)
     if (args.size() == 2 && args[0] == u"keygen") {
         const auto pair = package_signature::MakeKeyPair();
         if (pair.secretKey.isEmpty() || QFile::exists(args[1])
-            || !writeFile(args[1], pair.secretKey + '\n', QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            || !writeFile(args[1], pair.secretKey + '\n', 0600)) {
             std::fprintf(stderr, "cannot write a new secret key to %s (it must not exist yet)\n", qPrintable(args[1]));
             return 1;
         }
@@ -47,8 +50,7 @@ int main(int argc, char** argv)
         const QByteArray secret = key.open(QIODevice::ReadOnly) ? key.readAll() : QByteArray();
         const QByteArray signature = package_signature::SignFile(args[2], secret);
         if (signature.isEmpty()
-            || !writeFile(args[2] + QStringLiteral(".sig"), signature + '\n',
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+            || !writeFile(args[2] + QStringLiteral(".sig"), signature + '\n', 0644)) {
             std::fprintf(stderr, "cannot sign %s with the key in %s\n", qPrintable(args[2]), qPrintable(args[1]));
             return 1;
         }
