@@ -160,7 +160,8 @@ bool FileReplacer::open()
             }
         }
     }
-    m_device = std::make_unique<Device>(*this);
+    if (!m_device)
+        m_device = std::make_unique<Device>(*this);
     return true;
 }
 
@@ -222,7 +223,6 @@ bool FileReplacer::finish()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         return fail(errno);
-    m_device.reset();
     m_finished = true;
     return true;
 }
@@ -241,9 +241,9 @@ bool FileReplacer::commit()
     return true;
 }
 
+// The device stays: a failed write discards from inside the device's own writeData.
 void FileReplacer::discard()
 {
-    m_device.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

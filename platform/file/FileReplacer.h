@@ -32,8 +32,8 @@ public:
     bool setPermissions(unsigned mode);
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // A write-only device over write(), for writers that stream into a QIODevice; valid from
-    // open() until the replacer is finished or discarded.
+    // A write-only device over write(), for writers that stream into a QIODevice; made by
+    // open() and kept while the replacer lives (writes fail once it is finished or discarded).
     QIODevice* device();
     // Syncs and closes the temporary file: after it, only the rename is left.
     bool finish();

@@ -101,6 +101,22 @@ TEST(FileReplacer, UncommittedOrFailedContentNeverReachesTheTarget)
 
 // A write smaller than Qt's buffer over an earlier file on a disk with no room: the case in
 // which QSaveFile reports success and leaves an empty file.
+// A streaming writer goes on writing into the device after a failure it does not check.
+TEST(FileReplacer, TheDeviceOutlivesAFailedWrite)
+{
+    const QString path = testsupport::makeTempDir(QStringLiteral("device")) + QStringLiteral("/out.pdf");
+    testsupport::FailingWrites noRoom(4);
+    FileReplacer file(path);
+    ASSERT_TRUE(file.open());
+    QIODevice* device = file.device();
+    EXPECT_EQ(device->write("abc"), 3);
+    EXPECT_EQ(device->write("defg"), -1);
+    EXPECT_EQ(device->write("h"), -1);
+    EXPECT_EQ(file.error().code, ENOSPC);
+    EXPECT_FALSE(file.commit());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST(FileReplacer, AFullDiskLeavesTheEarlierFileAsItWas)
 {
     testsupport::SmallDisk disk;
