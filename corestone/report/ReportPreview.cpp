@@ -2,7 +2,6 @@
 
 #include "corestone/report/PreviewPageView.h"
 #include "corestone/report/ReportPrintJob.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -114,15 +113,13 @@ void CReportPreview::print()
 {
     if (!m_askPrinter(m_printer))
         return;
-    if (PrintReport(m_printer, m_content, m_projectPath, m_engine) > 0) {
+    platform::WriteError fileError;
+    if (PrintReport(m_printer, m_content, m_projectPath, m_engine, &fileError) > 0) {
         accept();
         return;
     }
-    // The user may choose another printer and try again without opening the preview anew.
-    if (m_log)
-        m_log(FailedPrintLogLine(m_printer));
-    platform::messageBox(QStringLiteral("打印失败: 打印机无法打开。\n%1").arg(PrinterDescription(m_printer)), windowTitle(),
-        platform::MB_OK | platform::MB_ICONERROR, this);
+    // The user may choose another printer or file and try again without opening the preview anew.
+    TellFailedPrint(m_printer, fileError, windowTitle(), this, m_log);
 }
 
 void CReportPreview::toggleTwoPages()

@@ -23,7 +23,8 @@ class IPrintTblContent;
 // page is painted when it comes into view, exactly as the printer will paint it. Its bar
 // holds print, next and previous page, one or two pages, zoom in and out, and close; the
 // print button asks for the printer and prints the whole job on it, and stays open, telling
-// the user, when that printer cannot be opened.
+// the user, when that printer cannot be opened or its file cannot be written. The pages keep
+// the layout they opened with whatever paper the print chose.
 class CORESTONE_EXPORT CReportPreview : public QDialog {
     Q_OBJECT
 public:

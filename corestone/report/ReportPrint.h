@@ -56,6 +56,9 @@ public:
     CPageHead& PageHead() { return m_head; }
     CPageFoot& PageFoot() { return m_foot; }
     int RowsPerPage() const { return m_rowsPerPage; }
+    // Gives a job laid out before its rows per page back, as another job laid out since
+    // (the printer is shared) has left its own.
+    void SetRowsPerPage(int rows) { m_rowsPerPage = rows; }
 
     static constexpr int GetRowHeight() { return 800; }
 

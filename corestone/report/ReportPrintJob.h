@@ -2,6 +2,7 @@
 
 #include "corestone/CorestoneExport.h"
 #include "corestone/grid/GridCtrl.h"
+#include "platform/file/WriteError.h"
 
 #include <QRect>
 #include <QString>
@@ -21,7 +22,8 @@ class IPrintTblContent;
 // page count once, then any page is painted on demand, on the printer itself or, for the
 // preview, on another device standing for the printable area. Texts are measured on the
 // printer either way, so a page is the same on screen and on paper. The engine is shared
-// by the process; one job runs at a time.
+// by the process: another job (a print from the preview) may lay out its own pages while
+// this one lives, so the job keeps its page height and rows per page and paints with them.
 class CORESTONE_EXPORT CReportPageJob {
 public:
     // None of the arguments is owned; all must outlive the job. The layout pass runs here.
@@ -44,17 +46,28 @@ private:
     const QPaintDevice& m_printer;
     CReportPrint* m_engine;
     UI::grid::CPrintInfo m_info;
+    int m_pageHeightMm = 0;
+    int m_rowsPerPage = 0;
 };
 
 // Runs one job of the report printer on a printer: the pages of the printer's page range
-// (all pages when none is chosen). Returns the number of pages printed; 0 when the printer
-// cannot be opened.
+// (all pages when none is chosen). A printer with an output file gets a PDF that replaces
+// an earlier file only once it is whole. Returns the number of pages printed; 0 when the
+// printer cannot be opened or the file cannot be written, which `fileError` then tells (the
+// earlier file is left as it was).
 CORESTONE_EXPORT int PrintReport(QPrinter& printer, IPrintTblContent* content, const QString& projectPath,
-    CReportPrint* engine = nullptr);
+    CReportPrint* engine = nullptr, platform::WriteError* fileError = nullptr);
 // The printer a print went to, as messages name it: its name or the file it writes.
 CORESTONE_EXPORT QString PrinterDescription(const QPrinter& printer);
+// What the user is told of a print that printed nothing: the file that could not be written
+// and why, or else the printer that could not be opened.
+CORESTONE_EXPORT QString FailedPrintMessage(const QPrinter& printer, const platform::WriteError& fileError = {});
 // The log line of a print that printed nothing.
-CORESTONE_EXPORT QString FailedPrintLogLine(const QPrinter& printer);
+CORESTONE_EXPORT QString FailedPrintLogLine(const QPrinter& printer, const platform::WriteError& fileError = {});
+// Logs (when `log` is given) and tells the user, in a message box over `parent`, a print
+// that printed nothing.
+CORESTONE_EXPORT void TellFailedPrint(const QPrinter& printer, const platform::WriteError& fileError,
+    const QString& title, QWidget* parent, const std::function<void(const QString&)>& log);
 
 // The print preview of the content (CReportPreview), modal; printing from it runs the same
 // job. The printer, when given, keeps the chosen page and printer settings; `log`, when

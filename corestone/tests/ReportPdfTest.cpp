@@ -8,6 +8,9 @@
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -15,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace reporttest;
 namespace {
@@ -110,6 +114,78 @@ TEST(ReportPdf, FiftySevenRowsPrintOnThreePages)
             titleInk += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     }
     EXPECT_GT(titleInk, 50);
+}
+
+TEST(ReportPdf, APrintToFileReplacesTheFileWithAWholePdfOnThePrintersPaper)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString dir = testsupport::makeTempDir(QStringLiteral("reportpaper"));
+    // What pdfinfo says of a file, by key.
+    const auto info = [](const QString& file) {
+        std::map<QString, QString> values;
+        for (const QString& line : run(QStringLiteral("pdfinfo"), {file}).split(u'\n')) {
+            const qsizetype colon = line.indexOf(u':');
+            if (colon > 0)
+                values[line.left(colon)] = line.mid(colon + 1).trimmed();
+        }
+        return values;
+    };
+    const auto setUp = [](QPrinter& printer, const QString& file, QPageSize::PageSizeId size,
+                           QPageLayout::Orientation orientation) {
+        setUpA4(printer, file);
+        printer.setPageLayout(QPageLayout(QPageSize(size), orientation, QMarginsF(10, 5, 10, 5), QPageLayout::Millimeter));
+        printer.setDocName(QStringLiteral("钢材汇总表"));
+        printer.setCreator(QStringLiteral("Merovast"));
+    };
+    const struct {
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+        int pages;
+    } cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 3},
+        {QPageSize::A4, QPageLayout::Landscape, 4}, // 17 rows a page
+        {QPageSize::A3, QPageLayout::Landscape, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QPageSize::name(c.size).toStdString() + (c.orientation == QPageLayout::Landscape ? " landscape" : ""));
+        // The paper as Qt's own PDF output of the printer gives it.
+        const QString reference = dir + QStringLiteral("/reference.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            setUp(printer, reference, c.size, c.orientation);
+            QPainter painter(&printer);
+            painter.drawLine(0, 0, 100, 100);
+        }
+        const auto expected = info(reference);
+        ASSERT_FALSE(expected.empty());
+        QFile::remove(reference);
+
+        const QString file = dir + QStringLiteral("/报表.pdf");
+        ASSERT_TRUE(testsupport::writeFile(file, QByteArray(300000, 'x')));
+        FakeTable table = steelTable();
+        report::CReportPrint engine;
+        QPrinter printer(QPrinter::HighResolution);
+        setUp(printer, file, c.size, c.orientation);
+        ASSERT_EQ(report::PrintReport(printer, &table, QString(), &engine), c.pages);
+
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {QFileInfo(file).fileName()});
+        const QByteArray bytes = testsupport::readFile(file);
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+        const auto written = info(file);
+        EXPECT_EQ(written.count(QStringLiteral("Pages")) ? written.at(QStringLiteral("Pages")).toInt() : 0, c.pages);
+        for (const char* key : {"Page size", "Page rot", "Title", "Creator", "PDF version"}) {
+            const QString k = QString::fromLatin1(key);
+            ASSERT_EQ(expected.count(k), 1u) << key;
+            EXPECT_EQ((written.count(k) ? written.at(k) : QString()).toStdString(), expected.at(k).toStdString()) << key;
+        }
+        const QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+                                      .split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), c.pages);
+        EXPECT_TRUE(pages.back().contains(QStringLiteral("合计")));
+        EXPECT_TRUE(pages.back().contains(QStringLiteral("构件57")));
+    }
 }
 
 TEST(ReportPdf, PageRangeOfThePrinterIsHonoured)

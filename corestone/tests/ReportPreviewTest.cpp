@@ -4,12 +4,15 @@
 #include "corestone/report/ReportPreview.h"
 #include "corestone/report/ReportPrint.h"
 #include "corestone/report/ReportPrintJob.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -17,8 +20,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -117,6 +122,32 @@ double ruledLineSpacing(const QImage& screen, int minRun)
     return gaps[gaps.size() / 2];
 }
 
+// Rows of the image that are dark over most of the table's width (20 mm to 190 mm from the
+// edge of the paper), counted once per run of neighbouring rows.
+int tableLines(const QImage& printable)
+{
+    const int x0 = 15 * Dpi * 10 / 254, x1 = 175 * Dpi * 10 / 254;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < printable.height(); ++y) {
+        int dark = 0;
+        for (int x = x0; x < x1; ++x)
+            dark += inkAt(printable, x, y) ? 1 : 0;
+        const bool line = dark >= 0.95 * (x1 - x0);
+        lines += line && !inLine ? 1 : 0;
+        inLine = line;
+    }
+    return lines;
+}
+
+// The files of a folder a user sees, hidden ones included, without a small disk's filler.
+QStringList userFiles(const QString& dir)
+{
+    QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    files.removeAll(QStringLiteral(".filler"));
+    return files;
+}
+
 FakeTable pagesOfSteel(int pages)
 {
     FakeTable table = steelTable();
@@ -138,10 +169,30 @@ protected:
         return *preview;
     }
 
+    // Shows the preview and prints from it to `target`, which fails: the preview must stay
+    // open, tell the failure once and log it once.
+    void printFailing(const QString& target)
+    {
+        CReportPreview& shown = preview ? *preview : open();
+        ASSERT_TRUE(showUntilPainted(shown, 1));
+        shown.SetAskPrinter([&](QPrinter& chosen) {
+            chosen.setOutputFileName(target);
+            return true;
+        });
+        shown.SetLog([this](const QString& line) { logged << line; });
+        testsupport::MessageBoxRecorder boxes;
+        button(shown, "print")->click();
+        told = boxes.texts();
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_NE(shown.result(), QDialog::Accepted);
+    }
+
     FakeTable table = steelTable();
     report::CReportPrint engine;
     QPrinter printer {QPrinter::HighResolution};
     std::unique_ptr<CReportPreview> preview;
+    QStringList told;
+    QStringList logged;
 };
 
 } // namespace
@@ -395,4 +446,74 @@ TEST_F(ReportPreview, EveryBarButtonHasAnAccessKeyOfItsOwn)
     EXPECT_EQ(view.PagesAcross(), 2);
     QTest::keyClick(preview.windowHandle(), Qt::Key_T, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.PagesAcross() == 1; }, 2000));
+}
+
+TEST_F(ReportPreview, APdfToADeviceThatRefusesEveryWriteIsAFailedPrint)
+{
+    printFailing(QStringLiteral("/dev/full"));
+    const QString expected = QStringLiteral("打印失败：无法写入文件“/dev/full”：磁盘空间不足。");
+    EXPECT_EQ(told, QStringList {expected}) << told.join(u'\n').toStdString();
+    EXPECT_EQ(logged, QStringList {expected}) << logged.join(u'\n').toStdString();
+}
+
+TEST_F(ReportPreview, APdfThatDoesNotFitOnTheDiskLeavesTheEarlierOneAsItWas)
+{
+    testsupport::SmallDisk disk(512);
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString dir = disk.mounted() ? disk.path() : testsupport::makeTempDir(QStringLiteral("previewfull"));
+    const QString pdf = dir + QStringLiteral("/报表.pdf");
+    // An earlier PDF smaller than the report's: written over in place, the new file would
+    // find the earlier one's room and more, and still not fit.
+    {
+        QPrinter earlier(QPrinter::HighResolution);
+        setUpA4(earlier, pdf);
+        QPainter painter(&earlier);
+        painter.drawLine(0, 0, 1000, 1000);
+    }
+    const QByteArray before = testsupport::readFile(pdf);
+    ASSERT_TRUE(before.startsWith("%PDF"));
+    std::optional<testsupport::FailingWrites> failing;
+    if (disk.mounted())
+        ASSERT_TRUE(disk.fill(4096));
+    else
+        failing.emplace(4096, ENOSPC, pdf);
+
+    printFailing(pdf);
+    const QString expected = QStringLiteral("打印失败：无法写入文件“%1”：磁盘空间不足。").arg(pdf);
+    EXPECT_EQ(told, QStringList {expected}) << told.join(u'\n').toStdString();
+    EXPECT_EQ(logged, QStringList {expected}) << logged.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::readFile(pdf), before);
+    EXPECT_EQ(userFiles(dir), QStringList {QStringLiteral("报表.pdf")});
+}
+
+TEST_F(ReportPreview, AFailedPrintOnOtherPaperLeavesThePreviewsPagesAsTheyWere)
+{
+    // 84 rows: three full pages of 28 in portrait; a landscape page holds 17.
+    table = pagesOfSteel(3);
+    CReportPreview& preview = open();
+    ASSERT_EQ(preview.View().PageCount(), 3);
+    const int linesBefore = tableLines(preview.View().RenderPage(1, Dpi));
+    ASSERT_EQ(linesBefore, 33);
+    ASSERT_TRUE(showUntilPainted(preview, 1));
+
+    const QString dir = testsupport::makeTempDir(QStringLiteral("previewpaper"));
+    preview.SetAskPrinter([&](QPrinter& chosen) {
+        chosen.setPageOrientation(QPageLayout::Landscape);
+        chosen.setOutputFileName(dir + QStringLiteral("/no/such/folder/report.pdf"));
+        return true;
+    });
+    testsupport::MessageBoxRecorder boxes;
+    button(preview, "print")->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    ASSERT_TRUE(preview.isVisible());
+
+    table.calls.clear();
+    for (int page = 1; page <= 3; ++page) {
+        const QImage shown = preview.View().RenderPage(page, Dpi);
+        if (page == 1) {
+            EXPECT_EQ(tableLines(shown), linesBefore) << "the page's grid is that of its paper";
+        }
+    }
+    EXPECT_EQ(preview.View().PageCount(), 3);
+    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int>> {{0, 28}, {28, 56}, {56, 84}}));
 }

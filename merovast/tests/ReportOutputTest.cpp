@@ -7,6 +7,7 @@
 #include "merovast/reportout/dialogs/DlgSelReport.h"
 #include "merovast/reportout/dialogs/ReportOutput.h"
 #include "merovast/reportout/model/WorkbookOutput.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QApplication>
@@ -19,10 +20,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
 #include <cmath>
+#include <optional>
 
 namespace reportouttest {
 
@@ -234,6 +238,63 @@ TEST_F(ReportOutputTest, ADirectPrintPrintsWithoutTheDialogWhenItsJobEnds)
     QCoreApplication::processEvents();
     EXPECT_EQ(output.shows.size(), 2);
     EXPECT_EQ(output.jobs, 1);
+}
+
+TEST_F(ReportOutputTest, ADirectPrintToAFileThatCannotBeWrittenIsToldLoggedAndKeepsTheEarlierFile)
+{
+    buildLong(60);
+    testsupport::SmallDisk disk(512);
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString folder = disk.mounted() ? disk.path() : dir;
+    const QString earlier = folder + QStringLiteral("/报表.pdf");
+    std::optional<testsupport::FailingWrites> failing;
+    // A device that refuses every write, and a full disk holding an earlier PDF.
+    const struct {
+        QString target;
+        bool earlierPdf;
+    } cases[] = {{QStringLiteral("/dev/full"), false}, {earlier, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        AnsweredOutput output;
+        output.pdf = c.target;
+        output.choosePrinter = false;
+        QByteArray before;
+        if (c.earlierPdf) {
+            // Smaller than the report's: written over in place, the new file would find the
+            // earlier one's room and more, and still not fit.
+            {
+                QPrinter earlier(QPrinter::HighResolution);
+                earlier.setOutputFormat(QPrinter::PdfFormat);
+                earlier.setOutputFileName(c.target);
+                QPainter painter(&earlier);
+                painter.drawLine(0, 0, 1000, 1000);
+            }
+            before = readFile(c.target);
+            ASSERT_TRUE(before.startsWith("%PDF"));
+            if (disk.mounted())
+                ASSERT_TRUE(disk.fill(4096));
+            else
+                failing.emplace(4096, ENOSPC, c.target);
+        }
+        output.choices = {2};
+        output.OnDirectPrint();
+        output.choices = {0};
+        testsupport::MessageBoxRecorder boxes;
+        favreport::LogRecorder log;
+        output.OnPrintJobEnded();
+        QCoreApplication::processEvents();
+
+        const QString expected = QStringLiteral("打印失败：无法写入文件“%1”：磁盘空间不足。").arg(c.target);
+        EXPECT_EQ(boxes.texts(), QStringList {expected}) << boxes.texts().join(u'\n').toStdString();
+        EXPECT_EQ(log.lines, QStringList {expected}) << log.lines.join(u'\n').toStdString();
+        EXPECT_EQ(output.shows.size(), 2) << "the chooser comes back after a failed print too";
+        if (c.earlierPdf) {
+            EXPECT_EQ(readFile(c.target), before);
+            QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            files.removeAll(QStringLiteral(".filler"));
+            EXPECT_EQ(files, QStringList {QStringLiteral("报表.pdf")});
+        }
+    }
 }
 
 TEST_F(ReportOutputTest, APrintToPdfHoldsTheTitleTheRowsAndThePages)

@@ -66,9 +66,10 @@ bool CReportPrintJob::Print(bool askPrinter)
     QPrinter& printer = Printer();
     report::IPrintTblContent* content = Content();
     if (content && (!askPrinter || AskPrinter(printer))) {
-        m_pages = report::PrintReport(printer, content, m_projectPath);
+        platform::WriteError fileError;
+        m_pages = report::PrintReport(printer, content, m_projectPath, nullptr, &fileError);
         if (m_pages == 0)
-            singleton::LogLine(report::FailedPrintLogLine(printer));
+            report::TellFailedPrint(printer, fileError, QString(), m_parent, singleton::LogLine);
     }
     if (m_ended)
         m_ended();

@@ -27,7 +27,9 @@ public:
     CReportPrintJob(QWidget* parent, QString projectPath, std::function<void()> ended, QPrinter* printer = nullptr);
     virtual ~CReportPrintJob();
 
-    // With `askPrinter` the print dialog comes first; false when nothing was printed.
+    // With `askPrinter` the print dialog comes first; false when nothing was printed. A print
+    // that fails (a printer that cannot be opened, a file that cannot be written) is logged
+    // and told the user.
     bool Print(bool askPrinter = true);
     // The preview dialog's result.
     int Preview();
