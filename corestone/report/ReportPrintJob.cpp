@@ -6,7 +6,6 @@
 #include "platform/file/FileReplacer.h"
 #include "platform/msgbox/MessageBox.h"
 
-#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -29,24 +28,6 @@ public:
 
 private:
     int m_pageHeightMm;
-};
-
-// The PDF writer's way into the replacer. The replacer's own device goes with the first
-// failed write, while the writer goes on writing to the end of its document.
-class ReplacingDevice : public QIODevice {
-public:
-    explicit ReplacingDevice(platform::FileReplacer& file)
-        : m_file(file)
-    {
-        open(WriteOnly | Unbuffered);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override { return m_file.write(data, size) ? size : -1; }
-
-private:
-    platform::FileReplacer& m_file;
 };
 
 // The pages of the printer's range on `target`: the printer itself or the writer of its file.
@@ -80,8 +61,7 @@ int printToFile(CReportPageJob& job, const QPrinter& printer, platform::WriteErr
     platform::FileReplacer file(printer.outputFileName());
     int printed = 0;
     if (file.open()) {
-        ReplacingDevice device(file);
-        QPdfWriter writer(&device);
+        QPdfWriter writer(file.device());
         writer.setPdfVersion(printer.pdfVersion());
         writer.setResolution(printer.resolution());
         writer.setPageLayout(printer.pageLayout());
