@@ -1,11 +1,11 @@
 // Sorting rows by a column, saving all texts to a delimited file and reading one back.
 #include "corestone/grid/GridCtrl.h"
 
+#include "platform/file/FileReplacer.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace UI::grid {
@@ -134,23 +134,22 @@ bool readRecord(QTextStream& in, QChar delimiter, QStringList* fields)
 
 bool CGridCtrl::Save(const QString& fileName, QChar delimiter)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        platform::messageBox(file.errorString(), QString(), platform::MB_OK | platform::MB_ICONWARNING);
-        return false;
-    }
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    QString text;
     for (int row = 0; row < m_nRows; ++row) {
         for (int col = 0; col < m_nCols; ++col) {
-            out << quoteField(GetItemText(row, col), delimiter);
-            out << (col < m_nCols - 1 ? QString(delimiter) : QStringLiteral("\n"));
+            text += quoteField(GetItemText(row, col), delimiter);
+            text += col < m_nCols - 1 ? QString(delimiter) : QStringLiteral("\n");
         }
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        platform::messageBox(QStringLiteral("Unable to save grid list"), QString(),
+    platform::FileReplacer file(fileName);
+    if (!file.open()) {
+        platform::messageBox(file.error().message(QStringLiteral("无法保存文件")), QString(),
             platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    if (!file.write(text.toUtf8()) || !file.commit()) {
+        platform::messageBox(QStringLiteral("Unable to save grid list\n") + file.error().message(QStringLiteral("无法保存文件")),
+            QString(), platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     return true;

@@ -128,3 +128,78 @@ TEST_F(ResultGridTips, TheListLinesNamesUpAndShowsTheLongestWhole)
     EXPECT_LE(widest, list->viewport()->width());
     EXPECT_LE(tip.Edit()->geometry().right(), tip.AddButton()->geometry().left());
 }
+
+namespace {
+
+// The result grid of a new component with one empty item, its tip list beside it.
+class ResultGridTipTyping : public panetest::PaneFixture {
+protected:
+    void SetUp() override
+    {
+        PaneFixture::SetUp();
+        panes->addComponent();
+        CControlMV::Singleton().InsResultToCurElement(-1);
+        panetest::Panes::settle();
+        ASSERT_NE(panes->grid(), nullptr);
+        ASSERT_EQ(panes->grid()->GetRowCount(), 2);
+    }
+
+    CStlStructGridCtrl& grid() { return *panes->grid(); }
+    CDlgShowTipImp& tip() { return *grid().TipDialog(); }
+
+    std::vector<QString> tipLines()
+    {
+        std::vector<QString> lines;
+        for (int i = 0; i < tip().ListBox()->count(); ++i)
+            lines.push_back(tip().ListBox()->item(i)->text());
+        return lines;
+    }
+};
+
+} // namespace
+
+// The tip cells are read-only: what is typed there goes to the tip's text box alone, and
+// Backspace takes back a mistyped digit as it would in the box itself.
+TEST_F(ResultGridTipTyping, BackspaceInTheGridCorrectsTheFilter)
+{
+    using Col = CStlStructGridCtrl::Column;
+    CTypeTipText types;
+    CGradeTipText grades;
+    const struct {
+        Col col;
+        const char16_t* typed;
+        const char16_t* kept;
+        CShowTipText& lists; // the same list, asked apart from the grid
+        const char16_t* chosen;
+    } cases[] = {
+        {Col::colType, u"12", u"1", types, u"角钢"},
+        {Col::colGrade, u"2359", u"235", grades, u"Q235"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.col);
+        grid().SelectCell(1, c.col);
+        ASSERT_TRUE(tip().isVisible());
+        QTest::keyClicks(&grid(), QString::fromUtf16(c.typed));
+        ASSERT_EQ(tip().Edit()->text(), QString::fromUtf16(c.typed));
+        QTest::keyClick(&grid(), Qt::Key_Backspace);
+        EXPECT_EQ(tip().Edit()->text(), QString::fromUtf16(c.kept));
+        EXPECT_EQ(tip().GetShowTipText()->GetImpString(), QString::fromUtf16(c.kept));
+        EXPECT_EQ(tipLines(), linesFor(c.lists, QString::fromUtf16(c.kept)));
+        EXPECT_FALSE(tipLines().empty());
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        panetest::Panes::settle();
+        EXPECT_EQ(grid().GetItemText(1, c.col), QString::fromUtf16(c.chosen));
+    }
+
+    // A cell without a list opens its editor on Backspace, the text kept.
+    grid().SelectCell(1, Col::colName);
+    QTest::keyClicks(&grid(), u"G"_s);
+    QTest::keyClick(grid().GetCell(1, Col::colName)->GetEditWnd(), Qt::Key_Return);
+    panetest::Panes::settle();
+    grid().SelectCell(1, Col::colName);
+    QTest::keyClick(&grid(), Qt::Key_Backspace);
+    const auto* editor = qobject_cast<const QLineEdit*>(grid().GetCell(1, Col::colName)->GetEditWnd());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"G"_s);
+    EXPECT_FALSE(tip().isVisible());
+}

@@ -168,8 +168,12 @@ void CTallysheetCtrl::keyPressEvent(QKeyEvent* event)
         UserKeyInEnter();
         return;
     }
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // Backspace reaches the tip's text box as any typed character does, so that a filter typed
+    // in a read-only tip cell can be corrected without leaving the grid.
+    const bool backspace = event->key() == Qt::Key_Backspace;
+    const QString text = backspace ? QStringLiteral("\b") : event->text();
+    const bool typed = (backspace || (!text.isEmpty() && text.at(0).isPrint()))
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed && m_pTip && m_pTip->IsCreated())
         m_pTip->Edit()->TypeChar(text);
     CGridCtrl::keyPressEvent(event);

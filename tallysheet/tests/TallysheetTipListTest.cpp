@@ -198,3 +198,43 @@ TEST_F(TipFixture, HiddenGridDisconnectsTheTipAndAddByDialogRefreshes)
     EXPECT_EQ(tip->GetShowTipText(), &CShowTipText::Empty());
     EXPECT_TRUE(tip->Edit()->text().isEmpty());
 }
+
+namespace {
+
+// A tip cell that is never edited in place, as the result grid's type cells: every key typed
+// on it is the tip's.
+class ReadOnlyTipGrid : public TipGrid {
+public:
+    bool GetColReadOnly(int, int, int col) const override { return col == 2; }
+};
+
+struct ReadOnlyTipFixture : TipFixture {
+    ReadOnlyTipFixture() { owned = std::make_unique<ReadOnlyTipGrid>(); }
+};
+
+} // namespace
+
+TEST_F(ReadOnlyTipFixture, BackspaceInTheGridTakesBackTheFiltersLastDigit)
+{
+    typeAt(1, 2, u"12"_s);
+    ASSERT_EQ(tip->Edit()->text(), u"12"_s);
+    ASSERT_FALSE(grid->GetCell(1, 2)->IsEditing());
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_EQ(tip->Edit()->text(), u"1"_s);
+    EXPECT_EQ(tips.GetImpString(), u"1"_s);
+    EXPECT_EQ(listed(), (QStringList{u"10 H型钢 HW100"_s, u"12 工字钢 I12"_s, u"15"_s}));
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_TRUE(tip->Edit()->text().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(grid->GetCell(1, 2)->IsEditing());
+
+    // In the cell's editor Backspace stays the editor's.
+    typeAt(1, 1, u"2"_s);
+    QWidget* editor = grid->GetCell(1, 1)->GetEditWnd();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"0"_s);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), u"2"_s);
+    EXPECT_EQ(tip->Edit()->text(), u"2"_s);
+}

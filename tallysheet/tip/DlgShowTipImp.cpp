@@ -47,7 +47,8 @@ CTipEdit::CTipEdit(CDlgShowTipImp* dialog)
 
 void CTipEdit::TypeChar(const QString& text)
 {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    // Backspace is a typed character too: it takes back the last one.
+    QKeyEvent press(QEvent::KeyPress, text == u"\b" ? Qt::Key_Backspace : 0, Qt::NoModifier, text);
     keyPressEvent(&press);
 }
 

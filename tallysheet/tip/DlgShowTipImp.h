@@ -24,7 +24,8 @@ class TALLYSHEET_EXPORT CTipEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CTipEdit(CDlgShowTipImp* dialog);
-    // A character typed elsewhere (the grid, the list) handled as if typed here.
+    // A character typed elsewhere (the grid, the list) handled as if typed here; "\b" is
+    // Backspace.
     void TypeChar(const QString& text);
 
 protected:

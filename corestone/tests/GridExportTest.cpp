@@ -1,0 +1,104 @@
+// The grid's texts saved to a delimited file over an earlier one, on a disk that cannot take it.
+#include "GridTestSupport.h"
+
+#include "platform/file/FileReplacer.h"
+#include "platform/testsupport/SmallDisk.h"
+#include "platform/testsupport/TestEnvironment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+using namespace gridtest;
+using testsupport::u;
+
+namespace {
+
+// What a user sees in the folder: the hidden temporary files too, without the test's filler.
+QStringList userFiles(const QString& dir)
+{
+    QStringList files
+        = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    files.removeAll(QStringLiteral(".filler"));
+    return files;
+}
+
+// A grid of a few hundred bytes: far below what Qt buffers before its last flush.
+std::unique_ptr<CGridCtrl> smallGrid()
+{
+    auto grid = std::make_unique<CGridCtrl>(3, 3);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid->SetItemText(row, col, u("新%1,%2").arg(row).arg(col));
+    return grid;
+}
+
+const QByteArray kEarlier = "key,tag\nh0,\"a,b\"\nh1,c\n";
+
+} // namespace
+
+TEST(GridExport, AFullDiskLeavesTheEarlierFileAndTellsWhy)
+{
+    testsupport::MessageBoxRecorder boxes;
+    testsupport::SmallDisk disk;
+    const QString path = disk.path() + u("/钢材表.csv");
+    ASSERT_TRUE(testsupport::writeFile(path, kEarlier));
+    std::optional<testsupport::FailingWrites> noRoom;
+    if (disk.mounted())
+        ASSERT_TRUE(disk.fill());
+    else
+        noRoom.emplace();
+    SCOPED_TRACE(disk.how().toStdString());
+
+    EXPECT_FALSE(smallGrid()->Save(path));
+    EXPECT_EQ(testsupport::readFile(path), kEarlier);
+    EXPECT_EQ(userFiles(disk.path()), QStringList{u("钢材表.csv")});
+    EXPECT_EQ(boxes.texts(), QStringList{u("Unable to save grid list\n无法保存文件“") + path + u("”：磁盘空间不足。")});
+
+    // With room again the same grid replaces the file whole.
+    noRoom.reset();
+    disk.empty();
+    ASSERT_TRUE(smallGrid()->Save(path, u'\t'));
+    EXPECT_EQ(testsupport::readFile(path),
+        u("新0,0\t新0,1\t新0,2\n新1,0\t新1,1\t新1,2\n新2,0\t新2,1\t新2,2\n").toUtf8());
+    EXPECT_EQ(userFiles(disk.path()), QStringList{u("钢材表.csv")});
+    EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+// A file that cannot be made beside the old one is the file's failure; one that cannot take
+// the old one's place is the list's.
+TEST(GridExport, ARefusedWriteLeavesTheEarlierFileAndTellsWhy)
+{
+    using Step = platform::FileReplacer::Step;
+    const struct {
+        const char* name;
+        Step step;
+        int code;
+        const char* headline;
+    } cases[] = {
+        {"read-only disk", Step::create, EROFS, ""},
+        {"rename refused", Step::rename, EPERM, "Unable to save grid list\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxRecorder boxes;
+        testsupport::SmallDisk disk;
+        const QString path = disk.path() + u("/钢材表.csv");
+        ASSERT_TRUE(testsupport::writeFile(path, kEarlier));
+        struct HookReset {
+            ~HookReset() { platform::FileReplacer::SetFaultHook({}); }
+        } reset;
+        const bool realDisk = c.step == Step::create && disk.remountReadOnly();
+        if (!realDisk)
+            platform::FileReplacer::SetFaultHook(
+                [&](Step step, const QString&, qint64, qint64) { return step == c.step ? c.code : 0; });
+        SCOPED_TRACE(realDisk ? disk.how().toStdString() : std::string("the replacer's fault hook"));
+
+        EXPECT_FALSE(smallGrid()->Save(path));
+        EXPECT_EQ(testsupport::readFile(path), kEarlier);
+        EXPECT_EQ(userFiles(disk.path()), QStringList{u("钢材表.csv")});
+        EXPECT_EQ(boxes.texts(), QStringList{u(c.headline) + u("无法保存文件“") + path + u("”：没有写入权限。")});
+    }
+}
