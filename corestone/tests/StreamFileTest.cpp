@@ -7,6 +7,8 @@
 #include "platform/archive/CException.h"
 #include "platform/archive/CObject.h"
 #include "platform/compound/CompoundFile.h"
+#include "platform/file/WriteError.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -274,6 +278,73 @@ TEST(StreamFile, VlStructuredFileSavesAndLoadsByName)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Load(QStringLiteral("A")), nullptr);
     EXPECT_NE(other.Load(QStringLiteral("A")), nullptr);
+}
+
+// Each document file over an earlier good one on a disk with no room, then on one mounted
+// read-only: the save fails with the reason, and every earlier file stays byte for byte.
+TEST(StreamFile, AFullOrReadOnlyDiskKeepsTheEarlierFilesAndSaysWhy)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString plain = disk.path() + QStringLiteral("/a.skc");
+    const QString structuredPath = disk.path() + QStringLiteral("/doc.stg");
+    const QString streamsPath = disk.path() + QStringLiteral("/streams.stg");
+    Owner owner;
+    db::CMyStreamFile plainFile(&owner, plain);
+    plainFile.SetModifiedFlag(true);
+    ASSERT_TRUE(plainFile.Save());
+    db::CMyStructuredFile structured(&owner, structuredPath);
+    structured.SetCurStreamName(QStringLiteral("first"));
+    ASSERT_TRUE(structured.Save());
+    platform::CompoundFile streams;
+    ASSERT_TRUE(streams.create(streamsPath));
+    ASSERT_TRUE(streams.writeStream(QStringLiteral("s"), QByteArray("old")));
+    const QString files[] = {plain, structuredPath, streamsPath};
+    QByteArray before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = testsupport::readFile(files[i]);
+    owner.title = QStringLiteral("changed");
+
+    const struct {
+        bool readOnly;
+        const char* reason;
+    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const QString reason = QString::fromUtf8(c.reason);
+        std::optional<testsupport::FailingWrites> fault;
+        if (!c.readOnly && !disk.fill())
+            fault.emplace();
+        if (c.readOnly) {
+            disk.empty();
+            if (!disk.remountReadOnly())
+                fault.emplace(0, EROFS);
+        }
+        plainFile.SetModifiedFlag(true);
+        EXPECT_FALSE(plainFile.Save());
+        EXPECT_EQ(plainFile.GetSaveFailure(), reason);
+        EXPECT_TRUE(plainFile.IsModified());
+
+        EXPECT_FALSE(structured.Save());
+
+        CMyStorageStream stream(&streams);
+        ASSERT_TRUE(stream.Open(QStringLiteral("s"), platform::CFile::modeCreate | platform::CFile::modeWrite));
+        stream.Write("new", 3);
+        try {
+            stream.Close();
+            ADD_FAILURE() << "the stream was written";
+        } catch (const platform::CFileException& e) {
+            EXPECT_EQ(platform::writeFailureReason(e), reason);
+            EXPECT_TRUE(e.m_detail.contains(streamsPath)) << e.m_detail.toStdString();
+        }
+        EXPECT_EQ(streams.readStream(QStringLiteral("s")).value_or("<none>"), QByteArray("old"));
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(testsupport::readFile(files[i]), before[i]) << files[i].toStdString();
+        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, (QStringList {QStringLiteral("a.skc"), QStringLiteral("doc.stg"), QStringLiteral("streams.stg")}));
+    }
 }
 
 // An exception between opening a stream for writing and closing it must not leave half

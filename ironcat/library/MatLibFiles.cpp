@@ -7,6 +7,7 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
+#include "platform/file/WriteError.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
@@ -118,7 +119,6 @@ bool SaveMatLibFile(const QString& path, VL_MAT2::CMatLibBase& library, QString*
 {
     platform::CAtomicFile file;
     platform::CFileException failure;
-    QString reason;
     if (file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &failure)) {
         try {
             platform::CArchive ar(&file, platform::CArchive::store);
@@ -126,18 +126,16 @@ bool SaveMatLibFile(const QString& path, VL_MAT2::CMatLibBase& library, QString*
             ar.Close();
             if (file.Commit(&failure))
                 return true;
-            reason = failure.GetErrorMessage();
-        } catch (const platform::CException& e) {
-            reason = e.GetErrorMessage();
-            failure.m_cause = platform::CFileException::genericException;
+        } catch (const platform::CFileException& e) {
+            failure = e;
+        } catch (const platform::CException&) {
+            failure = platform::CFileException(platform::CFileException::genericException, path);
         }
         file.Close();
-    } else {
-        reason = failure.GetErrorMessage();
     }
     singleton::LogLine(platform::formatText(u"保存 %s 出错(CFileException错误号= %i)", path, failure.m_cause));
     if (error)
-        *error = reason;
+        *error = platform::writeFailureReason(failure);
     return false;
 }
 
@@ -185,7 +183,7 @@ bool saveShown(const QString& path, VL_MAT2::CMatLibBase& library)
     QString error;
     if (VL_MAT::SaveMatLibFile(path, library, &error))
         return true;
-    platform::messageBox(platform::formatText(u"保存 %s 出错：%s\n材料库的修改没有写入文件。", path, error), QString(),
+    platform::messageBox(platform::formatText(u"保存 %s 出错：%s。\n材料库的修改没有写入文件。", path, error), QString(),
                          platform::MB_OK | platform::MB_ICONERROR);
     return false;
 }

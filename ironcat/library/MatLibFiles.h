@@ -94,7 +94,7 @@ namespace VL_MAT {
 // gives an empty library.
 IRONCAT_EXPORT std::unique_ptr<VL_MAT2::CMatLibBase> LoadMatLibFile(const QString& path, QString* keptAs = nullptr);
 // Writes a library file through a temporary file; on failure the old file stays and
-// `error` says why.
+// `error` gives the reason in the user's words (磁盘空间不足, 没有写入权限, ...).
 IRONCAT_EXPORT bool SaveMatLibFile(const QString& path, VL_MAT2::CMatLibBase& library, QString* error = nullptr);
 
 } // namespace VL_MAT

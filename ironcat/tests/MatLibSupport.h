@@ -28,7 +28,8 @@ public:
 // test loads its own files.
 class ProgramFolder {
 public:
-    ProgramFolder() : m_previous(qgetenv("MEROVAST_PROGRAM_DIR")), m_dir(testsupport::makeTempDir(QStringLiteral("program")))
+    ProgramFolder() : ProgramFolder(testsupport::makeTempDir(QStringLiteral("program"))) {}
+    explicit ProgramFolder(const QString& dir) : m_previous(qgetenv("MEROVAST_PROGRAM_DIR")), m_dir(dir)
     {
         qputenv("MEROVAST_PROGRAM_DIR", m_dir.toUtf8());
         QDir(m_dir).mkpath(QStringLiteral("Merovast Sys"));

@@ -2,9 +2,13 @@
 
 #include "ironcat/types/CoefMaterial.h"
 #include "platform/archive/CException.h"
+#include "platform/testsupport/SmallDisk.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ironcattest;
@@ -200,6 +204,47 @@ public:
         throw platform::CArchiveException(platform::CArchiveException::genericException);
     }
 };
+
+// The user library saved over the earlier one with "MyData" on a disk with no room, then on
+// one mounted read-only: the user reads the reason, and the earlier file stays byte for byte.
+TEST(MatLibFiles, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    ProgramFolder program(disk.path());
+    RecordingLog log;
+    writeLibraryFile(program.userFile(), typeList(angle({{u"L50×5", u"505", 9.0}})));
+    const QByteArray before = testsupport::readFile(program.userFile());
+    CStlMatTypeLib library;
+    library.Append(angle({{u"L50×5", u"505", 9.0}, {u"L40×4", u"404", 2.422}}));
+
+    const struct {
+        bool readOnly;
+        int cause;
+        const char16_t* reason;
+    } cases[] = {{false, platform::CFileException::diskFull, u"磁盘空间不足"},
+                 {true, platform::CFileException::accessDenied, u"没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        std::optional<testsupport::FailingWrites> fault;
+        if (!c.readOnly && !disk.fill())
+            fault.emplace();
+        if (c.readOnly) {
+            disk.empty();
+            if (!disk.remountReadOnly())
+                fault.emplace(0, EROFS);
+        }
+        log.lines.clear();
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_FALSE(CMatLibFiles::Singleton().SaveUserLib(library));
+        EXPECT_EQ(boxes.texts(),
+                  QStringList {u"保存 %1 出错：%2。\n材料库的修改没有写入文件。"_s.arg(program.userFile(), QString::fromUtf16(c.reason))});
+        EXPECT_EQ(log.lines, QStringList {u"保存 %1 出错(CFileException错误号= %2)"_s.arg(program.userFile()).arg(c.cause)});
+        EXPECT_EQ(testsupport::readFile(program.userFile()), before);
+        EXPECT_EQ(QDir(program.path(u"MyData"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList {u"ssMatUser.ssM"_s});
+    }
+}
 
 TEST(MatLibFiles, AFailedSaveKeepsTheOldFileAndIsShown)
 {

@@ -5,10 +5,14 @@
 #include "formwell/model/MerovastIni.h"
 #include "merovast/favorites/store/EleFavorite.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/testsupport/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
 
 namespace favstoretest {
 
@@ -197,6 +201,58 @@ TEST_F(FavStoreTest, AFailedSaveKeepsTheStoreModifiedAndSaysWhy)
     EXPECT_TRUE(favorites.UserStore().IsModified());
     EXPECT_TRUE(error.contains(QStringLiteral("elementfav.efv"))) << error.toStdString();
     EXPECT_EQ(readFile(blocked), QByteArray("x"));
+    favorites.UserStore().SetModified(false);
+}
+
+// The user store and an export file over earlier good files on a disk with no room, then on
+// one mounted read-only: the messages name the file and give the reason, and nothing earlier
+// is lost.
+TEST_F(FavStoreTest, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFiles)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString user = disk.path() + QStringLiteral("/MyData");
+    const QString exported = disk.path() + QStringLiteral("/件.elf");
+    ASSERT_TRUE(QDir().mkpath(user));
+    ASSERT_TRUE(elf::Write(exported, kBlockA, nullptr));
+    CEleFavorite favorites(sysDir, user);
+    const std::uint32_t item = favorites.UserStore().AddItem(1, QStringLiteral("旧件"), kBlockA);
+    ASSERT_TRUE(favorites.SaveUserStore(0));
+    const QByteArray before = readFile(favorites.UserFilePath());
+    favorites.UserStore().AddItem(1, QStringLiteral("新件"), kBlockB);
+
+    const struct {
+        bool readOnly;
+        const char* reason;
+    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const QString reason = QString::fromUtf8(c.reason);
+        std::optional<testsupport::FailingWrites> fault;
+        if (!c.readOnly && !disk.fill())
+            fault.emplace();
+        if (c.readOnly) {
+            disk.empty();
+            if (!disk.remountReadOnly())
+                fault.emplace(0, EROFS);
+        }
+        favreport::LogRecorder log;
+        QString error;
+        EXPECT_FALSE(favorites.SaveUserStore(0, &error));
+        EXPECT_EQ(error, QStringLiteral("无法保存收藏夹文件“%1”：%2。").arg(favorites.UserFilePath(), reason));
+        EXPECT_TRUE(favorites.UserStore().IsModified());
+        QString message;
+        EXPECT_FALSE(favorites.ExportFile(CEleFavorite::userStore, item, exported, &message));
+        EXPECT_EQ(message, QStringLiteral("CEleFavorite::ExportFile error: 无法写入文件“%1”：%2。").arg(exported, reason));
+
+        EXPECT_EQ(readFile(favorites.UserFilePath()), before);
+        EXPECT_EQ(elf::Read(exported, nullptr), kBlockA);
+        const auto hidden = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        EXPECT_EQ(QDir(user).entryList(hidden), QStringList {CEleFavStore::FileName()});
+        QStringList left = QDir(disk.path()).entryList(hidden, QDir::Name);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, (QStringList {QStringLiteral("MyData"), QStringLiteral("件.elf")}));
+    }
     favorites.UserStore().SetModified(false);
 }
 

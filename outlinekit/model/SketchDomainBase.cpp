@@ -99,7 +99,9 @@ bool CSketchDomainBase::Save()
     m_file.SetModifiedFlag(true);
     if (m_file.Save())
         return true;
-    platform::messageBox(platform::formatText(u"不能保存草图文件“%s”。", path));
+    const QString reason = m_file.GetSaveFailure();
+    platform::messageBox(reason.isEmpty() ? platform::formatText(u"不能保存草图文件“%s”。", path)
+                                          : platform::formatText(u"不能保存草图文件“%s”：%s。", path, reason));
     return false;
 }
 

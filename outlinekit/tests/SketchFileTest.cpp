@@ -6,12 +6,16 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
 #include "platform/archive/CObArray.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
 
 using namespace sketchtest;
 
@@ -214,6 +218,44 @@ TEST_F(SketchFile, FailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(sketch.Save());
     EXPECT_EQ(boxes.texts().size(), 2);
     EXPECT_TRUE(QFileInfo(host.path + QStringLiteral("/inside")).isDir());
+}
+
+// A changed sketch saved over the earlier one on a disk with no room, then on one mounted
+// read-only: the user is told why, and the earlier sketch stays byte for byte.
+TEST_F(SketchFile, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierSketch)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    host.path = disk.path() + QStringLiteral("/plan.skc");
+    CSketchPLineDomain earlier(startingSquare());
+    earlier.SetEditHost(&host);
+    ASSERT_TRUE(earlier.Save());
+    const QByteArray before = testsupport::readFile(host.path);
+    CSketchPLineDomain changed(kiteWithClockwiseArc());
+    changed.SetEditHost(&host);
+
+    const struct {
+        bool readOnly;
+        const char* reason;
+    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::optional<testsupport::FailingWrites> fault;
+        if (!c.readOnly && !disk.fill())
+            fault.emplace();
+        if (c.readOnly) {
+            disk.empty();
+            if (!disk.remountReadOnly())
+                fault.emplace(0, EROFS);
+        }
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_FALSE(changed.Save());
+        EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("不能保存草图文件“%1”：%2。").arg(host.path, QString::fromUtf8(c.reason))});
+        EXPECT_EQ(testsupport::readFile(host.path), before);
+        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, QStringList {QStringLiteral("plan.skc")});
+    }
 }
 
 TEST_F(SketchFile, SimpleSketchesKeepNothingInTheirFile)

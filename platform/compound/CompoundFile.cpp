@@ -1,7 +1,8 @@
 #include "platform/compound/CompoundFile.h"
 
+#include "platform/file/FileReplacer.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -315,6 +316,7 @@ bool CompoundFile::removeStream(const QString& name, QString* error)
 
 bool CompoundFile::commit(QString* error)
 {
+    m_writeError = WriteError();
     ensureGsf();
     GObjectRef<GsfOutput> memory(gsf_output_memory_new());
     QByteArray bytes;
@@ -336,9 +338,8 @@ bool CompoundFile::commit(QString* error)
     // Closing the compound file closed the memory sink too; its bytes stay readable.
     bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    QSaveFile file(m_impl->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
+    if (!replaceFileContents(m_impl->path, bytes, &m_writeError)) {
+        setError(error, m_writeError.message(QStringLiteral("无法保存文件")));
         return false;
     }
     // The new file took the old one's place: hold the lock on it now.

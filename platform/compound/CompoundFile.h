@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformExport.h"
+#include "platform/file/WriteError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,7 +40,8 @@ public:
     // The stream's bytes, or nothing when there is no such stream.
     std::optional<QByteArray> readStream(const QString& name) const;
     // Creates or replaces a stream and writes the file. Names are at most 31 characters
-    // and contain none of / \ : !.
+    // and contain none of / \ : !. A failed write keeps the file and the streams as they
+    // were, and `error` names the file and the reason, for the user.
     bool writeStream(const QString& name, const QByteArray& bytes, QString* error = nullptr);
     bool removeStream(const QString& name, QString* error = nullptr);
     // Creates or replaces several streams and writes the file once: all or nothing.
@@ -47,10 +49,14 @@ public:
 
     static bool isValidStreamName(const QString& name);
 
+    // Why the last write of the file failed; unset after a write that succeeded.
+    const WriteError& lastWriteError() const { return m_writeError; }
+
 private:
     struct Impl;
     bool commit(QString* error);
     std::unique_ptr<Impl> m_impl;
+    WriteError m_writeError;
 };
 
 } // namespace platform

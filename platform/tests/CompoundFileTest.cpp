@@ -1,4 +1,5 @@
 #include "platform/compound/CompoundFile.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <cerrno>
+#include <optional>
 
 using platform::CompoundFile;
 
@@ -144,6 +148,45 @@ TEST(CompoundFile, FailedWriteKeepsTheOldContent)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(file.readStream(QStringLiteral("a")).value_or(QByteArray()), QByteArray("1"));
     EXPECT_FALSE(file.writeStream(QString(32, u'x'), QByteArray("too long a name")));
+}
+
+// A write of a few kilobytes over an earlier file, on a disk with no room and then on one
+// mounted read-only: the file and the streams held stay as they were, and the error names the
+// file and the reason.
+TEST(CompoundFile, AFullOrReadOnlyDiskKeepsTheEarlierFile)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString path = disk.path() + QStringLiteral("/objects.db");
+    CompoundFile file;
+    ASSERT_TRUE(file.create(path));
+    ASSERT_TRUE(file.writeStream(QStringLiteral("a"), pattern(3000)));
+    const QByteArray before = testsupport::readFile(path);
+
+    const struct {
+        bool readOnly;
+        const char* reason;
+    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::optional<testsupport::FailingWrites> fault;
+        if (!c.readOnly && !disk.fill())
+            fault.emplace();
+        if (c.readOnly) {
+            disk.empty();
+            if (!disk.remountReadOnly())
+                fault.emplace(0, EROFS);
+        }
+        QString error;
+        EXPECT_FALSE(file.writeStream(QStringLiteral("a"), pattern(4000), &error));
+        EXPECT_EQ(error, testsupport::u("无法保存文件“") + path + testsupport::u("”：") + testsupport::u(c.reason)
+                             + testsupport::u("。"));
+        EXPECT_EQ(file.readStream(QStringLiteral("a")).value_or(QByteArray()), pattern(3000));
+        EXPECT_EQ(testsupport::readFile(path), before);
+        QStringList files = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        files.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(files, QStringList {QStringLiteral("objects.db")});
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/file/WriteError.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
 
@@ -18,9 +19,11 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("文件中的图形已经改变，想保存文件吗？");
 
-[[noreturn]] void throwSaveError(const QString& path, int cause)
+// The reason follows the cause number, as the user cannot read the number.
+[[noreturn]] void throwSaveError(const QString& path, const platform::CFileException& error)
 {
-    const QString text = platform::formatText(u"打开 %s 出错(CFileException错误号= %i)", path, cause);
+    const QString text = platform::formatText(u"打开 %s 出错(CFileException错误号= %i)：%s。", path, error.m_cause,
+                                              platform::writeFailureReason(error));
     throw std::overflow_error(platform::toAnsi(text).toStdString());
 }
 
@@ -175,19 +178,19 @@ void CGraphDoc::writeFile(const QString& path)
     platform::CAtomicFile file;
     platform::CFileException error;
     if (!file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &error))
-        throwSaveError(path, error.m_cause);
+        throwSaveError(path, error);
     try {
         CArchive ar(&file, CArchive::store);
         ar.m_strFileName = path;
         Serialize(ar);
         ar.Close();
     } catch (const platform::CFileException& e) {
-        throwSaveError(path, e.m_cause);
+        throwSaveError(path, e);
     } catch (const platform::CException&) {
-        throwSaveError(path, platform::CFileException::genericException);
+        throwSaveError(path, platform::CFileException(platform::CFileException::genericException, path));
     }
     if (!file.Commit(&error))
-        throwSaveError(path, error.m_cause);
+        throwSaveError(path, error);
 }
 
 CShowObj* CGraphDoc::AddObject(std::unique_ptr<CShowObj> object)

@@ -39,7 +39,8 @@ public:
     bool New();
     // Saves a modified drawing (asking for a file when it has none); the flag clears only
     // when the drawing was written. A file that cannot be written throws std::overflow_error
-    // with the ANSI text "打开 %s 出错(CFileException错误号= %i)", file, path and flag untouched.
+    // with the ANSI text "打开 %s 出错(CFileException错误号= %i)" followed by "：<reason>。"
+    // (磁盘空间不足, 没有写入权限, ...), file, path and flag untouched.
     bool SaveIfModified();
     // When the editor closes: asks whether to save a modified drawing.
     void PromptSave();

@@ -8,6 +8,7 @@
 #include "platform/archive/CException.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QClipboard>
@@ -17,6 +18,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 using namespace plotpadtest;
 
@@ -164,6 +168,51 @@ TEST_F(DocFixture, FailedSaveThrowsTheAnsiTextAndKeepsFilePathAndFlag)
     EXPECT_EQ(third.GetPathName(), QString());
     EXPECT_EQ(testsupport::readFile(path("keep.pld")), kept);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A drawing saved over the earlier one on a disk with no room, then on one mounted read-only:
+// the text the editor shows gives the reason, and file, path and flag stay.
+TEST_F(DocFixture, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString file = disk.path() + QStringLiteral("/图.pld");
+    ui.files = {file};
+    doc.AddObject(std::make_unique<CLineObj>(QPoint(1, 1), QPoint(9, 9)));
+    ASSERT_TRUE(doc.SaveIfModified());
+    const QByteArray before = testsupport::readFile(file);
+
+    const struct {
+        bool readOnly;
+        int cause;
+        const char* reason;
+    } cases[] = {{false, platform::CFileException::diskFull, "磁盘空间不足"},
+                 {true, platform::CFileException::accessDenied, "没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::optional<testsupport::FailingWrites> fault;
+        if (!c.readOnly && !disk.fill())
+            fault.emplace();
+        if (c.readOnly) {
+            disk.empty();
+            if (!disk.remountReadOnly())
+                fault.emplace(0, EROFS);
+        }
+        doc.AddObject(std::make_unique<CLineObj>(QPoint(2, 2), QPoint(8, 8)));
+        try {
+            doc.SaveIfModified();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::overflow_error& e) {
+            EXPECT_EQ(platform::fromAnsi(QByteArray(e.what())),
+                      QStringLiteral("打开 %1 出错(CFileException错误号= %2)：%3。").arg(file).arg(c.cause).arg(QString::fromUtf8(c.reason)));
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetPathName(), file);
+        EXPECT_EQ(testsupport::readFile(file), before);
+        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, QStringList {QStringLiteral("图.pld")});
+    }
 }
 
 TEST_F(DocFixture, CopyPasteOffsetsAndOrder)

@@ -86,6 +86,12 @@ void CMyStorageStream::Close()
     m_writing = false;
     attachDevice(nullptr);
     QString message;
-    if (writing && !m_storage->writeStream(m_path, bytes, &message))
-        throw platform::CFileException(platform::CFileException::hardIO, m_path, message);
+    if (writing && !m_storage->writeStream(m_path, bytes, &message)) {
+        // The system's reason goes with the exception, for a message in the user's words.
+        const platform::WriteError& failure = m_storage->lastWriteError();
+        platform::CFileException error(
+            failure.isSet() ? failure.fileExceptionCause() : int(platform::CFileException::hardIO), m_path, message);
+        error.m_lOsError = failure.code;
+        throw error;
+    }
 }

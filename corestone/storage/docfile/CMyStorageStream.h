@@ -19,7 +19,8 @@ public:
     // With a storage: modeCreate creates or replaces the stream, otherwise the stream must
     // exist. Without: a plain file with the given flags.
     bool Open(const QString& name, unsigned openFlags, platform::CFileException* error = nullptr) override;
-    // Writes a created stream into the compound file; throws CFileException when that fails.
+    // Writes a created stream into the compound file; throws CFileException when that fails,
+    // with the system's error number and the compound file's message as its detail.
     void Close() override;
     // Drops a created stream unwritten (after a failed write), leaving the compound file as it was.
     void Abort();

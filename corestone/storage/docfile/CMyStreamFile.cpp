@@ -5,6 +5,7 @@
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "platform/archive/CObject.h"
+#include "platform/file/WriteError.h"
 
 I4StreamFile::~I4StreamFile() = default;
 
@@ -50,23 +51,32 @@ bool CMyStreamFile::Load()
 
 bool CMyStreamFile::Save()
 {
+    m_saveFailure.clear();
     if (!m_modified)
         return true;
     if (!m_owner)
         return false;
     platform::CAtomicFile file;
-    if (!file.Open(m_path))
+    platform::CFileException error;
+    if (!file.Open(m_path, platform::CFile::modeCreate | platform::CFile::modeWrite, &error)) {
+        m_saveFailure = platform::writeFailureReason(error);
         return false;
+    }
     const std::unique_ptr<platform::CObject> object = m_owner->GetObjToStore();
     if (!object)
         return false;
     try {
         detail::storeOneObject(file, object.get());
+    } catch (const platform::CFileException& e) {
+        m_saveFailure = platform::writeFailureReason(e);
+        return false;
     } catch (const platform::CException&) {
         return false;
     }
-    if (!file.Commit())
+    if (!file.Commit(&error)) {
+        m_saveFailure = platform::writeFailureReason(error);
         return false;
+    }
     m_modified = false;
     return true;
 }

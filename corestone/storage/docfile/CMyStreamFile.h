@@ -26,11 +26,15 @@ public:
 
     bool IsModified() const { return m_modified; }
     QString GetPathName() const { return m_path; }
+    // Why the file could not be written by the last Save ("磁盘空间不足", ...); empty after a
+    // save that succeeded or failed for another reason than the file's.
+    QString GetSaveFailure() const { return m_saveFailure; }
 
 private:
     I4StreamFile* m_owner;
     QString m_path;
     bool m_modified = false;
+    QString m_saveFailure;
 };
 
 } // namespace db

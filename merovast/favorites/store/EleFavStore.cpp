@@ -7,6 +7,7 @@
 #include "platform/archive/CByteArray.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
+#include "platform/file/WriteError.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QFileInfo>
@@ -20,7 +21,8 @@ namespace {
 
 const QString kRootName = u"目录"_s;
 
-// Writes `write`'s archive into `path` through a temporary file.
+// Writes `write`'s archive into `path` through a temporary file; `error` gets the reason
+// of a failure in the user's words.
 template<class Writer>
 bool writeArchiveFile(const QString& path, QString* error, Writer&& write)
 {
@@ -28,7 +30,7 @@ bool writeArchiveFile(const QString& path, QString* error, Writer&& write)
     platform::CFileException openError;
     if (!file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &openError)) {
         if (error)
-            *error = openError.GetErrorMessage();
+            *error = platform::writeFailureReason(openError);
         return false;
     }
     try {
@@ -38,14 +40,14 @@ bool writeArchiveFile(const QString& path, QString* error, Writer&& write)
         ar.Close();
     } catch (const platform::CException& e) {
         if (error)
-            *error = e.GetErrorMessage();
+            *error = platform::writeFailureReason(e);
         file.Close();
         return false;
     }
     platform::CFileException commitError;
     if (!file.Commit(&commitError)) {
         if (error)
-            *error = commitError.GetErrorMessage();
+            *error = platform::writeFailureReason(commitError);
         return false;
     }
     return true;

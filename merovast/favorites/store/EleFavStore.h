@@ -54,8 +54,8 @@ public:
     // both leave the root alone. The modified flag is cleared.
     LoadResult Load(const QString& path, QString* error = nullptr);
     // Writes the file through a temporary file; on failure the old file stays, the store stays
-    // modified and `error` says why. A tree nested deeper than the file could be read back
-    // fails without being written. Success clears the modified flag.
+    // modified and `error` says why in the user's words. A tree nested deeper than the file
+    // could be read back fails without being written. Success clears the modified flag.
     bool Save(const QString& path, std::uint32_t selectionId, QString* error = nullptr);
 
     // A new folder in the folder of `selectedId` (the item's own folder for an item); its id,
@@ -82,7 +82,8 @@ private:
 
 // An export file ".elf": one component's bytes as one byte array.
 namespace elf {
-// False with `error` when the file cannot be written whole; an old file then stays.
+// False with `error` (the reason, in the user's words) when the file cannot be written whole;
+// an old file then stays.
 bool Write(const QString& path, const QByteArray& bytes, QString* error);
 // Nothing, with `error`, when the file cannot be read or is not exactly one byte array.
 std::optional<QByteArray> Read(const QString& path, QString* error);

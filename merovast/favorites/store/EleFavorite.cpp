@@ -95,7 +95,11 @@ void CEleFavorite::Close()
         return;
     m_closed = true;
     ini().WritePrivateProfileStringW(kSection, u"TabIndex"_s, QString::number(static_cast<unsigned>(m_tabIndex)));
-    SaveUserStore(0);
+    // The end of the run is the user's last chance to learn that the favourites were not kept.
+    QString error;
+    if (!SaveUserStore(0, &error))
+        platform::messageBox(error + u"\n本次对收藏夹的修改没有保存，原来的收藏夹文件没有改动。"_s, QString(),
+                             platform::MB_OK | platform::MB_ICONWARNING);
     vlSingleton& registry = vlSingleton::Singleton();
     try {
         if (registry.Get(vlSingleton::TYPE_ELE_FAVORITE) == static_cast<IEleFavorite*>(this))
@@ -146,7 +150,8 @@ bool CEleFavorite::SaveUserStore(std::uint32_t selectionId, QString* error)
     QString why;
     if (m_user.Save(UserFilePath(), selectionId, &why))
         return true;
-    const QString message = platform::formatText(u"保存收藏夹文件 %s 失败: %s", UserFilePath(), why);
+    const QString message =
+        platform::formatText(u"无法保存收藏夹文件“%s”：%s。", QDir::toNativeSeparators(UserFilePath()), why);
     singleton::LogLine(message);
     if (error)
         *error = message;
@@ -176,7 +181,8 @@ bool CEleFavorite::ExportFile(int store, std::uint32_t id, const QString& path, 
     if (elf::Write(path, *bytes, &error))
         return true;
     if (message)
-        *message = u"CEleFavorite::ExportFile error: "_s + error.left(1024);
+        *message = u"CEleFavorite::ExportFile error: "_s
+                   + platform::formatText(u"无法写入文件“%s”：%s。", QDir::toNativeSeparators(path), error).left(1024);
     return false;
 }
 

@@ -39,7 +39,8 @@ public:
     CEleFavorite(const CEleFavorite&) = delete;
     CEleFavorite& operator=(const CEleFavorite&) = delete;
 
-    // The end of the run: writes "TabIndex" and saves a modified user store. Once only.
+    // The end of the run: writes "TabIndex" and saves a modified user store; a failed save is
+    // shown to the user. Once only.
     void Close();
 
     // The folder chooser the windows side installs (not owned); null: every choice cancels.
@@ -58,7 +59,7 @@ public:
     void SetTabIndex(int index) { m_tabIndex = index; }
 
     // Saves the user store when it is modified. A failure is logged, keeps it modified and
-    // gives false with `error`.
+    // gives false with `error`, the message for the user (file and reason).
     bool SaveUserStore(std::uint32_t selectionId, QString* error = nullptr);
 
     // The selections remembered in the settings file ("Sys_Id", "User_Id").
