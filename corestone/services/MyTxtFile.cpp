@@ -2,9 +2,9 @@
 
 #include "corestone/services/vlGetAppDir.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/file/FileReplacer.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace myfile {
 namespace {
@@ -46,13 +46,9 @@ QString CMyTxtFile::ReadW()
     return platform::fromAnsi(Read());
 }
 
-bool CMyTxtFile::Write(const QByteArray& text)
+bool CMyTxtFile::Write(const QByteArray& text, platform::WriteError* error)
 {
-    QSaveFile file(GetPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text);
-    return file.commit();
+    return platform::replaceFileContents(GetPath(), text, error);
 }
 
 CTxtRdWtAtExeDir::CTxtRdWtAtExeDir(const QString& name)
@@ -72,9 +68,9 @@ QString CTxtRdWtAtExeDir::ReadW()
     return CMyTxtFile(GetPath()).ReadW();
 }
 
-bool CTxtRdWtAtExeDir::Write(const QString& text)
+bool CTxtRdWtAtExeDir::Write(const QString& text, platform::WriteError* error)
 {
-    return CMyTxtFile(GetPath()).Write(platform::toAnsi(text));
+    return CMyTxtFile(GetPath()).Write(platform::toAnsi(text), error);
 }
 
 } // namespace myfile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
+#include "platform/file/WriteError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +21,9 @@ private:
     friend class CTxtRdWtAtExeDir;
 
     QByteArray Read();
-    // Replaces the file's content with `text`, unchanged; false when it cannot be written.
-    bool Write(const QByteArray& text);
+    // Replaces the file's content with `text`, unchanged; false with `error` when it cannot
+    // be written, the old content kept.
+    bool Write(const QByteArray& text, platform::WriteError* error = nullptr);
     QString GetPath() const;
 
     QString m_path;
@@ -34,8 +36,8 @@ public:
     virtual ~CTxtRdWtAtExeDir();
 
     QString ReadW();
-    // Stores `text` in the ANSI code page.
-    bool Write(const QString& text);
+    // Stores `text` in the ANSI code page; false with `error` when it cannot be written.
+    bool Write(const QString& text, platform::WriteError* error = nullptr);
 
 private:
     QString GetPath() const;

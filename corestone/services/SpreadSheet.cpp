@@ -1,11 +1,11 @@
 #include "corestone/services/SpreadSheet.h"
 
+#include "platform/file/FileReplacer.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -194,9 +194,7 @@ CSpreadSheet::CSpreadSheet(const QString& file, const QString& sheetOrDelimiter,
                 for (qsizetype r = 1; r < m_rows.size(); ++r)
                     copy.rows << cellsOf(m_rows[r]);
                 book.sheets << copy;
-                saved = book.save(m_path, &error);
-                if (!saved)
-                    m_lastError = error + u'\n';
+                saved = saveWorkbook(book);
             }
         } else {
             saved = CommitText(m_path + QStringLiteral(".bak"));
@@ -268,6 +266,7 @@ bool CSpreadSheet::OpenText()
 
 bool CSpreadSheet::Commit()
 {
+    m_writeError = {};
     if (m_addFailed) {
         m_lastError = m_addFailure;
         return false;
@@ -309,10 +308,8 @@ bool CSpreadSheet::CommitWorkbook()
         book.sheets[index] = sheet;
     else
         book.sheets << sheet;
-    if (!book.save(m_path, &error)) {
-        m_lastError = error + u'\n';
+    if (!saveWorkbook(book))
         return false;
-    }
     m_hasContent = true;
     m_totalColumns = clampColumns(m_fieldNames.size());
     return true;
@@ -325,9 +322,20 @@ bool CSpreadSheet::CommitText(const QString& path)
         text += delimitedRecord(row, m_delimiter) + QStringLiteral("\r\n");
     QStringEncoder encode(QStringEncoder::Utf16LE);
     const QByteArray bytes = encode(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_lastError = QStringLiteral("Error writing file\n");
+    m_writeError = {};
+    if (!platform::replaceFileContents(path, bytes, &m_writeError)) {
+        m_lastError = QStringLiteral("Error writing file %1: %2\n").arg(path, m_writeError.reason());
+        return false;
+    }
+    return true;
+}
+
+bool CSpreadSheet::saveWorkbook(const platform::Workbook& book)
+{
+    m_writeError = {};
+    QString error;
+    if (!book.save(m_path, &error, &m_writeError)) {
+        m_lastError = error + u'\n';
         return false;
     }
     return true;
@@ -622,11 +630,8 @@ bool CSpreadSheet::ReplaceRows(const QStringList& newValues, const QStringList& 
         for (qsizetype i = 0; i < newValues.size(); ++i)
             row[i] = platform::WorkbookCell(newValues[i]);
     }
-    QString error;
-    if (!book.save(m_path, &error)) {
-        m_lastError = error + u'\n';
+    if (!saveWorkbook(book))
         return false;
-    }
     return Open();
 }
 
@@ -639,11 +644,8 @@ bool CSpreadSheet::DeleteSheet(const QString& sheet)
     if (!loadSheet(book, sheet, index))
         return false;
     book.sheets.removeAt(index);
-    QString error;
-    if (!book.save(m_path, &error)) {
-        m_lastError = error + u'\n';
+    if (!saveWorkbook(book))
         return false;
-    }
     m_rows.clear();
     m_fieldNames.clear();
     m_totalColumns = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
+#include "platform/file/WriteError.h"
 
 #include <QList>
 #include <QString>
@@ -71,6 +72,9 @@ public:
     bool GetBackupStatus() const { return m_backup; }
     bool GetTransactionStatus() const { return m_transaction; }
     QString GetLastError() const { return m_lastError; }
+    // Why the last write of the file failed (set only when the disk refused it, else empty):
+    // for telling the user the reason in a message of the caller's own.
+    const platform::WriteError& GetWriteError() const { return m_writeError; }
     // The file read and written: the given name, or for ".xls" the ".xlsx" beside it.
     QString GetFileName() const { return m_path; }
 
@@ -80,6 +84,7 @@ private:
     bool OpenText();
     bool CommitWorkbook();
     bool CommitText(const QString& path);
+    bool saveWorkbook(const platform::Workbook& book);
     // What an add changes.
     struct Table {
         QStringList fieldNames;
@@ -107,6 +112,7 @@ private:
     QString m_sheet;
     QString m_delimiter;
     QString m_lastError;
+    platform::WriteError m_writeError;
     QStringList m_fieldNames;
     QList<QStringList> m_rows;
     long m_currentRow = 1;

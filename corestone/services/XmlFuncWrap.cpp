@@ -4,12 +4,12 @@
 #include "corestone/services/XmlNodeAccess.h"
 #include "corestone/services/XmlPath.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/file/FileReplacer.h"
 #include "platform/folders/AppFolders.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -136,14 +136,11 @@ public:
             element.setAttribute(name, value);
     }
 
+    // The interface reports no outcome; the replacer at least never leaves a part of the
+    // document in place of the old file.
     void Save(const QString& path) override
     {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(encode(markup(m_document), declaredEncoding(m_document)));
-        if (file.error() == QFileDevice::NoError)
-            file.commit();
+        platform::replaceFileContents(path, encode(markup(m_document), declaredEncoding(m_document)));
     }
 
 private:

@@ -2,11 +2,18 @@
 
 #include "corestone/grid/GridDefs.h"
 #include "ledgerbook/model/prices/PriceMng.h"
+#include "ledgerbook/window/LedgerbookDlgUI.h"
 #include "merovast/reportout/dialogs/MatPriceGrid.h"
 #include "merovast/reportout/dialogs/PageEditMatPrice.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/file/FileReplacer.h"
+#include "platform/testsupport/SmallDisk.h"
+#include "platform/text/NumberText.h"
 
+#include <QDir>
 #include <QLineEdit>
+
+#include <cerrno>
 
 namespace pricesheettest {
 
@@ -88,6 +95,70 @@ TEST_F(PriceSheetTest, PricesTypedAndReadFromAFileShowInTheirColumns)
     page->OnReload();
     EXPECT_EQ(grid->GetItemText(rowOf(grid, angle), CMatPriceGrid::colInfoPrice), QStringLiteral("4100.50 元"));
     EXPECT_EQ(page->FileBox()->text().trimmed(), file);
+}
+
+// The program's dialogs, but the save dialog answers with a chosen file; messages reach the
+// platform's boxes as in the program.
+class SavingDialogs : public VL_RESULT::CLedgerbookDlgUI {
+public:
+    explicit SavingDialogs(QString target) : m_target(std::move(target)) { VL_RESULT::ILedgerbookUI::Install(this); }
+    ~SavingDialogs() override { VL_RESULT::ILedgerbookUI::Install(nullptr); }
+    QString ChoosePriceFile(const QString&, bool forSaving) override { return forSaving ? m_target : QString(); }
+
+private:
+    QString m_target;
+};
+
+// Saving a price file over an earlier one on a disk with no room, or on one mounted
+// read-only: the save used to say it succeeded and leave an empty file.
+TEST_F(PriceSheetTest, AFailedSaveIsToldWithItsReasonAndKeepsTheEarlierFile)
+{
+    CMyReturnSheet sheet;
+    CPageEditMatPrice* page = sheet.Page();
+    prices::CPriceMng::Singleton().ChangeUserPrice(QStringLiteral("角钢 L50×5 Q235"), QStringLiteral("4500"));
+    using Step = platform::FileReplacer::Step;
+    const struct {
+        const char* what;
+        bool readOnly;
+        int code;
+        // Where the disk refuses: a read-only one already the new file, a full one its content.
+        Step refusedAt;
+        const char16_t* message;
+    } cases[] = {
+        {"full disk", false, ENOSPC, Step::write, u"保存文件 %s 失败.\n磁盘空间不足"},
+        {"read-only disk", true, EROFS, Step::create, u"打开文件 %s 失败.\n没有写入权限"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SmallDisk disk;
+        const QString path = disk.path() + QStringLiteral("/信息价.csv");
+        SavingDialogs dialogs(path);
+        {
+            testsupport::MessageBoxRecorder boxes;
+            page->OnSaveAs();
+            ASSERT_EQ(boxes.texts(), QStringList{platform::formatText(u"保存文件 %s 成功.", path)});
+        }
+        const QByteArray before = testsupport::readFile(path);
+        ASSERT_FALSE(before.isEmpty());
+        prices::CPriceMng::Singleton().ChangeUserPrice(QStringLiteral("钢板 -10 Q345"), QStringLiteral("5200"));
+
+        const bool prepared = c.readOnly ? disk.remountReadOnly() : disk.fill();
+        if (!prepared) {
+            ASSERT_FALSE(disk.mounted()) << "the mounted disk could not be filled or remounted";
+            platform::FileReplacer::SetFaultHook([&c](Step step, const QString&, qint64, qint64) {
+                return step == c.refusedAt ? c.code : 0;
+            });
+        }
+        SCOPED_TRACE(disk.how().toStdString());
+        testsupport::MessageBoxRecorder boxes;
+        page->OnSaveAs();
+        platform::FileReplacer::SetFaultHook({});
+        EXPECT_EQ(boxes.texts(), QStringList{platform::formatText(c.message, path)});
+        EXPECT_EQ(testsupport::readFile(path), before);
+        QStringList files = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        files.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(files, QStringList{QStringLiteral("信息价.csv")});
+    }
 }
 
 } // namespace pricesheettest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PlatformExport.h"
+#include "platform/file/WriteError.h"
 #include "platform/workbook/WorkbookCell.h"
 
 #include <QList>
@@ -39,12 +40,13 @@ public:
     bool load(const QString& path, QString* error = nullptr, QStringList* cellProblems = nullptr);
 
     // Writes all sheets (texts as texts, numbers in the shortest form that reads back as the
-    // same double) to a temporary file in the folder of `path` and renames it over the old
-    // file. Any failure (a sheet name Excel refuses, a text of more than 32,767 characters,
-    // a number that is not finite, too many rows, the disk) returns false with a message
-    // naming the sheet, row and column, and leaves the old file untouched. A workbook
-    // without sheets is written with one empty sheet "Sheet1", as a workbook needs one.
-    bool save(const QString& path, QString* error = nullptr) const;
+    // same double) through the file replacer, so the old file is replaced only by a whole
+    // new one. Any failure (a sheet name Excel refuses, a text of more than 32,767 characters,
+    // a number that is not finite, too many rows) returns false with a message naming the
+    // sheet, row and column, and leaves the old file untouched; a failed write also fills
+    // `writeError` with its reason. A workbook without sheets is written with one empty
+    // sheet "Sheet1", as a workbook needs one.
+    bool save(const QString& path, QString* error = nullptr, WriteError* writeError = nullptr) const;
 };
 
 } // namespace platform

@@ -1,16 +1,16 @@
 #include "platform/workbook/Workbook.h"
+#include "platform/file/FileReplacer.h"
 #include "platform/workbook/XlsxText.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <zip.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 // The package is written here rather than through a workbook library: the library at hand
 // prints numbers with 16 digits, which loses doubles and writes the largest one beyond the
@@ -102,11 +102,80 @@ QByteArray partStart(const char* root, bool relationships)
     return xml;
 }
 
-// One zip archive being written; the first failure is kept and ends the writing.
+// The package is built in memory: minizip seeks back to finish each part's header, and the
+// only write to the disk is then the replacer's, whose failure says why.
+struct MemoryStream {
+    QByteArray bytes;
+    qint64 position = 0;
+    bool failed = false;
+};
+
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int)
+{
+    return opaque;
+}
+
+uLong ZCALLBACK memoryRead(voidpf, voidpf, void*, uLong)
+{
+    return 0;
+}
+
+uLong ZCALLBACK memoryWrite(voidpf, voidpf stream, const void* data, uLong size)
+{
+    auto* memory = static_cast<MemoryStream*>(stream);
+    try {
+        const char* bytes = static_cast<const char*>(data);
+        if (memory->position == memory->bytes.size()) {
+            memory->bytes.append(bytes, qsizetype(size));
+        } else {
+            if (memory->position + qint64(size) > memory->bytes.size())
+                memory->bytes.resize(memory->position + qint64(size));
+            std::memcpy(memory->bytes.data() + memory->position, bytes, size);
+        }
+    } catch (const std::bad_alloc&) {
+        memory->failed = true;
+        return 0;
+    }
+    memory->position += qint64(size);
+    return size;
+}
+
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<MemoryStream*>(stream)->position);
+}
+
+long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* memory = static_cast<MemoryStream*>(stream);
+    qint64 base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = memory->position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = memory->bytes.size();
+    const qint64 position = base + qint64(offset);
+    if (position < 0 || position > memory->bytes.size())
+        return -1;
+    memory->position = position;
+    return 0;
+}
+
+int ZCALLBACK memoryClose(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK memoryError(voidpf, voidpf stream)
+{
+    return static_cast<MemoryStream*>(stream)->failed ? 1 : 0;
+}
+
+// One zip archive being written into memory; the first failure is kept and ends the writing.
 class CZipWriter {
 public:
-    explicit CZipWriter(const QString& path)
-        : m_zip(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE))
+    explicit CZipWriter(MemoryStream& memory)
+        : m_functions{memoryOpen, memoryRead, memoryWrite, memoryTell, memorySeek, memoryClose, memoryError, &memory}
+        , m_zip(zipOpen2_64("workbook.xlsx", APPEND_STATUS_CREATE, nullptr, &m_functions))
     {
         if (!m_zip)
             m_problem = QStringLiteral("cannot create the file");
@@ -165,6 +234,7 @@ private:
         return result == ZIP_OK;
     }
 
+    zlib_filefunc64_def m_functions;
     zipFile m_zip;
     zip_fileinfo m_info{};
     QString m_part;
@@ -418,8 +488,8 @@ QByteArray stylesPart()
     return xml;
 }
 
-// Builds the whole file in `scratchPath`; nothing of it reaches the user's folder yet.
-bool writeScratch(const QList<WorkbookSheet>& sheets, const QString& scratchPath, QString* problem)
+// The whole file's bytes; nothing of it reaches the disk yet.
+bool buildPackage(const QList<WorkbookSheet>& sheets, QByteArray* package, QString* problem)
 {
     QList<WorkbookSheet> oneEmpty;
     if (sheets.isEmpty())
@@ -441,7 +511,8 @@ bool writeScratch(const QList<WorkbookSheet>& sheets, const QString& scratchPath
             return false;
     }
 
-    CZipWriter zip(scratchPath);
+    MemoryStream memory;
+    CZipWriter zip(memory);
     for (qsizetype i = 0; i < written.size(); ++i) {
         const QByteArray part = "xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml";
         if (!CSheetWriter(written[i], texts).write(zip, part.constData(), i == 0))
@@ -454,12 +525,15 @@ bool writeScratch(const QList<WorkbookSheet>& sheets, const QString& scratchPath
     zip.part("xl/workbook.xml", bookPart(names));
     zip.part("xl/_rels/workbook.xml.rels", bookRelationships(written.size(), !texts.isEmpty()));
     zip.part("xl/styles.xml", stylesPart());
-    return zip.close(problem);
+    if (!zip.close(problem))
+        return false;
+    *package = std::move(memory.bytes);
+    return true;
 }
 
 } // namespace
 
-bool Workbook::save(const QString& path, QString* error) const
+bool Workbook::save(const QString& path, QString* error, WriteError* writeError) const
 {
     const auto fail = [&](const QString& why) {
         if (error)
@@ -467,31 +541,16 @@ bool Workbook::save(const QString& path, QString* error) const
         return false;
     };
 
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return fail(QStringLiteral("no temporary folder (%1)").arg(scratch.errorString()));
-    const QString scratchPath = scratch.filePath(QStringLiteral("book.xlsx"));
+    QByteArray package;
     QString problem;
-    if (!writeScratch(sheets, scratchPath, &problem))
+    if (!buildPackage(sheets, &package, &problem))
         return fail(problem);
-
-    QFile built(scratchPath);
-    if (!built.open(QIODevice::ReadOnly))
-        return fail(built.errorString());
-    const QByteArray bytes = built.readAll();
-    if (built.error() != QFileDevice::NoError)
-        return fail(built.errorString());
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(why);
+    WriteError failure;
+    if (!replaceFileContents(path, package, &failure)) {
+        if (writeError)
+            *writeError = failure;
+        return fail(failure.reason());
     }
-    if (!out.commit())
-        return fail(out.errorString());
     return true;
 }
 

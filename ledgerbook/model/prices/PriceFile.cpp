@@ -2,10 +2,10 @@
 
 #include "corestone/services/SplitStr.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/file/FileReplacer.h"
 #include "platform/text/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -103,9 +103,9 @@ bool CPriceFile::Write(const QString& path, const CPriceTable& table, QString* e
     QByteArray bytes;
     if (!Format(table, &bytes, error))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
+    platform::WriteError failure;
+    if (!platform::replaceFileContents(path, bytes, &failure)) {
+        *error = failure.reason();
         return false;
     }
     return true;

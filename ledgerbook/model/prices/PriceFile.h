@@ -23,8 +23,8 @@ public:
 
     // The bytes of the table; a name that CP936 cannot hold makes it fail with the reason.
     static bool Format(const CPriceTable& table, QByteArray* bytes, QString* error);
-    // Writes the table through a temporary file and a rename, so a failure leaves an
-    // existing file as it was.
+    // Writes the table through the file replacer, so a failure leaves an existing file as it
+    // was; `error` says why in words for the user.
     static bool Write(const QString& path, const CPriceTable& table, QString* error);
 };
 

@@ -3,6 +3,7 @@
 #include "formwell/model/vlSingleton.h"
 #include "ledgerbook/model/LedgerbookUI.h"
 #include "ledgerbook/model/prices/PriceFile.h"
+#include "platform/file/FileReplacer.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/text/NumberText.h"
 
@@ -95,12 +96,22 @@ bool CPriceMng::SaveTo(const QString& path) const
 {
     CInfoPriceTable saved = m_infoPrices;
     saved.MergeFrom(m_userPrices);
-    QString error;
     VL_RESULT::ILedgerbookUI& ui = VL_RESULT::ILedgerbookUI::Get();
-    if (!CPriceFile::Write(path, saved, &error)) {
-        ui.ShowMessage(platform::formatText(u"打开文件 %s 失败.", path) + u'\n' + error);
+    const auto fail = [&](const char16_t* what, const QString& why) {
+        ui.ShowMessage(platform::formatText(what, path) + u'\n' + why);
         return false;
-    }
+    };
+    QByteArray bytes;
+    QString error;
+    if (!CPriceFile::Format(saved, &bytes, &error))
+        return fail(u"打开文件 %s 失败.", error);
+    // A file that could be made but not written whole (a full disk) failed to be saved, not
+    // to be opened; either way the file of that name stays as it was.
+    platform::FileReplacer file(path);
+    if (!file.open())
+        return fail(u"打开文件 %s 失败.", file.error().reason());
+    if (!file.write(bytes) || !file.commit())
+        return fail(u"保存文件 %s 失败.", file.error().reason());
     ui.ShowMessage(platform::formatText(u"保存文件 %s 成功.", path));
     return true;
 }

@@ -209,12 +209,19 @@ bool ReportOutput::WriteWorkbook(const QString& typedName)
 {
     const QString path = WorkbookFileName(typedName);
     QString error = u"没有报表"_s;
+    platform::WriteError writeError;
     report::IPrintTblContent* content = CReportPrintJob::Content();
-    const bool written = content && WriteTableToWorkbook(*content, path, &error);
-    if (!written)
-        singleton::LogLine(platform::formatText(u"输出到 Excel 失败: %s: %s", path, error));
-    platform::messageBox(written ? u"输出完成！"_s : u"输出失败！"_s, QString(), platform::MB_OK, m_frame);
-    return written;
+    const bool written = content && WriteTableToWorkbook(*content, path, &error, &writeError);
+    const QString caption = u"Merovast"_s;
+    if (written) {
+        platform::messageBox(u"输出完成！"_s, caption, platform::MB_OK, m_frame);
+        return true;
+    }
+    singleton::LogLine(platform::formatText(u"输出到 Excel 失败: %s: %s", path, error));
+    // The log keeps the writer's own account; the user is told a refused write's reason.
+    platform::messageBox(writeError.isSet() ? platform::formatText(u"输出失败：%s。", writeError.reason()) : u"输出失败！"_s,
+                         caption, platform::MB_OK | platform::MB_ICONERROR, m_frame);
+    return false;
 }
 
 QString ReportOutput::AskWorkbookName()

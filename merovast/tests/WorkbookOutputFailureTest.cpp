@@ -1,0 +1,131 @@
+#include "ReportTestSupport.h"
+
+#include "merovast/reportout/dialogs/ReportOutput.h"
+#include "merovast/reportout/model/WorkbookOutput.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/file/WriteError.h"
+#include "platform/testsupport/SmallDisk.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace workbookoutputfailuretest {
+
+using testsupport::u;
+
+// Every message box with its caption and type, answered OK.
+class BoxRecorder {
+public:
+    BoxRecorder()
+        : m_previous(platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
+            requests.push_back(request);
+            return int(platform::IDOK);
+        }))
+    {
+    }
+    ~BoxRecorder() { platform::setMessageBoxHandler(m_previous); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    std::vector<platform::MessageBoxRequest> requests;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+
+// The files of `dir` a user sees, hidden ones included, without the test's filler.
+QStringList userFiles(const QString& dir)
+{
+    QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    files.removeAll(QStringLiteral(".filler"));
+    return files;
+}
+
+class WorkbookOutputFailureTest : public favreport::ProjectFixture {
+protected:
+    static report::IPrintTblContent& content()
+    {
+        return *static_cast<report::IPrintTblContent*>(vlSingleton::Singleton().Get(vlSingleton::TYPE_REPORT));
+    }
+    // Writes the workbook as 输出到 Excel does and expects the one box it shows for a write
+    // the disk refused.
+    void expectToldFailure(const QString& path, const QString& reason)
+    {
+        merovast::ReportOutput output(nullptr, [] { return u("/项目/样例.vlp"); });
+        BoxRecorder boxes;
+        favreport::LogRecorder log;
+        EXPECT_FALSE(output.WriteWorkbook(path));
+        ASSERT_EQ(boxes.requests.size(), 1u);
+        EXPECT_EQ(boxes.requests[0].text, u("输出失败：") + reason + u("。"));
+        EXPECT_EQ(boxes.requests[0].type, platform::MB_OK | platform::MB_ICONERROR);
+        EXPECT_EQ(boxes.requests[0].caption, u("Merovast"));
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].contains(path)) << log.lines[0].toStdString();
+    }
+};
+
+// A small table over an earlier workbook, on a disk with no room and on one mounted
+// read-only: the output used to say "输出完成！" and leave an empty workbook.
+TEST_F(WorkbookOutputFailureTest, ARefusedWriteKeepsTheEarlierWorkbookAndTellsWhy)
+{
+    buildSample();
+    const struct {
+        const char* what;
+        bool readOnly;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"full disk", false, ENOSPC, "磁盘空间不足"},
+        {"read-only disk", true, EROFS, "没有写入权限"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SmallDisk disk;
+        const QString path = disk.path() + u("/汇总.xlsx");
+        ASSERT_TRUE(merovast::WriteTableToWorkbook(content(), path, nullptr));
+        const QByteArray before = testsupport::readFile(path);
+        ASSERT_FALSE(before.isEmpty());
+
+        std::optional<testsupport::FailingWrites> refused;
+        if (!(c.readOnly ? disk.remountReadOnly() : disk.fill())) {
+            ASSERT_FALSE(disk.mounted()) << "the mounted disk could not be filled or remounted";
+            refused.emplace(0, c.code);
+        }
+        SCOPED_TRACE(disk.how().toStdString());
+
+        expectToldFailure(path, u(c.reason));
+        EXPECT_EQ(testsupport::readFile(path), before);
+        EXPECT_EQ(userFiles(disk.path()), QStringList{u("汇总.xlsx")});
+
+        platform::WriteError error;
+        EXPECT_FALSE(merovast::WriteTableToWorkbook(content(), path, nullptr, &error));
+        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.path, path);
+    }
+}
+
+// The finished workbook is put in place through the platform's rename: a refusal there (a
+// file another user owns in a shared folder) is told the same way, and a folder that is not
+// there is named as such.
+TEST_F(WorkbookOutputFailureTest, ARefusedRenameOrAMissingFolderIsToldByItsReason)
+{
+    buildSample();
+    const QString dir = testsupport::makeTempDir(u("workbook"));
+    const QString path = dir + u("/汇总.xlsx");
+    ASSERT_TRUE(merovast::WriteTableToWorkbook(content(), path, nullptr));
+    const QByteArray before = testsupport::readFile(path);
+    {
+        testsupport::FailingRenames refused(u("汇总.xlsx"), EPERM);
+        expectToldFailure(path, u("没有写入权限"));
+    }
+    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_EQ(userFiles(dir), QStringList{u("汇总.xlsx")});
+
+    expectToldFailure(dir + u("/没有的文件夹/汇总.xlsx"), u("文件夹不存在"));
+    EXPECT_EQ(userFiles(dir), QStringList{u("汇总.xlsx")});
+}
+
+} // namespace workbookoutputfailuretest
