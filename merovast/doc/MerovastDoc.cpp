@@ -59,16 +59,16 @@ void tellSaveFailure(const QString& message)
 void tellWriteFailure(const platform::WriteError& error)
 {
     singleton::LogLine(QStringLiteral("保存文件 %1 失败: %2 (errno %3)")
-                           .arg(QDir::toNativeSeparators(error.path), QString::fromLocal8Bit(std::strerror(error.code)))
-                           .arg(error.code));
+                           .arg(QDir::toNativeSeparators(error.path), QString::fromLocal8Bit(std::strerror(error.code)),
+                                QString::number(error.code)));
     tellSaveFailure(error.message(QStringLiteral("无法保存文件")));
 }
 
 void tellBackupFailure(const QString& path, const platform::WriteError& error)
 {
     singleton::LogLine(QStringLiteral("备份 %1 失败: %2 (errno %3)")
-                           .arg(QDir::toNativeSeparators(error.path), QString::fromLocal8Bit(std::strerror(error.code)))
-                           .arg(error.code));
+                           .arg(QDir::toNativeSeparators(error.path), QString::fromLocal8Bit(std::strerror(error.code)),
+                                QString::number(error.code)));
     tellSaveFailure(QStringLiteral("无法保存文件“%1”：无法写入备份“%2”，%3。")
                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(error.path), error.reason()));
 }
@@ -185,12 +185,14 @@ bool CMerovastDoc::OnSaveDocument(const QString& path, misc::CBackupFileCount* b
         bytes = buffer.GetData();
     } catch (const std::exception& error) {
         singleton::LogLine(QStringLiteral("保存文件 %1 失败: %2").arg(QDir::toNativeSeparators(path), reasonOf(error)));
-        tellSaveFailure(QStringLiteral("无法保存文件“%1”：%2。").arg(QDir::toNativeSeparators(path), platform::writeFailureReason(error)));
+        tellSaveFailure(QStringLiteral("无法保存文件“%1”：%2。")
+                            .arg(QDir::toNativeSeparators(path), platform::writeFailureReason(error)));
         return false;
     }
 
     // A name so long that no backup name fits is saved without backups rather than never.
     const bool keepBackups = backups && backups->NamesFit();
+    const bool backupLost = backups && !keepBackups && QFileInfo(path).isFile();
     platform::FileReplacer file(path);
     if (!file.open() || !file.write(bytes) || !file.finish()) {
         tellWriteFailure(file.error());
@@ -208,7 +210,7 @@ bool CMerovastDoc::OnSaveDocument(const QString& path, misc::CBackupFileCount* b
         return false;
     }
     m_modified = false;
-    if (backups && !keepBackups && m_toldNoBackups != path) {
+    if (backupLost && m_toldNoBackups != path) {
         // Once per name: the ten-minute save would repeat it otherwise.
         m_toldNoBackups = path;
         singleton::LogLine(QStringLiteral("文件名太长，不保存备份: %1").arg(QDir::toNativeSeparators(path)));
