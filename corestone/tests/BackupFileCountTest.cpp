@@ -187,6 +187,22 @@ TEST(BackupFileCount, StaleWorkingCopyIsClearedAtTheNextSave)
     EXPECT_EQ(readFile(path + QStringLiteral(".bak1")), "v0");
 }
 
+// The backups move only once the new file is written: a save that fails before leaves the
+// document and its backups as they were.
+TEST(BackupFileCount, FailedSaveLeavesTheDocumentAndItsBackups)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
+    const QString path = dir + QStringLiteral("/plan.kqd");
+    ASSERT_TRUE(testsupport::writeFile(path, "good"));
+    ASSERT_TRUE(save(path, 3, "better"));
+    {
+        CBackupFileCount backup(path, 3); // the new file could not be written; no rotation
+    }
+    EXPECT_EQ(readFile(path), "better");
+    EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak2")}));
+    EXPECT_EQ(readFile(path + QStringLiteral(".bak2")), "good");
+}
+
 // Whatever step is refused, the document and its backups are as they were after each try,
 // no working file is left, and the next save that may go on goes on from there.
 TEST(BackupFileCount, ARefusedStepLeavesTheDocumentAndItsBackupsAsTheyWere)
