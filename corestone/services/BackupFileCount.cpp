@@ -1,45 +1,25 @@
 #include "corestone/services/BackupFileCount.h"
 
+#include "platform/file/FileReplacer.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
-#include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace misc {
 namespace {
 
-// Replaces `to` in one step, as the rename system call does.
-bool replaceFile(const QString& from, const QString& to)
+QByteArray encoded(const QString& path)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Copies into `to`, which is a working name: a copy cut off is removed at the next save.
-bool copyFile(const QString& from, const QString& to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (source.error() != QFileDevice::NoError || target.write(chunk) != chunk.size())
-            return false;
-    }
-    if (source.error() != QFileDevice::NoError || !target.flush())
-        return false;
-    target.close();
-    // A backup keeps the document's permissions and time, as a copy by the system does.
-    QFile copy(to);
-    if (copy.open(QIODevice::ReadWrite)) {
-        copy.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
-        copy.close();
-    }
-    copy.setPermissions(source.permissions());
-    return true;
+    return QFile::encodeName(path);
 }
 
 CBackupFileCount::StepHook& stepHook()
@@ -48,10 +28,37 @@ CBackupFileCount::StepHook& stepHook()
     return hook;
 }
 
-void step(int n)
+bool isAlnum(QChar c)
 {
-    if (stepHook())
-        stepHook()(n);
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// A working file of the platform writer is "." + the name it stands for + "~" + six letters
+// or digits, the name shortened when the whole would not fit.
+bool isWorkingName(const QString& name)
+{
+    constexpr qsizetype tail = 7;
+    if (name.size() < tail + 2 || !name.startsWith(u'.') || name[name.size() - tail] != u'~')
+        return false;
+    for (qsizetype i = name.size() - tail + 1; i < name.size(); ++i)
+        if (!isAlnum(name[i]))
+            return false;
+    return true;
+}
+
+// Whether `entry` is a working file made for one of `names` (or for a working name of one).
+bool isWorkingFileOf(const QString& entry, const QStringList& names)
+{
+    // A name cut to fit leaves the whole entry at most a character short of the longest.
+    const bool shortened = encoded(entry).size() > NAME_MAX - 4;
+    QString name = entry;
+    for (int depth = 0; depth < 2 && isWorkingName(name); ++depth) {
+        name = name.mid(1, name.size() - 8);
+        for (const QString& candidate : names)
+            if (name == candidate || (shortened && !name.isEmpty() && candidate.startsWith(name)))
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -60,51 +67,235 @@ CBackupFileCount::CBackupFileCount(const QString& path, unsigned count)
     : m_count(count)
     , m_path(path)
 {
-    if (m_path.isEmpty() || m_count == 0)
-        return;
-    // Only a killed copy leaves one; what it held is still the document or a backup.
-    if (IsExist(GetPartName(m_path)))
-        QFile::remove(GetPartName(m_path));
+    if (!m_path.isEmpty() && m_count > 0)
+        RemoveLeftovers();
 }
+
+CBackupFileCount::~CBackupFileCount() = default;
 
 void CBackupFileCount::SetStepHook(StepHook hook)
 {
     stepHook() = std::move(hook);
 }
 
-bool CBackupFileCount::Rotate()
+void CBackupFileCount::Step()
 {
-    if (m_path.isEmpty() || m_count == 0 || !IsExist(m_path))
+    if (stepHook())
+        stepHook()(m_step);
+    ++m_step;
+}
+
+bool CBackupFileCount::Fail(int code, const QString& path)
+{
+    m_error.code = code ? code : EIO;
+    m_error.path = path;
+    return false;
+}
+
+void CBackupFileCount::RemoveLeftovers() const
+{
+    const QFileInfo document(m_path);
+    const QString dir = document.absolutePath();
+    // Only a regular file is a copy an older version left; anything else under that name is
+    // not ours to remove.
+    struct stat part {};
+    if (::lstat(encoded(GetPartName(m_path)).constData(), &part) == 0 && S_ISREG(part.st_mode))
+        ::unlink(encoded(GetPartName(m_path)).constData());
+
+    QStringList names{document.fileName()};
+    for (unsigned i = 0; i < m_count; ++i)
+        names << QFileInfo(GetFileNameAt(m_path, i)).fileName();
+    const QStringList candidates = QDir(dir).entryList({QStringLiteral(".*~??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& entry : candidates) {
+        if (!isWorkingFileOf(entry, names))
+            continue;
+        const QByteArray file = encoded(dir + u'/' + entry);
+        struct stat info {};
+        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(file.constData());
+    }
+}
+
+bool CBackupFileCount::NamesFit() const
+{
+    if (m_path.isEmpty() || m_count == 0)
         return true;
-    // The backups move down into the nearest free name below the newest; only when none is
-    // free does the oldest go. A gap left by a killed rotation is filled, not carried on.
-    unsigned first = 0;
-    if (IsExist(GetFileNameAt(m_path, m_count - 1))) {
-        first = 1;
-        for (unsigned i = m_count - 1; i-- > 0;) {
-            if (!IsExist(GetFileNameAt(m_path, i))) {
-                first = i + 1;
-                break;
+    return encoded(QFileInfo(GetFileNameAt(m_path, m_count - 1)).fileName()).size() <= NAME_MAX;
+}
+
+bool CBackupFileCount::Prepare()
+{
+    m_error = {};
+    m_copy.reset();
+    if (m_path.isEmpty() || m_count == 0)
+        return true;
+    struct stat document {};
+    // A new document has nothing to keep; a device or a pipe under the name is written in place
+    // and has no earlier state to copy.
+    if (::stat(encoded(m_path).constData(), &document) != 0)
+        return errno == ENOENT ? true : Fail(errno, m_path);
+    if (!S_ISREG(document.st_mode))
+        return true;
+    const QString newest = GetFileNameAt(m_path, m_count - 1);
+    if (!NamesFit())
+        return Fail(ENAMETOOLONG, newest);
+
+    Step();
+    // The copy is made beside the newest name whatever sits there: a link under that name is
+    // moved down with the others, never followed.
+    struct stat existing {};
+    const bool plain = ::lstat(encoded(newest).constData(), &existing) != 0 || S_ISREG(existing.st_mode);
+    auto copy = std::make_unique<platform::FileReplacer>(plain ? newest : platform::temporaryNameFor(newest));
+    const int source = ::open(encoded(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return Fail(errno, newest);
+    bool ok = copy->open();
+    static constexpr size_t chunk = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[chunk]);
+    int readError = 0;
+    while (ok) {
+        const ssize_t got = ::read(source, buffer.get(), chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readError = errno;
+        if (got <= 0)
+            break;
+        ok = copy->write(buffer.get(), got);
+    }
+    ::close(source);
+    if (ok && readError)
+        return Fail(readError, newest);
+    if (!ok || !copy->finish())
+        return Fail(copy->error().code, newest);
+
+    // A backup keeps the document's permissions, owner and time, as a copy by the system does.
+    const QByteArray made = encoded(copy->temporaryPath());
+    ::chmod(made.constData(), document.st_mode & 07777);
+    if (::lchown(made.constData(), document.st_uid, document.st_gid) != 0) {
+        // Another owner is kept only where the system lets us.
+    }
+    const struct timespec times[2] = {document.st_atim, document.st_mtim};
+    ::utimensat(AT_FDCWD, made.constData(), times, AT_SYMLINK_NOFOLLOW);
+    m_copy = std::move(copy);
+    return true;
+}
+
+bool CBackupFileCount::HoldOldest()
+{
+    Step();
+    const QString oldest = GetFileNameAt(m_path, 0);
+    // A second name keeps the oldest file while the next backup takes its name: nothing is
+    // gone before the new document is in place.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString held = platform::temporaryNameFor(oldest);
+        if (::link(encoded(oldest).constData(), encoded(held).constData()) == 0) {
+            m_held = held;
+            m_heldByLink = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // A file system without hard links: the oldest moves aside under a free name instead.
+    const QString held = platform::temporaryNameFor(oldest);
+    platform::WriteError error;
+    if (!platform::renameFile(oldest, held, false, &error))
+        return Fail(error.code, oldest);
+    m_held = held;
+    m_heldByLink = false;
+    return true;
+}
+
+bool CBackupFileCount::MoveTo(const QString& from, const QString& to, bool replace)
+{
+    Step();
+    platform::WriteError error;
+    if (!platform::renameFile(from, to, replace, &error))
+        return Fail(error.code, to);
+    m_moves.push_back({from, to});
+    return true;
+}
+
+namespace {
+
+// Gives a file its earlier name back, never replacing what has that name. A link, then the
+// later name dropped: it does not depend on the rename that has just been refused.
+void putBack(const QString& from, const QString& to)
+{
+    if (::link(encoded(from).constData(), encoded(to).constData()) == 0)
+        ::unlink(encoded(from).constData());
+    else if (errno != EEXIST)
+        platform::renameFile(from, to, false);
+}
+
+} // namespace
+
+void CBackupFileCount::Undo()
+{
+    for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move)
+        putBack(move->to, move->from);
+    m_moves.clear();
+    if (m_held.isEmpty())
+        return;
+    const QString oldest = GetFileNameAt(m_path, 0);
+    struct stat held {};
+    struct stat current {};
+    const bool stillThere = m_heldByLink && ::lstat(encoded(m_held).constData(), &held) == 0
+        && ::lstat(encoded(oldest).constData(), &current) == 0 && held.st_ino == current.st_ino
+        && held.st_dev == current.st_dev;
+    if (stillThere)
+        ::unlink(encoded(m_held).constData());
+    else
+        putBack(m_held, oldest);
+    m_held.clear();
+}
+
+bool CBackupFileCount::Commit(platform::FileReplacer& document)
+{
+    m_error = {};
+    m_moves.clear();
+    if (m_copy) {
+        const unsigned newest = m_count - 1;
+        // The backups move down into the nearest free name below the newest; only when none
+        // is free does the oldest go. A gap left by a killed save is filled, not carried on.
+        unsigned first = m_count;
+        bool dropOldest = false;
+        if (IsExist(GetFileNameAt(m_path, newest))) {
+            first = 1;
+            dropOldest = true;
+            for (unsigned i = newest; i-- > 0;) {
+                if (!IsExist(GetFileNameAt(m_path, i))) {
+                    first = i + 1;
+                    dropOldest = false;
+                    break;
+                }
             }
         }
-    } else {
-        first = m_count;
+        bool moved = !dropOldest || HoldOldest();
+        // Only the oldest name is taken while its file still has it (held by a link).
+        for (unsigned i = first; moved && i < m_count; ++i)
+            moved = MoveTo(GetFileNameAt(m_path, i), GetFileNameAt(m_path, i - 1), i == 1 && m_heldByLink);
+        if (moved)
+            moved = MoveTo(m_copy->temporaryPath(), GetFileNameAt(m_path, newest), newest == 0 && m_heldByLink);
+        if (!moved) {
+            Undo();
+            m_copy.reset();
+            return false;
+        }
     }
-    for (unsigned i = first; i < m_count; ++i) {
-        step(static_cast<int>(i - 1));
-        RenameBakFile(GetFileNameAt(m_path, i), GetFileNameAt(m_path, i - 1));
-    }
-    // The copy is made under the ".part" name and renamed, so the newest backup name never
-    // holds half a file.
-    step(static_cast<int>(m_count - 1));
-    const QString part = GetPartName(m_path);
-    if (!copyFile(m_path, part))
+    Step();
+    if (!document.commit()) {
+        Undo();
+        m_copy.reset();
         return false;
-    step(static_cast<int>(m_count));
-    if (!replaceFile(part, GetFileNameAt(m_path, m_count - 1))) {
-        QFile::remove(part);
-        return false;
     }
+    Step();
+    if (!m_held.isEmpty())
+        ::unlink(encoded(m_held).constData());
+    m_held.clear();
+    m_moves.clear();
+    m_copy.reset();
     return true;
 }
 
@@ -125,14 +316,8 @@ QString CBackupFileCount::GetFileNameAt(const QString& path, unsigned i)
 
 bool CBackupFileCount::IsExist(const QString& path)
 {
-    return QFileInfo::exists(path);
-}
-
-void CBackupFileCount::RenameBakFile(const QString& from, const QString& to)
-{
-    // One rename replaces `to`: no moment without either name.
-    if (IsExist(from))
-        replaceFile(from, to);
+    struct stat info {};
+    return ::lstat(encoded(path).constData(), &info) == 0;
 }
 
 } // namespace misc

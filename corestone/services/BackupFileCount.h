@@ -1,29 +1,62 @@
 #pragma once
 
 #include "corestone/CorestoneExport.h"
+#include "platform/file/WriteError.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class FileReplacer;
+}
 
 namespace misc {
 
 // Numbered backups of a document across saves: "<path>.bak0" (oldest) to
-// "<path>.bak<count-1>" (the state before the latest save). The save writes the new document
-// into a temporary file, calls Rotate, then puts the new file in place with a rename. Every
-// step is a rename or an atomic copy, so a save killed at any moment leaves the previous
-// version under the document's name or the newest backup name; the oldest backup is the only
-// one a rotation drops.
+// "<path>.bak<count-1>" (the state before the latest save).
+//
+// A save is one transaction with the new document, which the caller has written whole and
+// finished (not renamed) in a platform::FileReplacer:
+//   Prepare copies the current document whole beside the newest backup name; Commit then
+//   moves the backups down by one name, puts the copy under the newest name and the new
+//   document under its own name.
+// Nothing is replaced until both new files are whole on disk, so a save that fails before
+// Commit's renames changes nothing. Each rename goes onto a free name, or onto the oldest
+// backup's name once that file is held under a second name, so when one is refused every
+// file can be given its name back and the backups are as they were. A save killed at any
+// moment leaves the previous version under the document's name or the newest backup name;
+// the next save removes the files the killed one left and fills the gap in the numbers.
 class CORESTONE_EXPORT CBackupFileCount {
 public:
-    // Removes a "<path>.part" left by a save that was killed while copying.
+    // Removes what a killed save left beside the document: its working files and a ".part"
+    // of an older version of the program.
     CBackupFileCount(const QString& path, unsigned count);
+    // A prepared copy that was not committed is removed.
+    ~CBackupFileCount();
+    CBackupFileCount(const CBackupFileCount&) = delete;
+    CBackupFileCount& operator=(const CBackupFileCount&) = delete;
 
-    // Shifts the backups down by one and copies the document to the newest backup name.
-    // False when the copy could not be made (the document is left as it is).
-    bool Rotate();
+    // False when a backup name is longer than a file system takes (the document's own name
+    // is close to the longest): no backup can be kept under these names.
+    bool NamesFit() const;
 
-    // Called before each step of Rotate with the step's number (0 to count): a test stops
-    // the process there, as a kill would.
+    // Copies the document whole to a new file beside the newest backup name. True when there
+    // is nothing to copy (no document file yet, no path or a count of 0); false, with
+    // GetError naming the backup, when the copy cannot be made.
+    bool Prepare();
+
+    // Puts the finished `document` in the document's place with the backups moved down and
+    // the prepared copy as the newest. False when a rename is refused: what was renamed is
+    // renamed back, and the document's own failure is in document.error(), a backup's in
+    // GetError().
+    bool Commit(platform::FileReplacer& document);
+
+    const platform::WriteError& GetError() const { return m_error; }
+
+    // Called before each change of a file of the save with the step's number, counted from 0
+    // over Prepare and Commit: a test stops the process there, as a kill would.
     using StepHook = std::function<void(int step)>;
     static void SetStepHook(StepHook hook);
 
@@ -31,12 +64,31 @@ public:
     static QString GetFileNameAt(const QString& path, unsigned i);
 
 private:
+    struct Move {
+        QString from;
+        QString to;
+    };
+
     static QString GetExt();
+    // Whether a directory entry has this name; a link counts, whatever it points to.
     static bool IsExist(const QString& path);
-    static void RenameBakFile(const QString& from, const QString& to);
+    void RemoveLeftovers() const;
+    void Step();
+    bool Fail(int code, const QString& path);
+    bool HoldOldest();
+    bool MoveTo(const QString& from, const QString& to, bool replace);
+    void Undo();
 
     unsigned m_count;
     QString m_path;
+    std::unique_ptr<platform::FileReplacer> m_copy;
+    // The oldest backup under a second, working name while the rotation may still be undone;
+    // by a link, its own name stays until the next backup takes it.
+    QString m_held;
+    bool m_heldByLink = false;
+    std::vector<Move> m_moves;
+    int m_step = 0;
+    platform::WriteError m_error;
 };
 
 } // namespace misc

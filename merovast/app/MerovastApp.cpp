@@ -23,6 +23,7 @@
 #include "platform/folders/AppFolders.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
+#include "plotpad/dialogs/DialogRunner.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -308,18 +309,41 @@ bool CMerovastApp::OpenDocumentFile(const QString& path)
     return true;
 }
 
+QString CMerovastApp::AskSaveName(const QString& proposed) const
+{
+    QFileDialog dialog(m_frame.get(), QStringLiteral("另存为"), proposed, kFileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog would ask about the name as typed; the question belongs to the name saved.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (plotpad::runDialog(dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 QString CMerovastApp::PromptFileName(bool save) const
 {
-    if (m_prompt)
-        return m_prompt(save);
-    if (save) {
-        QString path = QFileDialog::getSaveFileName(m_frame.get(), QStringLiteral("另存为"), m_document->GetPathName(),
-                                                    kFileFilter);
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".kqd");
-        return path;
+    if (!save) {
+        if (m_prompt)
+            return m_prompt(false);
+        return QFileDialog::getOpenFileName(m_frame.get(), QStringLiteral("打开"), QString(), kFileFilter);
     }
-    return QFileDialog::getOpenFileName(m_frame.get(), QStringLiteral("打开"), QString(), kFileFilter);
+    QString proposed = m_document->GetPathName();
+    for (;;) {
+        QString path = m_prompt ? m_prompt(true) : AskSaveName(proposed);
+        if (path.isEmpty())
+            return QString();
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".kqd");
+        const QFileInfo chosen(path);
+        if (!chosen.exists() && !chosen.isSymLink())
+            return path;
+        if (platform::messageBox(platform::formatText(u"%s 已存在。\n要替换它吗?", QDir::toNativeSeparators(path)),
+                                 QStringLiteral("另存为"), platform::MB_YESNO | platform::MB_ICONWARNING, m_frame.get())
+            == platform::IDYES)
+            return path;
+        // As the dialog does after a refusal: back to it, at the name refused.
+        proposed = path;
+    }
 }
 
 void CMerovastApp::AfterSave()

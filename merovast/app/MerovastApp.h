@@ -71,7 +71,8 @@ public:
     void OpenDroppedFile(const QString& path) override;
     void OpenRecentFile(int index) override;
 
-    // Tests: the name Save As and Open use instead of asking (empty: cancelled).
+    // Tests: the name typed in the Save As or Open dialog, instead of showing it (empty:
+    // cancelled). A Save As name is then completed and checked as a typed one.
     void SetFileNamePrompt(std::function<QString(bool save)> prompt) { m_prompt = std::move(prompt); }
 
 private:
@@ -84,7 +85,10 @@ private:
     void OnAppAbout();
     void OnUpgradeNotes();
     void UpdateTitle();
+    // The file to save to or open; a save name gets ".kqd" when it has no suffix, and
+    // replacing an existing file is asked about under the complete name.
     QString PromptFileName(bool save) const;
+    QString AskSaveName(const QString& proposed) const;
     void AfterSave();
 
     std::unique_ptr<misc::CProdVersion> m_version;

@@ -6,12 +6,15 @@
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
+#include "platform/file/FileReplacer.h"
+#include "platform/file/WriteError.h"
 #include "platform/msgbox/MessageBox.h"
 #include "stagehand/control/ControlMV.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -45,6 +48,29 @@ void reportOpenFailure(const QString& path, const QString& why, const QString& d
 {
     singleton::LogLine(QStringLiteral("打开文件 %1 失败: %2").arg(QDir::toNativeSeparators(path), detail));
     reportFailure(QStringLiteral("无法打开文件"), path, why);
+}
+
+void tellSaveFailure(const QString& message)
+{
+    platform::messageBox(message, kCaption, platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// The box gives the reason in the user's words; the system's own is for the log.
+void tellWriteFailure(const platform::WriteError& error)
+{
+    singleton::LogLine(QStringLiteral("保存文件 %1 失败: %2 (errno %3)")
+                           .arg(QDir::toNativeSeparators(error.path), QString::fromLocal8Bit(std::strerror(error.code)),
+                                QString::number(error.code)));
+    tellSaveFailure(error.message(QStringLiteral("无法保存文件")));
+}
+
+void tellBackupFailure(const QString& path, const platform::WriteError& error)
+{
+    singleton::LogLine(QStringLiteral("备份 %1 失败: %2 (errno %3)")
+                           .arg(QDir::toNativeSeparators(error.path), QString::fromLocal8Bit(std::strerror(error.code)),
+                                QString::number(error.code)));
+    tellSaveFailure(QStringLiteral("无法保存文件“%1”：无法写入备份“%2”，%3。")
+                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(error.path), error.reason()));
 }
 
 QString reasonOf(const std::exception& error)
@@ -150,27 +176,48 @@ bool CMerovastDoc::OnOpenDocument(const QString& path)
 
 bool CMerovastDoc::OnSaveDocument(const QString& path, misc::CBackupFileCount* backups)
 {
+    QByteArray bytes;
     try {
         platform::CMemFile buffer;
         platform::CArchive ar(&buffer, platform::CArchive::store);
         Serialize(ar);
         ar.Close();
-        const QByteArray bytes = buffer.GetData();
-
-        platform::CAtomicFile file;
-        platform::CFileException error;
-        if (!file.Open(path, platform::CFile::modeCreate | platform::CFile::modeWrite, &error))
-            throw error;
-        file.Write(bytes.constData(), static_cast<std::uint64_t>(bytes.size()));
-        if (backups && !backups->Rotate())
-            singleton::LogLine(QStringLiteral("备份 %1 失败").arg(path));
-        if (!file.Commit(&error))
-            throw error;
+        bytes = buffer.GetData();
     } catch (const std::exception& error) {
-        reportFailure(QStringLiteral("无法保存文件"), path, reasonOf(error));
+        singleton::LogLine(QStringLiteral("保存文件 %1 失败: %2").arg(QDir::toNativeSeparators(path), reasonOf(error)));
+        tellSaveFailure(QStringLiteral("无法保存文件“%1”：%2。")
+                            .arg(QDir::toNativeSeparators(path), platform::writeFailureReason(error)));
+        return false;
+    }
+
+    // A name so long that no backup name fits is saved without backups rather than never.
+    const bool keepBackups = backups && backups->NamesFit();
+    const bool backupLost = backups && !keepBackups && QFileInfo(path).isFile();
+    platform::FileReplacer file(path);
+    if (!file.open() || !file.write(bytes) || !file.finish()) {
+        tellWriteFailure(file.error());
+        return false;
+    }
+    if (keepBackups && !backups->Prepare()) {
+        tellBackupFailure(path, backups->GetError());
+        return false;
+    }
+    if (keepBackups ? !backups->Commit(file) : !file.commit()) {
+        if (file.error().isSet())
+            tellWriteFailure(file.error());
+        else
+            tellBackupFailure(path, backups->GetError());
         return false;
     }
     m_modified = false;
+    if (backupLost && m_toldNoBackups != path) {
+        // Once per name: the ten-minute save would repeat it otherwise.
+        m_toldNoBackups = path;
+        singleton::LogLine(QStringLiteral("文件名太长，不保存备份: %1").arg(QDir::toNativeSeparators(path)));
+        platform::messageBox(
+            QStringLiteral("文件“%1”已保存，但文件名太长，无法保留它的备份。").arg(QDir::toNativeSeparators(path)),
+            kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+    }
     return true;
 }
 

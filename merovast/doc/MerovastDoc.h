@@ -40,10 +40,12 @@ public:
     // it was, its undo and redo, path and modified flag included; a damaged file also tells
     // the user why.
     bool OnOpenDocument(const QString& path);
-    // Writes the project through a temporary file; false (after telling the user) when the
-    // file could not be written, and the old file stays as it was.
-    // `backups`, when given, rotates once the new file is written and before it replaces the
-    // old one.
+    // Writes the project whole into a new file and only then puts it in the old one's place.
+    // False, after one message naming the file and the reason, when it could not be written
+    // or put in place: the old file stays as it was and the document stays modified.
+    // `backups`, when given, copies the old file for the newest backup and moves the backups
+    // down in the same step; a backup that cannot be made stops the save before anything is
+    // replaced. A name too long for any backup name is saved without backups (told once).
     bool OnSaveDocument(const QString& path, misc::CBackupFileCount* backups = nullptr);
     // Saves to `path` with the backup rotation. An empty path asks for a
     // name through the save-as prompt (no copy, no backups); `replace` makes the saved file
@@ -80,4 +82,6 @@ private:
     bool m_modified = false;
     QString m_path;
     SaveAsPrompt m_saveAsPrompt;
+    // The name whose saves were last told to keep no backups.
+    QString m_toldNoBackups;
 };

@@ -6,13 +6,20 @@
 #include "merovast/doc/MerovastDoc.h"
 #include "platform/archive/CArchive.h"
 #include "platform/archive/CFile.h"
+#include "platform/file/FileReplacer.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +100,35 @@ protected:
         doc.GetModel()->Serialize(ar, false);
         ar.Close();
         return file.GetData();
+    }
+
+    // A project at `file` saved four times: the file and its three backups, each different.
+    void makeProjectWithBackups(const QString& file)
+    {
+        makeProject({u"柱"_s});
+        ASSERT_TRUE(doc.DoSave(file));
+        for (const QString& name : {u"梁"_s, u"檩条"_s, u"支撑"_s}) {
+            doc.GetModel()->NewElement(name);
+            ASSERT_TRUE(doc.DoFileSave());
+        }
+        ASSERT_NE(testsupport::readFile(file + u".bak0"_s), testsupport::readFile(file + u".bak1"_s));
+    }
+
+    static QByteArrayList projectFiles(const QString& file)
+    {
+        QByteArrayList contents;
+        for (const QString& name : {file, file + u".bak0"_s, file + u".bak1"_s, file + u".bak2"_s})
+            contents << testsupport::readFile(name);
+        return contents;
+    }
+
+    // What the folder holds for the user: working files and links included, the test's filler not.
+    static QStringList folderEntries(const QString& folder)
+    {
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                     QDir::Name);
+        entries.removeAll(u".filler"_s);
+        return entries;
     }
 
     QString dir;
@@ -331,6 +367,169 @@ TEST_F(ProjectDocument, AFailedSaveIsReportedAndLeavesTheDocumentModified)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.GetPathName().isEmpty());
     EXPECT_EQ(testsupport::readFile(notAFolder), QByteArray("x"));
+}
+
+// Each way the document is saved, on a disk that has no room left, over a project with three
+// backups: one message with the file and the reason, the project and its backups as they
+// were, no working file beside them, the document still to be saved.
+TEST_F(ProjectDocument, ASaveOnAFullDiskIsToldAndChangesNothing)
+{
+    testsupport::SmallDisk disk;
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString file = disk.path() + u"/厂房.kqd"_s;
+    const QString victim = disk.path() + u"/victim.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(makeProjectWithBackups(file));
+    ASSERT_TRUE(testsupport::writeFile(victim, "an earlier project"));
+    const QByteArrayList before = projectFiles(file);
+    const QStringList entries = folderEntries(disk.path());
+    std::optional<testsupport::FailingWrites> noRoom;
+    if (!disk.fill())
+        noRoom.emplace();
+
+    doc.SetSaveAsPrompt([&](const QString&) { return victim; });
+    const QString beside = disk.path() + u"/厂房.紧急保存.kqd"_s;
+    const struct {
+        const char* how;
+        std::function<bool()> save;
+        QString target;
+    } saves[] = {
+        {"File/Save", [&] { return doc.DoFileSave(); }, file},
+        {"Save As over another project", [&] { return doc.DoSave(QString()); }, victim},
+        {"beside the project", [&] { return doc.OnSaveDocument(beside); }, beside},
+    };
+    for (const auto& s : saves) {
+        doc.GetModel()->NewElement(u"新构件"_s);
+        doc.SetModifiedFlag();
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_FALSE(s.save()) << s.how;
+        EXPECT_EQ(boxes.texts(), QStringList{u"无法保存文件“"_s + s.target + u"”：磁盘空间不足。"_s}) << s.how;
+        EXPECT_EQ(projectFiles(file), before) << s.how;
+        EXPECT_EQ(testsupport::readFile(victim), "an earlier project") << s.how;
+        EXPECT_EQ(folderEntries(disk.path()), entries) << s.how;
+        EXPECT_TRUE(doc.IsModified()) << s.how;
+        EXPECT_EQ(doc.GetPathName(), file) << s.how;
+    }
+}
+
+// An 85 KB project on a disk with room for its new file but not for the copy of the old one:
+// the save stops before anything is replaced, and says why.
+TEST_F(ProjectDocument, NoRoomForTheBackupStopsTheSaveBeforeAnythingIsReplaced)
+{
+    testsupport::SmallDisk disk(1024);
+    SCOPED_TRACE(disk.how().toStdString());
+    const QString file = disk.path() + u"/p.kqd"_s;
+    ASSERT_NO_FATAL_FAILURE(makeProjectWithBackups(file));
+    for (int i = 0; body().size() < 85 * 1024; ++i)
+        doc.GetModel()->NewElement(u"构件"_s + QString::number(i));
+    ASSERT_TRUE(doc.DoFileSave());
+    const QByteArrayList before = projectFiles(file);
+    const QStringList entries = folderEntries(disk.path());
+    doc.GetModel()->NewElement(u"再一个"_s);
+    doc.SetModifiedFlag();
+    std::optional<testsupport::FailingWrites> noRoom;
+    if (!disk.fill(before[0].size() + 8192))
+        noRoom.emplace(0, ENOSPC, u".bak2"_s);
+
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(boxes.texts(),
+              QStringList{u"无法保存文件“"_s + file + u"”：无法写入备份“"_s + file + u".bak2”，磁盘空间不足。"_s});
+    EXPECT_EQ(projectFiles(file), before);
+    EXPECT_EQ(folderEntries(disk.path()), entries);
+    EXPECT_TRUE(doc.IsModified());
+
+    // With the room back, the same save goes through and keeps the previous version.
+    disk.empty();
+    noRoom.reset();
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(testsupport::readFile(file + u".bak2"_s), before[0]);
+    EXPECT_EQ(testsupport::readFile(file + u".bak1"_s), before[3]);
+}
+
+// A file that cannot be replaced (append-only, or another user's in a shared folder): the
+// final rename is refused. Three such saves leave the backups as they were.
+TEST_F(ProjectDocument, ARefusedReplacementLeavesTheProjectAndItsBackups)
+{
+    const QString file = path(u"p.kqd"_s);
+    ASSERT_NO_FATAL_FAILURE(makeProjectWithBackups(file));
+    const QByteArrayList before = projectFiles(file);
+    const QStringList entries = folderEntries(dir);
+
+    const struct {
+        const char* how;
+        bool everyName; // the test seam's broad form: renames onto any name containing the path
+        QString message;
+    } cases[] = {
+        {"only the document's own rename", false, u"无法保存文件“"_s + file + u"”：没有写入权限。"_s},
+        {"every rename onto the document's names", true,
+         u"无法保存文件“"_s + file + u"”：无法写入备份“"_s + file + u".bak0”，没有写入权限。"_s},
+    };
+    for (const auto& c : cases) {
+        std::optional<testsupport::FailingRenames> refused;
+        if (c.everyName)
+            refused.emplace(file, EPERM);
+        else
+            platform::FileReplacer::SetFaultHook([&](platform::FileReplacer::Step step, const QString& target, qint64, qint64) {
+                return step == platform::FileReplacer::Step::rename && target == file ? EPERM : 0;
+            });
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            doc.GetModel()->NewElement(u"新构件"_s);
+            doc.SetModifiedFlag();
+            testsupport::MessageBoxRecorder boxes;
+            EXPECT_FALSE(doc.DoFileSave()) << c.how;
+            EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.how;
+            EXPECT_TRUE(doc.IsModified()) << c.how;
+        }
+        refused.reset();
+        platform::FileReplacer::SetFaultHook({});
+        EXPECT_EQ(projectFiles(file), before) << c.how;
+        EXPECT_EQ(folderEntries(dir), entries) << c.how;
+    }
+}
+
+// 83 Chinese characters and ".kqd" are 253 bytes: the project saves again and again, but no
+// backup name fits beside it, which the first save over the file tells once.
+TEST_F(ProjectDocument, AProjectNamedNearTheLongestNameSavesAgainWithoutBackups)
+{
+    const QString file = path(QString(83, QChar(0x5382)) + u".kqd"_s);
+    ASSERT_EQ(QFile::encodeName(QFileInfo(file).fileName()).size(), 253);
+    makeProject({u"柱"_s});
+    doc.SetSaveAsPrompt([&](const QString&) { return file; });
+    {
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc.DoSave(QString()));
+        EXPECT_TRUE(boxes.texts().isEmpty());
+    }
+    doc.SetSaveAsPrompt({});
+    for (int save = 1; save <= 3; ++save) {
+        doc.GetModel()->NewElement(u"梁"_s + QString::number(save));
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc.DoFileSave()) << save;
+        EXPECT_EQ(boxes.texts(), save == 1 ? QStringList{u"文件“"_s + file + u"”已保存，但文件名太长，无法保留它的备份。"_s}
+                                            : QStringList())
+            << save;
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(testsupport::readFile(file), unicodeHead(doc.GetFormatName()) + body()) << save;
+        EXPECT_EQ(folderEntries(dir), QStringList{QFileInfo(file).fileName()}) << save;
+    }
+}
+
+// A link named as the old working copy is not the save's to write through.
+TEST_F(ProjectDocument, ADanglingLinkBesideTheProjectIsNotFollowed)
+{
+    const QString file = path(u"p.kqd"_s);
+    const QString elsewhere = testsupport::makeTempDir(u"elsewhere"_s);
+    makeProject({u"柱"_s});
+    ASSERT_TRUE(doc.DoSave(file));
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere + u"/copy"_s).constData(),
+                        QFile::encodeName(file + u".part"_s).constData()), 0);
+    for (int save = 0; save < 2; ++save) {
+        doc.GetModel()->NewElement(u"梁"_s);
+        ASSERT_TRUE(doc.DoFileSave());
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + u"/copy"_s));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_EQ(folderEntries(dir), (QStringList{u"p.kqd"_s, u"p.kqd.bak1"_s, u"p.kqd.bak2"_s, u"p.kqd.part"_s}));
 }
 
 } // namespace
