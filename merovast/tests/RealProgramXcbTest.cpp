@@ -4,11 +4,14 @@
 // it skips.
 #include "MainProgramFixture.h"
 
+#include "platform/testsupport/SmallDisk.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <QDir>
 
 namespace {
 
@@ -347,4 +350,60 @@ TEST_F(RealProgramXcb, AtTheWindowManagersSizeTheTreeTakesTheGoldenShareAndItemN
         EXPECT_EQ(shown.strokes, whole.strokes) << "item " << item;
         EXPECT_NEAR(shown.width, whole.width, 1) << "item " << item;
     }
+}
+
+// The project on a disk that fills up between two saves: Ctrl+S tells why it could not save,
+// the project file and its backup keep their bytes, nothing is left beside them, and closing
+// still asks to save. A real file system, as the program runs in its own process.
+TEST_F(RealProgramXcb, CtrlSOnAFullDiskIsToldAndLeavesTheProjectAndItsBackupAsTheyWere)
+{
+    Stop();
+    testsupport::SmallDisk disk(2048);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs a small tmpfs, which only a process allowed to mount can make";
+    const QString path = disk.path() + u"/full.kqd"_s;
+    QString window;
+    QRect client;
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, u"工程量计算"_s, window, client));
+    keys(u"F3"_s);
+    keys(u"ctrl+s"_s);
+    const QString saveAs = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"另存为"_s}, 30000)
+                               .section(u'\n', 0, 0);
+    ASSERT_FALSE(saveAs.isEmpty());
+    pause(1000);
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, path});
+    keys(u"Return"_s);
+    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
+        pause(200);
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    // A second save keeps the first under the newest backup's name.
+    keys(u"F3 ctrl+s"_s);
+    const QString backup = path + u".bak2"_s;
+    for (int i = 0; i < 50 && !QFileInfo::exists(backup); ++i)
+        pause(200);
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    const QByteArray project = testsupport::readFile(path);
+    const QByteArray kept = testsupport::readFile(backup);
+
+    ASSERT_TRUE(disk.fill());
+    xdotool({u"windowactivate"_s, u"--sync"_s, window});
+    keys(u"F3 ctrl+s"_s);
+    const QString box = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^Merovast 提示$"_s}, 30000)
+                            .section(u'\n', 0, 0);
+    EXPECT_FALSE(box.isEmpty()) << "no message told of the failed save";
+    keys(u"Return"_s);
+    EXPECT_EQ(testsupport::readFile(path), project);
+    EXPECT_EQ(testsupport::readFile(backup), kept);
+    QStringList files = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(u".filler"_s);
+    EXPECT_EQ(files, (QStringList{u"full.kqd"_s, u"full.kqd.bak2"_s}));
+
+    // Still modified: closing asks, and No leaves the files as they are.
+    xdotool({u"windowactivate"_s, u"--sync"_s, window});
+    keys(u"alt+F4"_s);
+    EXPECT_FALSE(m_program.waitForFinished(1500)) << "the program closed without asking to save";
+    EXPECT_TRUE(shown(u"^Merovast$"_s));
+    keys(u"n"_s);
+    EXPECT_TRUE(m_program.waitForFinished(30000));
+    EXPECT_EQ(testsupport::readFile(path), project);
 }
