@@ -20,14 +20,6 @@ namespace servicewritersdisk {
 
 using testsupport::u;
 
-// The files of `dir` a user sees, hidden ones included, without the test's filler.
-QStringList userFiles(const QString& dir)
-{
-    QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    files.removeAll(QStringLiteral(".filler"));
-    return files;
-}
-
 // One export as the main program makes it: heads, rows, one commit.
 bool exportRows(const QString& path, const QString& sheetOrDelimiter, int rows, platform::WriteError* error)
 {
@@ -80,18 +72,9 @@ TEST(ServiceWritersDisk, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
         {"版本.txt", writeAtProgramDir, true},
         {"计划.xml", saveXml, false},
     };
-    const struct {
-        const char* what;
-        bool readOnly;
-        int code;
-        const char* reason;
-    } disks[] = {
-        {"full disk", false, ENOSPC, "磁盘空间不足"},
-        {"read-only disk", true, EROFS, "没有写入权限"},
-    };
     for (const auto& writer : writers) {
-        for (const auto& c : disks) {
-            SCOPED_TRACE(std::string(writer.name) + ", " + c.what);
+        for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+            SCOPED_TRACE(writer.name);
             testsupport::SmallDisk disk;
             const QString path = disk.path() + u'/' + u(writer.name);
             platform::WriteError error;
@@ -99,21 +82,17 @@ TEST(ServiceWritersDisk, AFailedWriteKeepsTheEarlierFileAndSaysWhy)
             const QByteArray before = testsupport::readFile(path);
             ASSERT_FALSE(before.isEmpty());
 
-            std::optional<testsupport::FailingWrites> refused;
-            if (!(c.readOnly ? disk.remountReadOnly() : disk.fill())) {
-                ASSERT_FALSE(disk.mounted()) << "the mounted disk could not be filled or remounted";
-                refused.emplace(0, c.code);
-            }
-            SCOPED_TRACE(disk.how().toStdString());
+            const testsupport::RefusedWrites refused(disk, refusal);
+            SCOPED_TRACE(std::string(refused.what()) + ", " + disk.how().toStdString());
 
             const bool written = writer.write(path, 40, &error);
             if (writer.reportsFailure) {
                 EXPECT_FALSE(written);
-                EXPECT_EQ(error.code, c.code);
-                EXPECT_EQ(error.reason(), u(c.reason));
+                EXPECT_EQ(error.code, refused.code());
+                EXPECT_EQ(error.reason(), refused.reason());
             }
             EXPECT_EQ(testsupport::readFile(path), before);
-            EXPECT_EQ(userFiles(disk.path()), QStringList{u(writer.name)});
+            EXPECT_EQ(disk.files(), QStringList{u(writer.name)});
         }
     }
 }

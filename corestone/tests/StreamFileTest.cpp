@@ -305,21 +305,10 @@ TEST(StreamFile, AFullOrReadOnlyDiskKeepsTheEarlierFilesAndSaysWhy)
         before[i] = testsupport::readFile(files[i]);
     owner.title = QStringLiteral("changed");
 
-    const struct {
-        bool readOnly;
-        const char* reason;
-    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        const QString reason = QString::fromUtf8(c.reason);
-        std::optional<testsupport::FailingWrites> fault;
-        if (!c.readOnly && !disk.fill())
-            fault.emplace();
-        if (c.readOnly) {
-            disk.empty();
-            if (!disk.remountReadOnly())
-                fault.emplace(0, EROFS);
-        }
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(refused.what());
+        const QString reason = refused.reason();
         plainFile.SetModifiedFlag(true);
         EXPECT_FALSE(plainFile.Save());
         EXPECT_EQ(plainFile.GetSaveFailure(), reason);
@@ -341,9 +330,7 @@ TEST(StreamFile, AFullOrReadOnlyDiskKeepsTheEarlierFilesAndSaysWhy)
 
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(testsupport::readFile(files[i]), before[i]) << files[i].toStdString();
-        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        left.removeAll(QStringLiteral(".filler"));
-        EXPECT_EQ(left, (QStringList {QStringLiteral("a.skc"), QStringLiteral("doc.stg"), QStringLiteral("streams.stg")}));
+        EXPECT_EQ(disk.files(), (QStringList {QStringLiteral("a.skc"), QStringLiteral("doc.stg"), QStringLiteral("streams.stg")}));
     }
 }
 

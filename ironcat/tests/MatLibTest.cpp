@@ -218,28 +218,18 @@ TEST(MatLibFiles, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
     CStlMatTypeLib library;
     library.Append(angle({{u"L50×5", u"505", 9.0}, {u"L40×4", u"404", 2.422}}));
 
-    const struct {
-        bool readOnly;
-        int cause;
-        const char16_t* reason;
-    } cases[] = {{false, platform::CFileException::diskFull, u"磁盘空间不足"},
-                 {true, platform::CFileException::accessDenied, u"没有写入权限"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.cause);
-        std::optional<testsupport::FailingWrites> fault;
-        if (!c.readOnly && !disk.fill())
-            fault.emplace();
-        if (c.readOnly) {
-            disk.empty();
-            if (!disk.remountReadOnly())
-                fault.emplace(0, EROFS);
-        }
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(refused.what());
+        const QString reason = refused.reason();
+        const int cause = refusal == testsupport::Refusal::noRoom ? platform::CFileException::diskFull
+                                                                   : platform::CFileException::accessDenied;
         log.lines.clear();
         testsupport::MessageBoxRecorder boxes;
         EXPECT_FALSE(CMatLibFiles::Singleton().SaveUserLib(library));
         EXPECT_EQ(boxes.texts(),
-                  QStringList {u"保存 %1 出错：%2。\n材料库的修改没有写入文件。"_s.arg(program.userFile(), QString::fromUtf16(c.reason))});
-        EXPECT_EQ(log.lines, QStringList {u"保存 %1 出错(CFileException错误号= %2)"_s.arg(program.userFile()).arg(c.cause)});
+                  QStringList {u"保存 %1 出错：%2。\n材料库的修改没有写入文件。"_s.arg(program.userFile(), reason)});
+        EXPECT_EQ(log.lines, QStringList {u"保存 %1 出错(CFileException错误号= %2)"_s.arg(program.userFile()).arg(cause)});
         EXPECT_EQ(testsupport::readFile(program.userFile()), before);
         EXPECT_EQ(QDir(program.path(u"MyData"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList {u"ssMatUser.ssM"_s});

@@ -221,21 +221,10 @@ TEST_F(FavStoreTest, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFil
     const QByteArray before = readFile(favorites.UserFilePath());
     favorites.UserStore().AddItem(1, QStringLiteral("新件"), kBlockB);
 
-    const struct {
-        bool readOnly;
-        const char* reason;
-    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        const QString reason = QString::fromUtf8(c.reason);
-        std::optional<testsupport::FailingWrites> fault;
-        if (!c.readOnly && !disk.fill())
-            fault.emplace();
-        if (c.readOnly) {
-            disk.empty();
-            if (!disk.remountReadOnly())
-                fault.emplace(0, EROFS);
-        }
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(refused.what());
+        const QString reason = refused.reason();
         favreport::LogRecorder log;
         QString error;
         EXPECT_FALSE(favorites.SaveUserStore(0, &error));
@@ -249,9 +238,7 @@ TEST_F(FavStoreTest, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFil
         EXPECT_EQ(elf::Read(exported, nullptr), kBlockA);
         const auto hidden = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
         EXPECT_EQ(QDir(user).entryList(hidden), QStringList {CEleFavStore::FileName()});
-        QStringList left = QDir(disk.path()).entryList(hidden, QDir::Name);
-        left.removeAll(QStringLiteral(".filler"));
-        EXPECT_EQ(left, (QStringList {QStringLiteral("MyData"), QStringLiteral("件.elf")}));
+        EXPECT_EQ(disk.files(), (QStringList {QStringLiteral("MyData"), QStringLiteral("件.elf")}));
     }
     favorites.UserStore().SetModified(false);
 }

@@ -72,37 +72,23 @@ protected:
 TEST_F(WorkbookOutputFailureTest, ARefusedWriteKeepsTheEarlierWorkbookAndTellsWhy)
 {
     buildSample();
-    const struct {
-        const char* what;
-        bool readOnly;
-        int code;
-        const char* reason;
-    } cases[] = {
-        {"full disk", false, ENOSPC, "磁盘空间不足"},
-        {"read-only disk", true, EROFS, "没有写入权限"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
         testsupport::SmallDisk disk;
         const QString path = disk.path() + u("/汇总.xlsx");
         ASSERT_TRUE(merovast::WriteTableToWorkbook(content(), path, nullptr));
         const QByteArray before = testsupport::readFile(path);
         ASSERT_FALSE(before.isEmpty());
 
-        std::optional<testsupport::FailingWrites> refused;
-        if (!(c.readOnly ? disk.remountReadOnly() : disk.fill())) {
-            ASSERT_FALSE(disk.mounted()) << "the mounted disk could not be filled or remounted";
-            refused.emplace(0, c.code);
-        }
-        SCOPED_TRACE(disk.how().toStdString());
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(std::string(refused.what()) + ", " + disk.how().toStdString());
 
-        expectToldFailure(path, u(c.reason));
+        expectToldFailure(path, refused.reason());
         EXPECT_EQ(testsupport::readFile(path), before);
-        EXPECT_EQ(userFiles(disk.path()), QStringList{u("汇总.xlsx")});
+        EXPECT_EQ(disk.files(), QStringList{u("汇总.xlsx")});
 
         platform::WriteError error;
         EXPECT_FALSE(merovast::WriteTableToWorkbook(content(), path, nullptr, &error));
-        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.code, refused.code());
         EXPECT_EQ(error.path, path);
     }
 }

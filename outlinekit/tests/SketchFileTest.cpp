@@ -234,27 +234,15 @@ TEST_F(SketchFile, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierSketc
     CSketchPLineDomain changed(kiteWithClockwiseArc());
     changed.SetEditHost(&host);
 
-    const struct {
-        bool readOnly;
-        const char* reason;
-    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        std::optional<testsupport::FailingWrites> fault;
-        if (!c.readOnly && !disk.fill())
-            fault.emplace();
-        if (c.readOnly) {
-            disk.empty();
-            if (!disk.remountReadOnly())
-                fault.emplace(0, EROFS);
-        }
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(refused.what());
+        const QString reason = refused.reason();
         testsupport::MessageBoxRecorder boxes;
         EXPECT_FALSE(changed.Save());
-        EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("不能保存草图文件“%1”：%2。").arg(host.path, QString::fromUtf8(c.reason))});
+        EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("不能保存草图文件“%1”：%2。").arg(host.path, reason)});
         EXPECT_EQ(testsupport::readFile(host.path), before);
-        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        left.removeAll(QStringLiteral(".filler"));
-        EXPECT_EQ(left, QStringList {QStringLiteral("plan.skc")});
+        EXPECT_EQ(disk.files(), QStringList {QStringLiteral("plan.skc")});
     }
 }
 

@@ -163,23 +163,13 @@ TEST(CompoundFile, AFullOrReadOnlyDiskKeepsTheEarlierFile)
     ASSERT_TRUE(file.writeStream(QStringLiteral("a"), pattern(3000)));
     const QByteArray before = testsupport::readFile(path);
 
-    const struct {
-        bool readOnly;
-        const char* reason;
-    } cases[] = {{false, "磁盘空间不足"}, {true, "没有写入权限"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        std::optional<testsupport::FailingWrites> fault;
-        if (!c.readOnly && !disk.fill())
-            fault.emplace();
-        if (c.readOnly) {
-            disk.empty();
-            if (!disk.remountReadOnly())
-                fault.emplace(0, EROFS);
-        }
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(refused.what());
+        const QString reason = refused.reason();
         QString error;
         EXPECT_FALSE(file.writeStream(QStringLiteral("a"), pattern(4000), &error));
-        EXPECT_EQ(error, testsupport::u("无法保存文件“") + path + testsupport::u("”：") + testsupport::u(c.reason)
+        EXPECT_EQ(error, testsupport::u("无法保存文件“") + path + testsupport::u("”：") + reason
                              + testsupport::u("。"));
         EXPECT_EQ(file.readStream(QStringLiteral("a")).value_or(QByteArray()), pattern(3000));
         EXPECT_EQ(testsupport::readFile(path), before);

@@ -24,14 +24,6 @@ QStringList entries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The files of `dir` a user sees, without the test's filler.
-QStringList userFiles(const QString& dir)
-{
-    QStringList files = entries(dir);
-    files.removeAll(QStringLiteral(".filler"));
-    return files;
-}
-
 } // namespace
 
 TEST(FileReplacer, ReplacesTheWholeFileKeepingItsPermissionsAndLeavesNothingBeside)
@@ -134,7 +126,7 @@ TEST(FileReplacer, AFullDiskLeavesTheEarlierFileAsItWas)
     EXPECT_EQ(error.code, ENOSPC);
     EXPECT_EQ(error.reason(), u("磁盘空间不足"));
     EXPECT_EQ(testsupport::readFile(path), QByteArray(3000, 'g'));
-    EXPECT_EQ(userFiles(disk.path()), QStringList{u("报表.pdf")});
+    EXPECT_EQ(disk.files(), QStringList{u("报表.pdf")});
 
     // The archive file over the same writer: its failure carries the system's reason.
     platform::CAtomicFile archive;
@@ -151,7 +143,7 @@ TEST(FileReplacer, AFullDiskLeavesTheEarlierFileAsItWas)
     EXPECT_EQ(failure.m_cause, platform::CFileException::diskFull);
     EXPECT_EQ(platform::writeFailureReason(failure), u("磁盘空间不足"));
     EXPECT_EQ(testsupport::readFile(path), QByteArray(3000, 'g'));
-    EXPECT_EQ(userFiles(disk.path()), QStringList{u("报表.pdf")});
+    EXPECT_EQ(disk.files(), QStringList{u("报表.pdf")});
 }
 
 TEST(FileReplacer, AReadOnlyDiskOrAVanishedFolderIsToldByItsReason)

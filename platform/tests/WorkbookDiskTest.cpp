@@ -15,14 +15,6 @@ using platform::Workbook;
 using platform::WorkbookSheet;
 using testsupport::u;
 
-// The files of `dir` a user sees, hidden ones included, without the test's filler.
-QStringList userFiles(const QString& dir)
-{
-    QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    files.removeAll(QStringLiteral(".filler"));
-    return files;
-}
-
 Workbook smallBook(int rows)
 {
     Workbook book;
@@ -38,40 +30,25 @@ Workbook smallBook(int rows)
 // empty file.
 TEST(WorkbookDisk, AFailedWriteKeepsTheEarlierWorkbookAndSaysWhy)
 {
-    const struct {
-        const char* what;
-        bool readOnly;
-        int code;
-        const char* reason;
-    } cases[] = {
-        {"full disk", false, ENOSPC, "磁盘空间不足"},
-        {"read-only disk", true, EROFS, "没有写入权限"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
         testsupport::SmallDisk disk;
         const QString path = disk.path() + u("/报表.xlsx");
         ASSERT_TRUE(smallBook(3).save(path));
         const QByteArray before = testsupport::readFile(path);
         ASSERT_FALSE(before.isEmpty());
 
-        std::optional<testsupport::FailingWrites> refused;
-        const bool prepared = c.readOnly ? disk.remountReadOnly() : disk.fill();
-        if (!prepared) {
-            ASSERT_FALSE(disk.mounted()) << "the mounted disk could not be filled or remounted";
-            refused.emplace(0, c.code);
-        }
-        SCOPED_TRACE(disk.how().toStdString());
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(std::string(refused.what()) + ", " + disk.how().toStdString());
 
         QString error;
         platform::WriteError writeError;
         EXPECT_FALSE(smallBook(20).save(path, &error, &writeError));
-        EXPECT_EQ(writeError.code, c.code);
+        EXPECT_EQ(writeError.code, refused.code());
         EXPECT_EQ(writeError.path, path);
-        EXPECT_EQ(writeError.reason(), u(c.reason));
-        EXPECT_TRUE(error.contains(path) && error.contains(u(c.reason))) << error.toStdString();
+        EXPECT_EQ(writeError.reason(), refused.reason());
+        EXPECT_TRUE(error.contains(path) && error.contains(refused.reason())) << error.toStdString();
         EXPECT_EQ(testsupport::readFile(path), before);
-        EXPECT_EQ(userFiles(disk.path()), QStringList{u("报表.xlsx")});
+        EXPECT_EQ(disk.files(), QStringList{u("报表.xlsx")});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -63,6 +64,14 @@ void SmallDisk::empty()
     QFile::remove(fillerPath(m_path));
 }
 
+QStringList SmallDisk::files() const
+{
+    QStringList names = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name);
+    names.removeAll(QStringLiteral(".filler"));
+    return names;
+}
+
 bool SmallDisk::remountReadOnly()
 {
     return m_mounted
@@ -93,6 +102,38 @@ FailingRenames::FailingRenames(const QString& pathPart, int code)
 FailingRenames::~FailingRenames()
 {
     platform::FileReplacer::SetFaultHook({});
+}
+
+RefusedWrites::RefusedWrites(SmallDisk& disk, Refusal refusal)
+    : m_refusal(refusal)
+{
+    bool made = false;
+    if (refusal == Refusal::readOnly) {
+        disk.empty();
+        made = disk.remountReadOnly();
+    } else {
+        made = disk.fill();
+    }
+    if (!made) {
+        if (disk.mounted())
+            ADD_FAILURE() << "the mounted disk could not be " << what();
+        m_fault.emplace(0, code());
+    }
+}
+
+const char* RefusedWrites::what() const
+{
+    return m_refusal == Refusal::noRoom ? "filled up" : "remounted read-only";
+}
+
+int RefusedWrites::code() const
+{
+    return m_refusal == Refusal::noRoom ? ENOSPC : EROFS;
+}
+
+QString RefusedWrites::reason() const
+{
+    return m_refusal == Refusal::noRoom ? QStringLiteral("磁盘空间不足") : QStringLiteral("没有写入权限");
 }
 
 } // namespace testsupport

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -24,6 +26,8 @@ public:
     void empty();
     bool remountReadOnly();
     QString how() const;
+    // The names in the disk's top folder, hidden ones included, without the filler.
+    QStringList files() const;
 
 private:
     QString m_path;
@@ -48,6 +52,26 @@ public:
     ~FailingRenames();
     FailingRenames(const FailingRenames&) = delete;
     FailingRenames& operator=(const FailingRenames&) = delete;
+};
+
+// How a test's disk refuses a write: it has no room left, or it is mounted read-only.
+enum class Refusal { noRoom, readOnly };
+inline constexpr Refusal kRefusals[] = {Refusal::noRoom, Refusal::readOnly};
+
+// While alive, `disk` refuses writes as `refusal` says: filled up, or emptied and remounted
+// read-only (which lasts: make it the last case on a disk); where the disk could not be
+// mounted, through the replacer's fault hook with the same error number.
+class RefusedWrites {
+public:
+    RefusedWrites(SmallDisk& disk, Refusal refusal);
+    const char* what() const;
+    int code() const;
+    // The reason a message gives: 磁盘空间不足 or 没有写入权限.
+    QString reason() const;
+
+private:
+    Refusal m_refusal;
+    std::optional<FailingWrites> m_fault;
 };
 
 } // namespace testsupport

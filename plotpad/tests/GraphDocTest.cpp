@@ -182,36 +182,24 @@ TEST_F(DocFixture, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
     ASSERT_TRUE(doc.SaveIfModified());
     const QByteArray before = testsupport::readFile(file);
 
-    const struct {
-        bool readOnly;
-        int cause;
-        const char* reason;
-    } cases[] = {{false, platform::CFileException::diskFull, "磁盘空间不足"},
-                 {true, platform::CFileException::accessDenied, "没有写入权限"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        std::optional<testsupport::FailingWrites> fault;
-        if (!c.readOnly && !disk.fill())
-            fault.emplace();
-        if (c.readOnly) {
-            disk.empty();
-            if (!disk.remountReadOnly())
-                fault.emplace(0, EROFS);
-        }
+    for (const testsupport::Refusal refusal : testsupport::kRefusals) {
+        const testsupport::RefusedWrites refused(disk, refusal);
+        SCOPED_TRACE(refused.what());
+        const QString reason = refused.reason();
+        const int cause = refusal == testsupport::Refusal::noRoom ? platform::CFileException::diskFull
+                                                                   : platform::CFileException::accessDenied;
         doc.AddObject(std::make_unique<CLineObj>(QPoint(2, 2), QPoint(8, 8)));
         try {
             doc.SaveIfModified();
             ADD_FAILURE() << "no exception";
         } catch (const std::overflow_error& e) {
             EXPECT_EQ(platform::fromAnsi(QByteArray(e.what())),
-                      QStringLiteral("打开 %1 出错(CFileException错误号= %2)：%3。").arg(file).arg(c.cause).arg(QString::fromUtf8(c.reason)));
+                      QStringLiteral("打开 %1 出错(CFileException错误号= %2)：%3。").arg(file).arg(cause).arg(reason));
         }
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.GetPathName(), file);
         EXPECT_EQ(testsupport::readFile(file), before);
-        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        left.removeAll(QStringLiteral(".filler"));
-        EXPECT_EQ(left, QStringList {QStringLiteral("图.pld")});
+        EXPECT_EQ(disk.files(), QStringList {QStringLiteral("图.pld")});
     }
 }
 
