@@ -279,9 +279,7 @@ TEST(BackupFileCount, AFullDiskStopsTheSaveBeforeAnythingIsReplaced)
     EXPECT_EQ(backup.GetError().path, path + QStringLiteral(".bak2"));
     document.discard();
     EXPECT_EQ(documentAndBackups(path), before);
-    QStringList files = filesIn(disk.path());
-    files.removeAll(QStringLiteral(".filler"));
-    EXPECT_EQ(files, kPlanFiles);
+    EXPECT_EQ(disk.files(), kPlanFiles);
 }
 
 // A link under a working or backup name is a name like any other: it may be moved, never

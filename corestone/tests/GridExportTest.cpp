@@ -16,15 +16,6 @@ using testsupport::u;
 
 namespace {
 
-// What a user sees in the folder: the hidden temporary files too, without the test's filler.
-QStringList userFiles(const QString& dir)
-{
-    QStringList files
-        = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    files.removeAll(QStringLiteral(".filler"));
-    return files;
-}
-
 // A grid of a few hundred bytes: far below what Qt buffers before its last flush.
 std::unique_ptr<CGridCtrl> smallGrid()
 {
@@ -45,16 +36,12 @@ TEST(GridExport, AFullDiskLeavesTheEarlierFileAndTellsWhy)
     testsupport::SmallDisk disk;
     const QString path = disk.path() + u("/钢材表.csv");
     ASSERT_TRUE(testsupport::writeFile(path, kEarlier));
-    std::optional<testsupport::FailingWrites> noRoom;
-    if (disk.mounted())
-        ASSERT_TRUE(disk.fill());
-    else
-        noRoom.emplace();
+    std::optional<testsupport::RefusedWrites> noRoom(std::in_place, disk, testsupport::Refusal::noRoom);
     SCOPED_TRACE(disk.how().toStdString());
 
     EXPECT_FALSE(smallGrid()->Save(path));
     EXPECT_EQ(testsupport::readFile(path), kEarlier);
-    EXPECT_EQ(userFiles(disk.path()), QStringList{u("钢材表.csv")});
+    EXPECT_EQ(disk.files(), QStringList{u("钢材表.csv")});
     EXPECT_EQ(boxes.texts(), QStringList{u("Unable to save grid list\n无法保存文件“") + path + u("”：磁盘空间不足。")});
 
     // With room again the same grid replaces the file whole.
@@ -63,7 +50,7 @@ TEST(GridExport, AFullDiskLeavesTheEarlierFileAndTellsWhy)
     ASSERT_TRUE(smallGrid()->Save(path, u'\t'));
     EXPECT_EQ(testsupport::readFile(path),
         u("新0,0\t新0,1\t新0,2\n新1,0\t新1,1\t新1,2\n新2,0\t新2,1\t新2,2\n").toUtf8());
-    EXPECT_EQ(userFiles(disk.path()), QStringList{u("钢材表.csv")});
+    EXPECT_EQ(disk.files(), QStringList{u("钢材表.csv")});
     EXPECT_EQ(boxes.texts().size(), 1);
 }
 
@@ -98,7 +85,7 @@ TEST(GridExport, ARefusedWriteLeavesTheEarlierFileAndTellsWhy)
 
         EXPECT_FALSE(smallGrid()->Save(path));
         EXPECT_EQ(testsupport::readFile(path), kEarlier);
-        EXPECT_EQ(userFiles(disk.path()), QStringList{u("钢材表.csv")});
+        EXPECT_EQ(disk.files(), QStringList{u("钢材表.csv")});
         EXPECT_EQ(boxes.texts(), QStringList{u(c.headline) + u("无法保存文件“") + path + u("”：没有写入权限。")});
     }
 }

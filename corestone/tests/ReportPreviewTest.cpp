@@ -140,14 +140,6 @@ int tableLines(const QImage& printable)
     return lines;
 }
 
-// The files of a folder a user sees, hidden ones included, without a small disk's filler.
-QStringList userFiles(const QString& dir)
-{
-    QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    files.removeAll(QStringLiteral(".filler"));
-    return files;
-}
-
 FakeTable pagesOfSteel(int pages)
 {
     FakeTable table = steelTable();
@@ -483,7 +475,7 @@ TEST_F(ReportPreview, APdfThatDoesNotFitOnTheDiskLeavesTheEarlierOneAsItWas)
     EXPECT_EQ(told, QStringList {expected}) << told.join(u'\n').toStdString();
     EXPECT_EQ(logged, QStringList {expected}) << logged.join(u'\n').toStdString();
     EXPECT_EQ(testsupport::readFile(pdf), before);
-    EXPECT_EQ(userFiles(dir), QStringList {QStringLiteral("报表.pdf")});
+    EXPECT_EQ(testsupport::folderFiles(dir), QStringList {QStringLiteral("报表.pdf")});
 }
 
 TEST_F(ReportPreview, AFailedPrintOnOtherPaperLeavesThePreviewsPagesAsTheyWere)

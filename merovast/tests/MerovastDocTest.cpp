@@ -1,4 +1,5 @@
 #include "formwell/model/vlSingleton.h"
+#include "ProjectFiles.h"
 #include "formwell/tests/FormwellTestSupport.h"
 #include "ledgerbook/model/doc/LedgerbookImpl.h"
 #include "ledgerbook/model/tree/EleAndRstBase.h"
@@ -112,23 +113,6 @@ protected:
             ASSERT_TRUE(doc.DoFileSave());
         }
         ASSERT_NE(testsupport::readFile(file + u".bak0"_s), testsupport::readFile(file + u".bak1"_s));
-    }
-
-    static QByteArrayList projectFiles(const QString& file)
-    {
-        QByteArrayList contents;
-        for (const QString& name : {file, file + u".bak0"_s, file + u".bak1"_s, file + u".bak2"_s})
-            contents << testsupport::readFile(name);
-        return contents;
-    }
-
-    // What the folder holds for the user: working files and links included, the test's filler not.
-    static QStringList folderEntries(const QString& folder)
-    {
-        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                     QDir::Name);
-        entries.removeAll(u".filler"_s);
-        return entries;
     }
 
     QString dir;
@@ -380,8 +364,8 @@ TEST_F(ProjectDocument, ASaveOnAFullDiskIsToldAndChangesNothing)
     const QString victim = disk.path() + u"/victim.kqd"_s;
     ASSERT_NO_FATAL_FAILURE(makeProjectWithBackups(file));
     ASSERT_TRUE(testsupport::writeFile(victim, "an earlier project"));
-    const QByteArrayList before = projectFiles(file);
-    const QStringList entries = folderEntries(disk.path());
+    const QByteArrayList before = projectAndBackups(file);
+    const QStringList entries = testsupport::folderFiles(disk.path());
     std::optional<testsupport::FailingWrites> noRoom;
     if (!disk.fill())
         noRoom.emplace();
@@ -403,9 +387,9 @@ TEST_F(ProjectDocument, ASaveOnAFullDiskIsToldAndChangesNothing)
         testsupport::MessageBoxRecorder boxes;
         EXPECT_FALSE(s.save()) << s.how;
         EXPECT_EQ(boxes.texts(), QStringList{u"无法保存文件“"_s + s.target + u"”：磁盘空间不足。"_s}) << s.how;
-        EXPECT_EQ(projectFiles(file), before) << s.how;
+        EXPECT_EQ(projectAndBackups(file), before) << s.how;
         EXPECT_EQ(testsupport::readFile(victim), "an earlier project") << s.how;
-        EXPECT_EQ(folderEntries(disk.path()), entries) << s.how;
+        EXPECT_EQ(testsupport::folderFiles(disk.path()), entries) << s.how;
         EXPECT_TRUE(doc.IsModified()) << s.how;
         EXPECT_EQ(doc.GetPathName(), file) << s.how;
     }
@@ -422,8 +406,8 @@ TEST_F(ProjectDocument, NoRoomForTheBackupStopsTheSaveBeforeAnythingIsReplaced)
     for (int i = 0; body().size() < 85 * 1024; ++i)
         doc.GetModel()->NewElement(u"构件"_s + QString::number(i));
     ASSERT_TRUE(doc.DoFileSave());
-    const QByteArrayList before = projectFiles(file);
-    const QStringList entries = folderEntries(disk.path());
+    const QByteArrayList before = projectAndBackups(file);
+    const QStringList entries = testsupport::folderFiles(disk.path());
     doc.GetModel()->NewElement(u"再一个"_s);
     doc.SetModifiedFlag();
     std::optional<testsupport::FailingWrites> noRoom;
@@ -434,8 +418,8 @@ TEST_F(ProjectDocument, NoRoomForTheBackupStopsTheSaveBeforeAnythingIsReplaced)
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_EQ(boxes.texts(),
               QStringList{u"无法保存文件“"_s + file + u"”：无法写入备份“"_s + file + u".bak2”，磁盘空间不足。"_s});
-    EXPECT_EQ(projectFiles(file), before);
-    EXPECT_EQ(folderEntries(disk.path()), entries);
+    EXPECT_EQ(projectAndBackups(file), before);
+    EXPECT_EQ(testsupport::folderFiles(disk.path()), entries);
     EXPECT_TRUE(doc.IsModified());
 
     // With the room back, the same save goes through and keeps the previous version.
@@ -452,8 +436,8 @@ TEST_F(ProjectDocument, ARefusedReplacementLeavesTheProjectAndItsBackups)
 {
     const QString file = path(u"p.kqd"_s);
     ASSERT_NO_FATAL_FAILURE(makeProjectWithBackups(file));
-    const QByteArrayList before = projectFiles(file);
-    const QStringList entries = folderEntries(dir);
+    const QByteArrayList before = projectAndBackups(file);
+    const QStringList entries = testsupport::folderFiles(dir);
 
     const struct {
         const char* how;
@@ -482,8 +466,8 @@ TEST_F(ProjectDocument, ARefusedReplacementLeavesTheProjectAndItsBackups)
         }
         refused.reset();
         platform::FileReplacer::SetFaultHook({});
-        EXPECT_EQ(projectFiles(file), before) << c.how;
-        EXPECT_EQ(folderEntries(dir), entries) << c.how;
+        EXPECT_EQ(projectAndBackups(file), before) << c.how;
+        EXPECT_EQ(testsupport::folderFiles(dir), entries) << c.how;
     }
 }
 
@@ -510,7 +494,7 @@ TEST_F(ProjectDocument, AProjectNamedNearTheLongestNameSavesAgainWithoutBackups)
             << save;
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(testsupport::readFile(file), unicodeHead(doc.GetFormatName()) + body()) << save;
-        EXPECT_EQ(folderEntries(dir), QStringList{QFileInfo(file).fileName()}) << save;
+        EXPECT_EQ(testsupport::folderFiles(dir), QStringList{QFileInfo(file).fileName()}) << save;
     }
 }
 
@@ -529,7 +513,7 @@ TEST_F(ProjectDocument, ADanglingLinkBesideTheProjectIsNotFollowed)
     }
     EXPECT_FALSE(QFileInfo::exists(elsewhere + u"/copy"_s));
     EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
-    EXPECT_EQ(folderEntries(dir), (QStringList{u"p.kqd"_s, u"p.kqd.bak1"_s, u"p.kqd.bak2"_s, u"p.kqd.part"_s}));
+    EXPECT_EQ(testsupport::folderFiles(dir), (QStringList{u"p.kqd"_s, u"p.kqd.bak1"_s, u"p.kqd.bak2"_s, u"p.kqd.part"_s}));
 }
 
 } // namespace

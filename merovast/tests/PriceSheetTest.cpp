@@ -155,9 +155,7 @@ TEST_F(PriceSheetTest, AFailedSaveIsToldWithItsReasonAndKeepsTheEarlierFile)
         platform::FileReplacer::SetFaultHook({});
         EXPECT_EQ(boxes.texts(), QStringList{platform::formatText(c.message, path)});
         EXPECT_EQ(testsupport::readFile(path), before);
-        QStringList files = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        files.removeAll(QStringLiteral(".filler"));
-        EXPECT_EQ(files, QStringList{QStringLiteral("信息价.csv")});
+        EXPECT_EQ(disk.files(), QStringList{QStringLiteral("信息价.csv")});
     }
 }
 

@@ -1,6 +1,7 @@
 // The project's saves as the running program makes them: Ctrl+S, Save As, the ten-minute save
 // and the emergency save on a full disk, and the Save As name the user types.
 #include "MainProgramFixture.h"
+#include "ProjectFiles.h"
 
 #include "platform/testsupport/SmallDisk.h"
 
@@ -23,23 +24,6 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(path + u".bak0"_s));
     }
 
-    static QByteArrayList ProjectAndBackups(const QString& path)
-    {
-        QByteArrayList contents;
-        for (const QString& file : {path, path + u".bak0"_s, path + u".bak1"_s, path + u".bak2"_s})
-            contents << testsupport::readFile(file);
-        return contents;
-    }
-
-    // Everything in the folder but the test's filler: a working file left would show here.
-    static QStringList FolderEntries(const QString& folder)
-    {
-        QStringList entries =
-            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        entries.removeAll(u".filler"_s);
-        return entries;
-    }
-
     static QString ReplaceQuestion(const QString& path) { return path + u" 已存在。\n要替换它吗?"_s; }
 };
 
@@ -49,8 +33,8 @@ TEST_F(ProjectSave, EverySaveOnAFullDiskIsToldAndLosesNothing)
     SCOPED_TRACE(disk.how().toStdString());
     const QString path = disk.path() + u"/车间.kqd"_s;
     ASSERT_NO_FATAL_FAILURE(MakeProjectWithBackups(path));
-    const QByteArrayList before = ProjectAndBackups(path);
-    const QStringList entries = FolderEntries(disk.path());
+    const QByteArrayList before = projectAndBackups(path);
+    const QStringList entries = testsupport::folderFiles(disk.path());
     const QString title = frame()->windowTitle();
     std::optional<testsupport::FailingWrites> noRoom;
     if (!disk.fill())
@@ -82,8 +66,8 @@ TEST_F(ProjectSave, EverySaveOnAFullDiskIsToldAndLosesNothing)
         Answer(platform::IDYES);
         s.save();
         EXPECT_EQ(m_boxes->texts(), s.texts) << s.how;
-        EXPECT_EQ(ProjectAndBackups(path), before) << s.how;
-        EXPECT_EQ(FolderEntries(disk.path()), entries) << s.how;
+        EXPECT_EQ(projectAndBackups(path), before) << s.how;
+        EXPECT_EQ(testsupport::folderFiles(disk.path()), entries) << s.how;
         EXPECT_TRUE(doc().IsModified()) << s.how;
         EXPECT_EQ(doc().GetPathName(), path) << s.how;
         EXPECT_EQ(frame()->windowTitle(), title) << s.how;
@@ -98,8 +82,8 @@ TEST_F(ProjectSave, EverySaveOnAFullDiskIsToldAndLosesNothing)
     ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
     const QString emergency = u"无法保存文件“"_s + disk.path() + u"/车间.紧急保存-"_s;
     EXPECT_TRUE(texts[1].startsWith(emergency) && texts[1].endsWith(u".kqd”：磁盘空间不足。"_s)) << texts[1].toStdString();
-    EXPECT_EQ(ProjectAndBackups(path), before);
-    EXPECT_EQ(FolderEntries(disk.path()), entries);
+    EXPECT_EQ(projectAndBackups(path), before);
+    EXPECT_EQ(testsupport::folderFiles(disk.path()), entries);
     EXPECT_TRUE(doc().IsModified());
 }
 
@@ -131,7 +115,7 @@ TEST_F(ProjectSave, ANameTypedWithoutItsSuffixIsAskedAboutBeforeAProjectIsReplac
     EXPECT_EQ(doc().GetPathName(), victim);
     EXPECT_FALSE(doc().IsModified());
     EXPECT_NE(testsupport::readFile(victim), "the victim's own project");
-    EXPECT_EQ(FolderEntries(m_dir), QStringList{u"victim.kqd"_s});
+    EXPECT_EQ(testsupport::folderFiles(m_dir), QStringList{u"victim.kqd"_s});
 }
 
 // The same through the Save As dialog itself: it does not ask about the name as typed, the

@@ -150,6 +150,21 @@ protected:
             ADD_FAILURE() << "the program did not close";
     }
 
+    // Ctrl+S on a project never saved: the name typed into the Save As dialog, and the file there.
+    void SaveNewProjectAs(const QString& path)
+    {
+        keys(u"ctrl+s"_s);
+        const QString saveAs = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"另存为"_s}, 30000)
+                                   .section(u'\n', 0, 0);
+        ASSERT_FALSE(saveAs.isEmpty());
+        pause(1000);
+        xdotool({u"type"_s, u"--delay"_s, u"40"_s, path});
+        keys(u"Return"_s);
+        for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
+            pause(200);
+        ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    }
+
     // What the screen shows in `area`.
     static QImage screen(const QRect& area)
     {
@@ -251,16 +266,7 @@ TEST_F(RealProgramXcb, OnANewProjectF3ThenF2MakeAComponentAndAFolderUnderTheRoot
     ASSERT_NO_FATAL_FAILURE(StartProgram({}, u"工程量计算"_s, window, client));
     // F3 leaves the focus in the new component's result grid; F2 is still the window's key.
     keys(u"F3 F2"_s);
-    keys(u"ctrl+s"_s);
-    const QString saveAs = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"另存为"_s}, 30000)
-                               .section(u'\n', 0, 0);
-    ASSERT_FALSE(saveAs.isEmpty());
-    pause(1000);
-    xdotool({u"type"_s, u"--delay"_s, u"40"_s, path});
-    keys(u"Return"_s);
-    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
-        pause(200);
-    ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    ASSERT_NO_FATAL_FAILURE(SaveNewProjectAs(path));
     CloseProgram(window);
 
     ASSERT_NO_FATAL_FAILURE(Start({path}));
@@ -366,16 +372,7 @@ TEST_F(RealProgramXcb, CtrlSOnAFullDiskIsToldAndLeavesTheProjectAndItsBackupAsTh
     QRect client;
     ASSERT_NO_FATAL_FAILURE(StartProgram({}, u"工程量计算"_s, window, client));
     keys(u"F3"_s);
-    keys(u"ctrl+s"_s);
-    const QString saveAs = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"另存为"_s}, 30000)
-                               .section(u'\n', 0, 0);
-    ASSERT_FALSE(saveAs.isEmpty());
-    pause(1000);
-    xdotool({u"type"_s, u"--delay"_s, u"40"_s, path});
-    keys(u"Return"_s);
-    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
-        pause(200);
-    ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    ASSERT_NO_FATAL_FAILURE(SaveNewProjectAs(path));
     // A second save keeps the first under the newest backup's name.
     keys(u"F3 ctrl+s"_s);
     const QString backup = path + u".bak2"_s;
@@ -394,9 +391,7 @@ TEST_F(RealProgramXcb, CtrlSOnAFullDiskIsToldAndLeavesTheProjectAndItsBackupAsTh
     keys(u"Return"_s);
     EXPECT_EQ(testsupport::readFile(path), project);
     EXPECT_EQ(testsupport::readFile(backup), kept);
-    QStringList files = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
-    files.removeAll(u".filler"_s);
-    EXPECT_EQ(files, (QStringList{u"full.kqd"_s, u"full.kqd.bak2"_s}));
+    EXPECT_EQ(disk.files(), (QStringList{u"full.kqd"_s, u"full.kqd.bak2"_s}));
 
     // Still modified: closing asks, and No leaves the files as they are.
     xdotool({u"windowactivate"_s, u"--sync"_s, window});

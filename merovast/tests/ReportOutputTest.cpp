@@ -290,9 +290,7 @@ TEST_F(ReportOutputTest, ADirectPrintToAFileThatCannotBeWrittenIsToldLoggedAndKe
         EXPECT_EQ(output.shows.size(), 2) << "the chooser comes back after a failed print too";
         if (c.earlierPdf) {
             EXPECT_EQ(readFile(c.target), before);
-            QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-            files.removeAll(QStringLiteral(".filler"));
-            EXPECT_EQ(files, QStringList {QStringLiteral("报表.pdf")});
+            EXPECT_EQ(testsupport::folderFiles(folder), QStringList {QStringLiteral("报表.pdf")});
         }
     }
 }

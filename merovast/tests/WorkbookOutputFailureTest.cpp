@@ -36,14 +36,6 @@ private:
     platform::MessageBoxHandler m_previous;
 };
 
-// The files of `dir` a user sees, hidden ones included, without the test's filler.
-QStringList userFiles(const QString& dir)
-{
-    QStringList files = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    files.removeAll(QStringLiteral(".filler"));
-    return files;
-}
-
 class WorkbookOutputFailureTest : public favreport::ProjectFixture {
 protected:
     static report::IPrintTblContent& content()
@@ -108,10 +100,10 @@ TEST_F(WorkbookOutputFailureTest, ARefusedRenameOrAMissingFolderIsToldByItsReaso
         expectToldFailure(path, u("没有写入权限"));
     }
     EXPECT_EQ(testsupport::readFile(path), before);
-    EXPECT_EQ(userFiles(dir), QStringList{u("汇总.xlsx")});
+    EXPECT_EQ(testsupport::folderFiles(dir), QStringList{u("汇总.xlsx")});
 
     expectToldFailure(dir + u("/没有的文件夹/汇总.xlsx"), u("文件夹不存在"));
-    EXPECT_EQ(userFiles(dir), QStringList{u("汇总.xlsx")});
+    EXPECT_EQ(testsupport::folderFiles(dir), QStringList{u("汇总.xlsx")});
 }
 
 } // namespace workbookoutputfailuretest

@@ -173,9 +173,7 @@ TEST(CompoundFile, AFullOrReadOnlyDiskKeepsTheEarlierFile)
                              + testsupport::u("。"));
         EXPECT_EQ(file.readStream(QStringLiteral("a")).value_or(QByteArray()), pattern(3000));
         EXPECT_EQ(testsupport::readFile(path), before);
-        QStringList files = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        files.removeAll(QStringLiteral(".filler"));
-        EXPECT_EQ(files, QStringList {QStringLiteral("objects.db")});
+        EXPECT_EQ(disk.files(), QStringList {QStringLiteral("objects.db")});
     }
 }
 

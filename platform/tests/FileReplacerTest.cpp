@@ -114,11 +114,7 @@ TEST(FileReplacer, AFullDiskLeavesTheEarlierFileAsItWas)
     testsupport::SmallDisk disk;
     const QString path = disk.path() + u("/报表.pdf");
     ASSERT_TRUE(testsupport::writeFile(path, QByteArray(3000, 'g')));
-    std::optional<testsupport::FailingWrites> noRoom;
-    if (disk.mounted())
-        ASSERT_TRUE(disk.fill());
-    else
-        noRoom.emplace();
+    const testsupport::RefusedWrites noRoom(disk, testsupport::Refusal::noRoom);
     SCOPED_TRACE(disk.how().toStdString());
 
     platform::WriteError error;

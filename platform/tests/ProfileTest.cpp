@@ -264,9 +264,7 @@ TEST(Profile, AFullDiskKeepsEveryKeyAndIsToldOnce)
     EXPECT_FALSE(profile::deleteKey(file, u"设置"_qs, u"键1"_qs));
     EXPECT_EQ(testsupport::readFile(file), before);
     EXPECT_EQ(boxes.texts(), QStringList{u"无法保存设置文件“"_qs + file + u"”：磁盘空间不足。"_qs});
-    QStringList files = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
-    files.removeAll(u".filler"_qs);
-    EXPECT_EQ(files, QStringList{u"merovast.ini"_qs});
+    EXPECT_EQ(disk.files(), QStringList{u"merovast.ini"_qs});
 
     disk.empty();
     noRoom.reset();

@@ -64,12 +64,17 @@ void SmallDisk::empty()
     QFile::remove(fillerPath(m_path));
 }
 
-QStringList SmallDisk::files() const
+QStringList folderFiles(const QString& dir)
 {
-    QStringList names = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                               QDir::Name);
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
     names.removeAll(QStringLiteral(".filler"));
     return names;
+}
+
+QStringList SmallDisk::files() const
+{
+    return folderFiles(m_path);
 }
 
 bool SmallDisk::remountReadOnly()

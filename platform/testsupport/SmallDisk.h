@@ -54,6 +54,10 @@ public:
     FailingRenames& operator=(const FailingRenames&) = delete;
 };
 
+// The names in `dir`, hidden ones and links included, without a SmallDisk's filler: a
+// working file a failed write left would show here.
+QStringList folderFiles(const QString& dir);
+
 // How a test's disk refuses a write: it has no room left, or it is mounted read-only.
 enum class Refusal { noRoom, readOnly };
 inline constexpr Refusal kRefusals[] = {Refusal::noRoom, Refusal::readOnly};
