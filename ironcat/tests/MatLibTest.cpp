@@ -222,8 +222,7 @@ TEST(MatLibFiles, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
         const testsupport::RefusedWrites refused(disk, refusal);
         SCOPED_TRACE(refused.what());
         const QString reason = refused.reason();
-        const int cause = refusal == testsupport::Refusal::noRoom ? platform::CFileException::diskFull
-                                                                   : platform::CFileException::accessDenied;
+        const int cause = refused.fileExceptionCause();
         log.lines.clear();
         testsupport::MessageBoxRecorder boxes;
         EXPECT_FALSE(CMatLibFiles::Singleton().SaveUserLib(library));

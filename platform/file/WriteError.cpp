@@ -9,24 +9,52 @@
 
 namespace platform {
 
-QString writeFailureReason(int code)
+namespace {
+
+// What a user can do about a failed write decides how it is named.
+enum class Kind { none, noRoom, refused, missingFolder, nameTooLong, tooManyFiles, other };
+
+Kind kindOf(int code)
 {
     switch (code) {
     case 0:
-        return QString();
+        return Kind::none;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return QStringLiteral("磁盘空间不足");
+        return Kind::noRoom;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
-        return QStringLiteral("没有写入权限");
+        return Kind::refused;
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("文件夹不存在");
+        return Kind::missingFolder;
     case ENAMETOOLONG:
+        return Kind::nameTooLong;
+    case EMFILE:
+    case ENFILE:
+        return Kind::tooManyFiles;
+    default:
+        return Kind::other;
+    }
+}
+
+} // namespace
+
+QString writeFailureReason(int code)
+{
+    switch (kindOf(code)) {
+    case Kind::none:
+        return QString();
+    case Kind::noRoom:
+        return QStringLiteral("磁盘空间不足");
+    case Kind::refused:
+        return QStringLiteral("没有写入权限");
+    case Kind::missingFolder:
+        return QStringLiteral("文件夹不存在");
+    case Kind::nameTooLong:
         return QStringLiteral("文件名太长");
     default:
         return QString::fromLocal8Bit(std::strerror(code));
@@ -68,24 +96,17 @@ QString WriteError::message(const QString& what) const
 
 int WriteError::fileExceptionCause() const
 {
-    switch (code) {
-    case 0:
+    switch (kindOf(code)) {
+    case Kind::none:
         return CFileException::none;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    case Kind::noRoom:
         return CFileException::diskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
+    case Kind::refused:
         return CFileException::accessDenied;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
+    case Kind::missingFolder:
+    case Kind::nameTooLong:
         return CFileException::badPath;
-    case EMFILE:
-    case ENFILE:
+    case Kind::tooManyFiles:
         return CFileException::tooManyOpenFiles;
     default:
         return CFileException::hardIO;

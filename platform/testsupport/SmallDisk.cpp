@@ -1,5 +1,6 @@
 #include "platform/testsupport/SmallDisk.h"
 
+#include "platform/archive/CException.h"
 #include "platform/file/FileReplacer.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -134,6 +135,11 @@ const char* RefusedWrites::what() const
 int RefusedWrites::code() const
 {
     return m_refusal == Refusal::noRoom ? ENOSPC : EROFS;
+}
+
+int RefusedWrites::fileExceptionCause() const
+{
+    return m_refusal == Refusal::noRoom ? platform::CFileException::diskFull : platform::CFileException::accessDenied;
 }
 
 QString RefusedWrites::reason() const

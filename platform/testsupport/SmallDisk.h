@@ -72,6 +72,8 @@ public:
     int code() const;
     // The reason a message gives: 磁盘空间不足 or 没有写入权限.
     QString reason() const;
+    // The MFC file-exception cause that names it: disk full or access denied.
+    int fileExceptionCause() const;
 
 private:
     Refusal m_refusal;

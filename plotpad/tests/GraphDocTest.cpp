@@ -186,8 +186,7 @@ TEST_F(DocFixture, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
         const testsupport::RefusedWrites refused(disk, refusal);
         SCOPED_TRACE(refused.what());
         const QString reason = refused.reason();
-        const int cause = refusal == testsupport::Refusal::noRoom ? platform::CFileException::diskFull
-                                                                   : platform::CFileException::accessDenied;
+        const int cause = refused.fileExceptionCause();
         doc.AddObject(std::make_unique<CLineObj>(QPoint(2, 2), QPoint(8, 8)));
         try {
             doc.SaveIfModified();
