@@ -28,34 +28,18 @@ CBackupFileCount::StepHook& stepHook()
     return hook;
 }
 
-bool isAlnum(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-// A working file of the platform writer is "." + the name it stands for + "~" + six letters
-// or digits, the name shortened when the whole would not fit.
-bool isWorkingName(const QString& name)
-{
-    constexpr qsizetype tail = 7;
-    if (name.size() < tail + 2 || !name.startsWith(u'.') || name[name.size() - tail] != u'~')
-        return false;
-    for (qsizetype i = name.size() - tail + 1; i < name.size(); ++i)
-        if (!isAlnum(name[i]))
-            return false;
-    return true;
-}
-
 // Whether `entry` is a working file made for one of `names` (or for a working name of one).
 bool isWorkingFileOf(const QString& entry, const QStringList& names)
 {
     // A name cut to fit leaves the whole entry at most a character short of the longest.
     const bool shortened = encoded(entry).size() > NAME_MAX - 4;
     QString name = entry;
-    for (int depth = 0; depth < 2 && isWorkingName(name); ++depth) {
-        name = name.mid(1, name.size() - 8);
+    for (int depth = 0; depth < 2; ++depth) {
+        name = platform::nameBehindTemporary(name);
+        if (name.isEmpty())
+            return false;
         for (const QString& candidate : names)
-            if (name == candidate || (shortened && !name.isEmpty() && candidate.startsWith(name)))
+            if (name == candidate || (shortened && candidate.startsWith(name)))
                 return true;
     }
     return false;

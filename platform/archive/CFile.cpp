@@ -191,14 +191,6 @@ CAtomicFile::CAtomicFile() = default;
 
 CAtomicFile::~CAtomicFile() = default;
 
-CFileException CAtomicFile::exceptionFromReplacer() const
-{
-    const WriteError& failure = m_replacer->error();
-    CFileException error(failure.fileExceptionCause(), m_path, failure.reason());
-    error.m_lOsError = failure.code;
-    return error;
-}
-
 bool CAtomicFile::Open(const QString& fileName, unsigned, CFileException* error)
 {
     Close();
@@ -206,7 +198,7 @@ bool CAtomicFile::Open(const QString& fileName, unsigned, CFileException* error)
     m_replacer = std::make_unique<FileReplacer>(fileName);
     if (!m_replacer->open()) {
         if (error)
-            *error = exceptionFromReplacer();
+            *error = fileExceptionOf(m_replacer->error(), m_path);
         m_replacer.reset();
         return false;
     }
@@ -231,7 +223,7 @@ void CAtomicFile::Write(const void* buffer, std::uint64_t count)
     if (count == 0)
         return;
     if (!m_replacer->write(static_cast<const char*>(buffer), static_cast<qint64>(count)))
-        throw exceptionFromReplacer();
+        throw fileExceptionOf(m_replacer->error(), m_path);
     m_written += count;
 }
 
@@ -272,7 +264,7 @@ bool CAtomicFile::Commit(CFileException* error)
     }
     const bool ok = m_replacer->commit();
     if (!ok && error)
-        *error = exceptionFromReplacer();
+        *error = fileExceptionOf(m_replacer->error(), m_path);
     m_replacer.reset();
     m_written = 0;
     return ok;

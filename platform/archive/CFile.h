@@ -97,8 +97,6 @@ public:
     bool Commit(CFileException* error = nullptr);
 
 private:
-    CFileException exceptionFromReplacer() const;
-
     std::unique_ptr<FileReplacer> m_replacer;
     std::uint64_t m_written = 0;
 };

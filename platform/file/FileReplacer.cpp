@@ -42,19 +42,6 @@ QString resolvedTarget(const QString& target)
     return target;
 }
 
-// The longest prefix of `name` at most `limit` bytes long in the file system's encoding that
-// does not cut a character.
-QString prefixWithin(const QString& name, int limit)
-{
-    QString prefix = name;
-    while (!prefix.isEmpty() && encoded(prefix).size() > limit) {
-        prefix.chop(1);
-        if (!prefix.isEmpty() && prefix.back().isHighSurrogate())
-            prefix.chop(1);
-    }
-    return prefix;
-}
-
 void syncFolderOf(const QString& path)
 {
     const int dir = ::open(encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -89,21 +76,50 @@ void FileReplacer::SetFaultHook(FaultHook hook)
     faultHook() = std::move(hook);
 }
 
+QString fittedFileName(QString name, const QString& tail)
+{
+    while (!name.isEmpty() && encoded(name + tail).size() > NAME_MAX) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return name + tail;
+}
+
+namespace {
+
+constexpr qsizetype kRandomLetters = 6;
+
+bool isLetterOrDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace
+
 QString temporaryNameFor(const QString& target)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix(7, u'~');
+    QString suffix(kRandomLetters + 1, u'~');
     for (int i = 1; i < suffix.size(); ++i)
         suffix[i] = QChar::fromLatin1(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
     const QFileInfo info(target);
-    // One byte for the leading dot; NAME_MAX is what every Linux file system takes.
-    const QString name = prefixWithin(info.fileName(), NAME_MAX - 1 - int(suffix.size()));
-    return info.absolutePath() + QStringLiteral("/.") + name + suffix;
+    return info.absolutePath() + u'/' + fittedFileName(u'.' + info.fileName(), suffix);
+}
+
+QString nameBehindTemporary(const QString& fileName)
+{
+    const qsizetype tail = kRandomLetters + 1;
+    if (fileName.size() < tail + 2 || !fileName.startsWith(u'.') || fileName[fileName.size() - tail] != u'~')
+        return QString();
+    for (qsizetype i = fileName.size() - kRandomLetters; i < fileName.size(); ++i)
+        if (!isLetterOrDigit(fileName[i]))
+            return QString();
+    return fileName.mid(1, fileName.size() - tail - 1);
 }
 
 FileReplacer::FileReplacer(const QString& target)
-    : m_requested(target)
-    , m_target(resolvedTarget(target))
+    : m_target(resolvedTarget(target))
 {
     m_error.path = target;
 }

@@ -60,7 +60,6 @@ private:
     bool fail(int code);
     class Device;
 
-    QString m_requested;
     QString m_target;
     QString m_temporary;
     int m_fd = -1;
@@ -81,5 +80,12 @@ PLATFORM_EXPORT bool renameFile(const QString& from, const QString& to, bool rep
 // A name for a new file beside `target` that no file has yet: "." + target's name + "~" + six
 // random characters, the name shortened so the whole fits where the target's fits.
 PLATFORM_EXPORT QString temporaryNameFor(const QString& target);
+// The name a temporary file name of temporaryNameFor stands for (shortened as it was made),
+// or an empty text when `fileName` is no such name.
+PLATFORM_EXPORT QString nameBehindTemporary(const QString& fileName);
+
+// `name` + `tail`, the name shortened by whole characters so that a file system takes the
+// whole as one file name.
+PLATFORM_EXPORT QString fittedFileName(QString name, const QString& tail);
 
 } // namespace platform

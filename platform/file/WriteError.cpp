@@ -83,6 +83,14 @@ QString writeFailureReason(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+CFileException fileExceptionOf(const WriteError& error, const QString& fileName, const QString& detail)
+{
+    CFileException exception(error.isSet() ? error.fileExceptionCause() : int(CFileException::hardIO), fileName,
+                             detail.isNull() ? error.reason() : detail);
+    exception.m_lOsError = error.code;
+    return exception;
+}
+
 QString WriteError::reason() const
 {
     return writeFailureReason(code);

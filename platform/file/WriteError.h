@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class CFileException;
+
 // Why a file could not be written: the system's error number and the file the user named.
 struct PLATFORM_EXPORT WriteError {
     int code = 0; // errno; 0 when nothing failed
@@ -21,6 +23,11 @@ struct PLATFORM_EXPORT WriteError {
     // The MFC file-exception cause that names the same failure.
     int fileExceptionCause() const;
 };
+
+// The file exception for a failed write of `fileName`: its cause, the system's error number,
+// and `detail` (by default the reason); a failure without an error number is an I/O error.
+PLATFORM_EXPORT CFileException fileExceptionOf(const WriteError& error, const QString& fileName,
+                                               const QString& detail = QString());
 
 // The reason for an error number, as WriteError::reason gives it.
 PLATFORM_EXPORT QString writeFailureReason(int code);

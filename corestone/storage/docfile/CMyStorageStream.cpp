@@ -2,6 +2,7 @@
 
 #include "platform/archive/CException.h"
 #include "platform/compound/CompoundFile.h"
+#include "platform/file/WriteError.h"
 
 #include <QBuffer>
 
@@ -86,12 +87,7 @@ void CMyStorageStream::Close()
     m_writing = false;
     attachDevice(nullptr);
     QString message;
-    if (writing && !m_storage->writeStream(m_path, bytes, &message)) {
-        // The system's reason goes with the exception, for a message in the user's words.
-        const platform::WriteError& failure = m_storage->lastWriteError();
-        platform::CFileException error(
-            failure.isSet() ? failure.fileExceptionCause() : int(platform::CFileException::hardIO), m_path, message);
-        error.m_lOsError = failure.code;
-        throw error;
-    }
+    // The system's reason goes with the exception, for a message in the user's words.
+    if (writing && !m_storage->writeStream(m_path, bytes, &message))
+        throw platform::fileExceptionOf(m_storage->lastWriteError(), m_path, message);
 }
