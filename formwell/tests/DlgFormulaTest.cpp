@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,10 @@ TEST_F(FormulaDialog, CalculationsAreTakenAndTextsThatAreNoValueRefusedWhereType
 {
     testsupport::MessageBoxRecorder boxes;
     EXPECT_TRUE(runFormula(u"矩形板,面积,a*b/1000000,"_s, {{u"a"_s, u"1500"_s}}, [&boxes](CDlgFormula& dialog) {
+        const auto closeOnFailure = qScopeGuard([&dialog] {
+            if (::testing::Test::HasFatalFailure())
+                dialog.reject();
+        });
         auto& grid = dialog.Vars().Grid();
         typeValue(grid, 1, u"400+100"_s);
         EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 2)) << "a calculation is taken and Enter walks on";

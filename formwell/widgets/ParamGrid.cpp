@@ -97,6 +97,8 @@ bool CParamGrid::eventFilter(QObject* watched, QEvent* event)
         auto* editor = qobject_cast<UI::grid::CInPlaceEdit*>(watched);
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && editor
             && IsRefused(editor->GetRow(), editor->GetColumn(), editor->text())) {
+            // Ended as by Enter, but without the walk on: the refusal reopens the cell.
+            setFocus(Qt::OtherFocusReason);
             editor->EndEdit();
             return true;
         }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,6 +168,10 @@ TEST_F(Calculator, ACalculationCountsWholeAndANameIsRefusedWhereTyped)
 {
     testsupport::MessageBoxRecorder boxes;
     const Result result = run(u"钢板"_s, u"4"_s, 0, [&boxes](CDlgCalclator& dialog) {
+        const auto closeOnFailure = qScopeGuard([&dialog] {
+            if (::testing::Test::HasFatalFailure())
+                dialog.reject();
+        });
         auto& grid = dialog.Grid();
         typeValue(grid, u"t"_s, u"2*(3+2)"_s);
         EXPECT_EQ(dialog.ResultEdit()->text(), u"78.50"_s) << "t counts 10";
