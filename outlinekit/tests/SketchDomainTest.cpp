@@ -122,7 +122,7 @@ TEST_F(SketchDomain, AnEdgeTurnedIntoAnArcSpansItsChordAndItsAreaCounts)
     const Case cases[] = {
         {100, 300.4, u"R151"_s, 151},
         {100.1, 450.5, u"R226"_s, 226},
-        {0.3, 300, u"R150"_s, 150}, // whole millimetres between fractional ends: a half circle
+        {0.001, 300, u"R150"_s, 150}, // whole millimetres between fractional ends: a half circle
         {0, 1000, u"R500"_s, 500},
     };
     for (const Case& c : cases) {

@@ -84,6 +84,8 @@ TEST(SketchRecords, CentralAngleOverAChord)
         const double chord[] = {100, 100, 100 + 600, 100 + 800};
         EXPECT_NEAR(arc.GetWRadAngle(chord), c.expected, 1e-12);
     }
+    // Half a chord between fractional millimetres comes out a hair above 500 in doubles.
+    EXPECT_EQ(CSketchRadAngleAndRadii(1.0, misc::vlLenObj(500)).GetWRadAngle(0.002, 0, 1000.002, 0), pi);
     EXPECT_TRUE(CSketchRadAngleAndRadii(-3.5, misc::vlLenObj(1)).IsSuperiorArc());
     EXPECT_FALSE(CSketchRadAngleAndRadii(pi, misc::vlLenObj(1)).IsSuperiorArc());
 }
