@@ -3,6 +3,7 @@
 #include "corestone/services/MyExpress.h"
 #include "corestone/services/ReplaceStrOfFormuByStr.h"
 #include "formwell/model/FormuTargets.h"
+#include "formwell/model/VarValue.h"
 
 #include <QStringList>
 
@@ -92,7 +93,8 @@ QString CFormu::Normalise(const QString& expression)
 double CFormu::GetCalResult(const ValueMap& values) const
 {
     express::F_MyExpress evaluator;
-    evaluator.AddVarVal(values);
+    for (const auto& [name, text] : values)
+        evaluator.AddVarVal(name, CVarValue(text).GetValue());
     return evaluator.Calculate(withPiDigits(m_expression));
 }
 
@@ -107,7 +109,7 @@ QString CFormu::GetStringByParam(const ValueMap& values) const
 {
     QString text = m_expression;
     for (const auto& [name, value] : values)
-        text = ReplaceStrOfFormuByStr(text, name, value);
+        text = ReplaceStrOfFormuByStr(text, name, CVarValue(value).GetShownText());
     return text;
 }
 

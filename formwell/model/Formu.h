@@ -25,15 +25,15 @@ public:
     const QString& GetExpression() const { return m_expression; }
     const QString& GetText() const { return m_text; }
 
-    // The value with the variables bound to `values` (a value text that does not begin with
-    // a number counts 0); 0 when the expression does not evaluate. π is pi, and a π next to
+    // The value with the variables bound to `values`, each read whole (see CVarValue); 0 when
+    // the expression does not evaluate. π is pi, and a π next to
     // a number, a name, a bracket or another π multiplies it ("2π" is 2×π, "πd" is π×d).
     double GetCalResult(const ValueMap& values) const;
     // Whether the evaluator accepts the expression with the variables bound to `values`: false
     // when it does not parse, a variable without a value counting as an unknown name.
     bool IsCalculable(const ValueMap& values) const;
-    // The expression with every whole-word variable name replaced by its value text, names
-    // taken in ascending order, both taken literally.
+    // The expression with every whole-word variable name replaced by its value text as shown
+    // (see CVarValue::GetShownText), names taken in ascending order, both taken literally.
     QString GetStringByParam(const ValueMap& values) const;
     // "<group>,<name>,<expression>,": how other parts store a chosen formula.
     QString GetSaveFmt(const QString& groupName) const;

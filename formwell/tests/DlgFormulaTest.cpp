@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +161,69 @@ TEST_F(FormulaDialog, EnterInTheLastValueCellGoesBackToTheFirstAndToOk)
         QTest::keyClick(dialog.OkButton(), Qt::Key_Return);
     }));
     EXPECT_EQ(change.calls, QStringList {u"param 4 1 a=3 b=4"_s});
+}
+
+namespace {
+
+// The grid's open editor.
+QLineEdit* openEditor(UI::CParamGrid& grid)
+{
+    for (auto* edit : grid.viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(FormulaDialog, CalculationsAreTakenAndTextsThatAreNoValueRefusedWhereTyped)
+{
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_TRUE(runFormula(u"矩形板,面积,a*b/1000000,"_s, {{u"a"_s, u"1500"_s}}, [&boxes](CDlgFormula& dialog) {
+        const auto closeOnFailure = qScopeGuard([&dialog] {
+            if (::testing::Test::HasFatalFailure())
+                dialog.reject();
+        });
+        auto& grid = dialog.Vars().Grid();
+        typeValue(grid, 1, u"400+100"_s);
+        EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 2)) << "a calculation is taken and Enter walks on";
+        EXPECT_EQ(dialog.Vars().GetVarVal(u"a"_s), u"400+100"_s);
+
+        for (const QString& typo : {u"L1*100"_s, u"1..2"_s}) {
+            const qsizetype told = boxes.texts().size();
+            typeValue(grid, 2, typo);
+            ASSERT_EQ(boxes.texts().size(), told + 1) << typo.toStdString();
+            EXPECT_TRUE(boxes.texts().back().contains(u"“b”的值“"_s + typo + u"”不是数值"_s))
+                << boxes.texts().back().toStdString();
+            EXPECT_TRUE(grid.IsItemEditing(2, 2)) << "the cell stays in editing";
+            QLineEdit* editor = openEditor(grid);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), typo) << "with the text to correct";
+            EXPECT_EQ(grid.GetItemText(2, 2), u"0"_s) << "nothing taken";
+            EXPECT_FALSE(dialog.Vars().IsVarExist(u"b"_s));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+
+        // OK over an open editor with a refused text does not close the dialog.
+        grid.SelectCell(2, 2);
+        QTest::keyClicks(&grid, u"L1"_s);
+        ASSERT_NE(openEditor(grid), nullptr);
+        dialog.OkButton()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(boxes.texts().size(), 3) << "told once: " << boxes.texts().join(u'|').toStdString();
+        EXPECT_TRUE(grid.IsItemEditing(2, 2));
+        QLineEdit* editor = openEditor(grid);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(u"2*150"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(gridRows(grid), (QStringList {u"a=400+100"_s, u"b=2*150"_s}));
+        dialog.OkButton()->click();
+    }));
+    EXPECT_EQ(boxes.texts().size(), 3);
+    EXPECT_EQ(change.calls, QStringList {u"param 4 1 a=400+100 b=2*150"_s}) << "stored as typed";
 }
 
 TEST_F(FormulaDialog, DirectOnAFormulaCellCallsChangeFormuToDirect)

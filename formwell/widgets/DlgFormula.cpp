@@ -237,7 +237,7 @@ void CDlgFormula::FocusOnOK()
 void CDlgFormula::accept()
 {
     if (m_choice == UseFormula) {
-        if (SelectedFormula() == 0)
+        if (SelectedFormula() == 0 || !m_vars.Grid().EndValueEditing())
             return;
         m_vars.SaveGridVal();
         m_chosenGroup = SelectedGroup();

@@ -1,7 +1,13 @@
 #include "formwell/widgets/ParamGrid.h"
 
-#include "corestone/services/VorlinComAppDataDir.h"
+#include "formwell/model/VarValue.h"
 
+#include "corestone/grid/InPlaceEdit.h"
+#include "corestone/grid/VirtualKeys.h"
+#include "corestone/services/VorlinComAppDataDir.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QKeyEvent>
 #include <stdexcept>
 
 namespace UI {
@@ -52,6 +58,75 @@ void CParamGrid::ReplaceVal(const QString& name, const QString& value)
         return;
     SetItemText(row, 2, value);
     viewport()->update();
+}
+
+bool CParamGrid::IsRefused(int row, int col, const QString& text)
+{
+    return row > 0 && col == 2 && IsValid(row, col) && text != GetItemText(row, col)
+           && !formu::CVarValue(text).IsValue();
+}
+
+bool CParamGrid::ValidateEdit(int row, int col, const QString& text)
+{
+    if (row <= 0 || col != 2 || formu::CVarValue(text).IsValue())
+        return CTallysheetCtrl::ValidateEdit(row, col, text);
+    // Told once the edit has ended: a message box inside the editor's focus change would
+    // leave a clicked button pressed.
+    const bool queued = m_refused.has_value();
+    m_refused = Refused {row, GetItemText(row, 1), text};
+    if (!queued)
+        QMetaObject::invokeMethod(this, [this] { TellRefusal(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void CParamGrid::OnEndInPlaceEdit(UI::grid::NMHDR* header, long* result)
+{
+    if (header && header->code == UI::grid::GVN_ENDLABELEDIT) {
+        UI::grid::GV_ITEM& item = reinterpret_cast<UI::grid::GV_DISPINFO*>(header)->item;
+        // A refused text keeps the user on its cell: no Enter walk, no move by Tab or arrow.
+        if (IsRefused(item.row, item.col, item.strText))
+            item.lParam = 0;
+    }
+    CTallysheetCtrl::OnEndInPlaceEdit(header, result);
+}
+
+bool CParamGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* editor = qobject_cast<UI::grid::CInPlaceEdit*>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && editor
+            && IsRefused(editor->GetRow(), editor->GetColumn(), editor->text())) {
+            // Ended as by Enter, but without the walk on: the refusal reopens the cell.
+            setFocus(Qt::OtherFocusReason);
+            editor->EndEdit();
+            return true;
+        }
+    }
+    return CTallysheetCtrl::eventFilter(watched, event);
+}
+
+bool CParamGrid::TellRefusal()
+{
+    if (!m_refused)
+        return false;
+    const Refused refused = std::move(*m_refused);
+    m_refused.reset();
+    if (!isVisible() || refused.row >= GetRowCount() || GetItemText(refused.row, 1) != refused.name)
+        return false;
+    platform::messageBox(formu::CVarValue(refused.text).GetRefusal(refused.name), QString(),
+                         platform::MB_OK | platform::MB_ICONWARNING, window());
+    SelectCell(refused.row, 2);
+    OnEditCell(refused.row, 2, QPoint(-1, -1), UI::grid::VK_LBUTTON);
+    if (QLineEdit* edit = GetEditWnd())
+        edit->setText(refused.text);
+    return true;
+}
+
+bool CParamGrid::EndValueEditing()
+{
+    EndEditing();
+    return !TellRefusal();
 }
 
 void CParamGrid::GetHeadNames(QStringList& names) const

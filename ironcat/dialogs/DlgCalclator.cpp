@@ -186,6 +186,8 @@ void CDlgCalclator::SetVarVal(const QString& name, const QString& value)
 
 void CDlgCalclator::accept()
 {
+    if (!m_grid->EndValueEditing())
+        return;
     m_ok = Evaluate(&m_value);
     QDialog::accept();
 }

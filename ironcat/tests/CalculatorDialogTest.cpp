@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -161,6 +162,34 @@ TEST_F(Calculator, EnterWalksThroughTheValuesToOkAndCloses)
     });
     EXPECT_TRUE(result.first);
     EXPECT_NEAR(result.second, 8.3849, 5e-4);
+}
+
+TEST_F(Calculator, ACalculationCountsWholeAndANameIsRefusedWhereTyped)
+{
+    testsupport::MessageBoxRecorder boxes;
+    const Result result = run(u"钢板"_s, u"4"_s, 0, [&boxes](CDlgCalclator& dialog) {
+        const auto closeOnFailure = qScopeGuard([&dialog] {
+            if (::testing::Test::HasFatalFailure())
+                dialog.reject();
+        });
+        auto& grid = dialog.Grid();
+        typeValue(grid, u"t"_s, u"2*(3+2)"_s);
+        EXPECT_EQ(dialog.ResultEdit()->text(), u"78.50"_s) << "t counts 10";
+
+        typeValue(grid, u"t"_s, u"t1"_s);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].contains(u"“t”的值“t1”不是数值"_s)) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(grid.IsItemEditing(1, 2)) << "the cell stays in editing";
+        EXPECT_EQ(gridRows(grid), QStringList {u"t=2*(3+2)"_s});
+        dialog.OkButton()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.isVisible()) << "OK over the refused text does not close";
+        EXPECT_EQ(boxes.texts().size(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        dialog.OkButton()->click();
+    });
+    EXPECT_EQ(result, (Result {true, 78.5}));
+    EXPECT_EQ(CDlgCalclator::RememberedValues().at(u"t"_s), u"2*(3+2)"_s);
 }
 
 TEST_F(Calculator, AFormulaWithoutVariablesShowsItsResultAndEnterEndsIt)

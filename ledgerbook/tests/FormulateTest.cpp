@@ -203,6 +203,37 @@ TEST_F(Formulas, LibraryFormulasEvaluateWithTheirParameters)
     formu::CFormulaMng::Reset();
 }
 
+// The cell of a common formula shows the formula with its values put in; typed into a formula
+// cell, that text must give the value the cell counts.
+TEST_F(Formulas, LibraryFormulaValuesCountWholeAndShowAsTheyCount)
+{
+    formu::CFormulaMng::Reset();
+    const struct {
+        QString a;
+        double value;
+        QString shown;
+    } cases[] = {
+        {u"400+100"_s, 0.15, u"(400+100)*300/1000000"_s},
+        {u"2*250"_s, 0.15, u"(2*250)*300/1000000"_s},
+        {u"(1200-2*12)"_s, 0.3528, u"(1200-2*12)*300/1000000"_s},
+        {u"-5"_s, -0.0015, u"(-5)*300/1000000"_s},
+        {u"500"_s, 0.15, u"500*300/1000000"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a.toStdString());
+        const QString stored = u"CFormulateParam$矩形板,面积,a*b/1000000,$a,"_s + c.a + u",b,300,"_s;
+        const FormulatePtr f = create(stored);
+        ASSERT_EQ(classOf(*f), Cls::Param);
+        EXPECT_DOUBLE_EQ(f->GetValue(), c.value);
+        EXPECT_EQ(f->GetText(), c.shown);
+        EXPECT_EQ(f->GetSaveText(), stored) << "the project keeps the value as typed";
+        const FormulatePtr typed = create(f->GetText());
+        EXPECT_FALSE(typed->IsInvalid());
+        EXPECT_EQ(typed->GetValue(), f->GetValue());
+    }
+    formu::CFormulaMng::Reset();
+}
+
 TEST_F(Formulas, DialogsOpenThroughTheUserInterface)
 {
     ui.confirm = false;

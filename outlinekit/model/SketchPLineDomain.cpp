@@ -6,6 +6,7 @@
 #include "corestone/services/graph_func.h"
 #include "outlinekit/model/SketchRecords.h"
 #include "platform/archive/CObArray.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -161,10 +162,7 @@ void CSketchPLineDomain::ToggleArcLine()
         return;
     CPLineSketchNode& from = startOf(edge);
     if (from.m_arc.GetRadii().IsEqualZero()) {
-        const CEntityPoint& a = from.m_point;
-        const CEntityPoint& b = endOf(edge).m_point;
-        const double length = std::hypot(b.GetWorld_X() - a.GetWorld_X(), b.GetWorld_Y() - a.GetWorld_Y());
-        from.m_arc = CSketchRadAngleAndRadii(std::numbers::pi, misc::vlLenObj(std::floor((length + 1) / 2)));
+        from.m_arc = CSketchRadAngleAndRadii(std::numbers::pi, misc::vlLenObj(SpanningRadius(from.m_point, endOf(edge).m_point)));
     } else {
         from.m_arc = CSketchRadAngleAndRadii();
     }
@@ -186,7 +184,17 @@ void CSketchPLineDomain::OnRadiusTextChanged()
     const unsigned long edge = ctrl->GetDimIndex() / 2;
     if (edge < 1 || edge > static_cast<unsigned long>(edgeCount()))
         return;
-    startOf(static_cast<int>(edge)).m_arc.SetRadiiOnlyVal(std::fabs(ctrl->GetDimVal()));
+    CPLineSketchNode& from = startOf(static_cast<int>(edge));
+    const CEntityPoint& to = endOf(static_cast<int>(edge)).m_point;
+    const double radius = std::fabs(ctrl->GetDimVal());
+    if (SpansChord(misc::vlLenObj(radius), from.m_point, to)) {
+        from.m_arc.SetRadiiOnlyVal(radius);
+    } else {
+        const double chord = std::hypot(to.GetWorld_X() - from.m_point.GetWorld_X(), to.GetWorld_Y() - from.m_point.GetWorld_Y());
+        platform::messageBox(platform::formatText(u"半径 %g 毫米小于这条边长 %g 毫米的一半，圆弧跨不过这条边。半径仍为 %g 毫米。",
+                                                  radius, chord, std::fabs(from.m_arc.GetRadii().Get_mm_Val())),
+                             QString(), platform::MB_OK | platform::MB_ICONWARNING);
+    }
     Redraw();
 }
 

@@ -28,6 +28,8 @@ public:
 
     double GetWorld_X() const { return m_worldX.Get_mm_Val(); }
     double GetWorld_Y() const { return m_worldY.Get_mm_Val(); }
+    const misc::vlLenObj& GetWorldLen_X() const { return m_worldX; }
+    const misc::vlLenObj& GetWorldLen_Y() const { return m_worldY; }
     void SetWorld_X(double mm) { m_worldX = misc::vlLenObj(mm); }
     void SetWorld_Y(double mm) { m_worldY = misc::vlLenObj(mm); }
 
@@ -67,7 +69,8 @@ public:
     // A new magnitude with the sign kept; a zero radius counts as negative.
     void SetRadiiOnlyVal(double mm);
 
-    // The central angle of this arc's radius over a chord in world millimetres.
+    // The central angle of this arc's radius over a chord in world millimetres; 0 (straight)
+    // when the radius is below half the chord.
     double GetWRadAngle(double x1, double y1, double x2, double y2) const;
     double GetWRadAngle(const double* chord) const { return GetWRadAngle(chord[0], chord[1], chord[2], chord[3]); }
 
@@ -101,6 +104,13 @@ public:
     CEntityPoint m_point;
     CSketchRadAngleAndRadii m_arc;
 };
+
+// Whether a circle of `radius` reaches across the chord from `a` to `b` (world lengths, exact
+// on whole micrometres).
+OUTLINEKIT_EXPORT bool SpansChord(const misc::vlLenObj& radius, const CEntityPoint& a, const CEntityPoint& b);
+// The smallest whole-millimetre radius of a circle that reaches across the chord from `a` to
+// `b`: half the chord rounded up.
+OUTLINEKIT_EXPORT double SpanningRadius(const CEntityPoint& a, const CEntityPoint& b);
 
 // The vertex halfway between two points: screen values by integer halving, world values averaged.
 OUTLINEKIT_EXPORT CEntityPoint MidEntityPoint(const CEntityPoint& a, const CEntityPoint& b);

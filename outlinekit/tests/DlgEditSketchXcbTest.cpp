@@ -136,7 +136,10 @@ TEST_F(DlgEditSketchXcb, EditsThePlateAndShowsItsQuantities)
     }));
 
     schematic->ClickDimText(true, 0, 300); // the chain distance: 300 mm wide
-    schematic->ClickDimText(2, 300);       // the arc's radius
+    schematic->ClickDimText(2, 120);       // an arc's radius below half its 300 mm chord
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.takeFirst().contains(u"圆弧跨不过这条边。半径仍为 100 毫米"_s));
+    schematic->ClickDimText(2, 300); // the arc's radius
 
     const QString expected = u"面积 51847 平方毫米( 0.051847 平方米)\n"
                              u"周长 1014 毫米( 1.014 米)\n"

@@ -4,6 +4,7 @@
 #include "outlinekit/model/SketchLineArcDomains.h"
 #include "outlinekit/model/SketchPLineDomain.h"
 #include "platform/testsupport/TestEnvironment.h"
+#include "platform/text/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,94 @@ TEST_F(SketchDomain, ToggleTurnsAnEdgeIntoAHalfCircleAndBack)
     EXPECT_EQ(vertex(0).m_arc, CSketchRadAngleAndRadii());
     EXPECT_TRUE(model->IsSelectedEdgeLine());
     EXPECT_EQ(host.graph.shapes.count(2), 0u); // the schematic was cleared before the redraw
+}
+
+// A rectangle `width` wide and 600 mm high whose top edge (edge 1) starts at world x `left`.
+std::vector<std::shared_ptr<CPLineSketchNode>> plate(double left, double width)
+{
+    return {node(80, left, 80, 0), node(280, left + width, 80, 0), node(280, left + width, 280, -600),
+            node(80, left, 280, -600)};
+}
+
+// The area of the circular segment between a chord and an arc of `radius` over it.
+double segmentArea(double chord, double radius)
+{
+    const double angle = 2 * std::asin(std::min(1.0, chord / 2 / radius));
+    return radius * radius / 2 * (angle - std::sin(angle));
+}
+
+QString areaText(double area)
+{
+    const double rounded = std::floor(area + 0.5);
+    return platform::formatText(u"面积 %g 平方毫米( %g 平方米)\r\n", rounded, rounded * 0.000001);
+}
+
+TEST_F(SketchDomain, AnEdgeTurnedIntoAnArcSpansItsChordAndItsAreaCounts)
+{
+    struct Case {
+        double left, width;
+        QString radiusText;
+        double radius;
+    };
+    const Case cases[] = {
+        {100, 300.4, u"R151"_s, 151},
+        {100.1, 450.5, u"R226"_s, 226},
+        {0.001, 300, u"R150"_s, 150}, // whole millimetres between fractional ends: a half circle
+        {0, 1000, u"R500"_s, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        make(plate(c.left, c.width));
+        selectEdge(1);
+        model->ToggleArcLine();
+        EXPECT_EQ(vertex(0).m_arc.GetRadAngle(), pi);
+        EXPECT_EQ(host.graph.shapes.at(2).text, c.radiusText);
+        EXPECT_EQ(std::fabs(vertex(0).m_arc.GetRadii().Get_mm_Val()), c.radius);
+        EXPECT_NE(sketch->WorldOutline()[3], 0.0) << "the sweep of edge 1 is an arc's";
+        model->Calculate();
+        ASSERT_FALSE(host.results.isEmpty());
+        // The arc bulges into the plate.
+        EXPECT_EQ(host.results[0], areaText(c.width * 600 - segmentArea(c.width, c.radius)));
+        EXPECT_NE(host.results[0], areaText(c.width * 600)) << "not the straight edge's area";
+    }
+}
+
+TEST_F(SketchDomain, ARadiusThatCannotSpanItsEdgeIsRefusedAndTheEarlierOneKept)
+{
+    testsupport::MessageBoxRecorder boxes;
+    make(plate(100, 300.4));
+    selectEdge(1);
+    model->ToggleArcLine();
+    host.graph.dimIndex = 2;
+    for (const double tooSmall : {150.0, 150.199, 0.0, -100.0}) {
+        host.graph.dimValue = tooSmall;
+        model->OnRadiusTextChanged();
+        EXPECT_EQ(std::fabs(vertex(0).m_arc.GetRadii().Get_mm_Val()), 151) << tooSmall;
+        EXPECT_EQ(host.graph.shapes.at(2).text, u"R151"_s) << "the text shows the kept radius again";
+    }
+    ASSERT_EQ(boxes.texts().size(), 4);
+    EXPECT_EQ(boxes.texts()[0], u"半径 150 毫米小于这条边长 300.4 毫米的一半，圆弧跨不过这条边。半径仍为 151 毫米。"_s);
+
+    // Half the chord exactly is a half circle; more is a flatter arc.
+    host.graph.dimValue = 150.2;
+    model->OnRadiusTextChanged();
+    EXPECT_EQ(host.graph.shapes.at(2).text, u"R150.2"_s);
+    model->Calculate();
+    EXPECT_EQ(host.results[0], areaText(300.4 * 600 - pi * 150.2 * 150.2 / 2));
+    host.graph.dimValue = -400;
+    model->OnRadiusTextChanged();
+    EXPECT_EQ(host.graph.shapes.at(2).text, u"R400"_s);
+    EXPECT_EQ(boxes.texts().size(), 4);
+}
+
+// An outline from a file whose arc cannot span its edge keeps being read as before: straight.
+TEST_F(SketchDomain, AStoredArcBelowHalfItsChordStillCountsStraight)
+{
+    auto nodes = plate(100, 300.4);
+    nodes[0]->m_arc = CSketchRadAngleAndRadii(pi, misc::vlLenObj(150));
+    make(nodes);
+    model->Calculate();
+    EXPECT_EQ(host.results[0], areaText(300.4 * 600));
 }
 
 TEST_F(SketchDomain, BendingAnArcNearlyFlatStopsAtAFifthOfPi)

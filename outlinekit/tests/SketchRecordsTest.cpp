@@ -72,6 +72,7 @@ TEST(SketchRecords, CentralAngleOverAChord)
     const Case cases[] = {
         {1.0, 400, 0},          // the radius cannot span the chord
         {1.0, 500, pi},         // a half circle
+        {1.0, 499.999, 0},      // a micrometre short of it
         {-3.5, -500, -pi},      // major arc, negative sense
         {1.0, 1000, 2 * std::asin(0.5)},
         {-1.0, -1000, -2 * std::asin(0.5)},
@@ -83,8 +84,50 @@ TEST(SketchRecords, CentralAngleOverAChord)
         const double chord[] = {100, 100, 100 + 600, 100 + 800};
         EXPECT_NEAR(arc.GetWRadAngle(chord), c.expected, 1e-12);
     }
+    // Half a chord between fractional millimetres comes out a hair above 500 in doubles.
+    EXPECT_EQ(CSketchRadAngleAndRadii(1.0, misc::vlLenObj(500)).GetWRadAngle(0.002, 0, 1000.002, 0), pi);
     EXPECT_TRUE(CSketchRadAngleAndRadii(-3.5, misc::vlLenObj(1)).IsSuperiorArc());
     EXPECT_FALSE(CSketchRadAngleAndRadii(pi, misc::vlLenObj(1)).IsSuperiorArc());
+}
+
+TEST(SketchRecords, SpanningRadiusIsHalfTheChordRoundedUpToWholeMillimetres)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+        double radius;
+    };
+    const Case cases[] = {
+        {0, 0, 1000, 0, 500},
+        {0, 0, 1001, 0, 501},
+        {0, 0, 300.4, 0, 151},
+        {100.1, 0, 550.6, 0, 226},            // 450.5 mm
+        {0.3, 0, 300.3, 0, 150},              // whole millimetres between fractional ends
+        {0.001, 0.001, 600.001, 800.001, 500}, // 3-4-5
+        {0, 0, 0.001, 0, 1},
+        {0, 0, 0, 0, 0},
+        {0, 0, 4.6e15, 0, 2.3e15},             // just within exact 128-bit squares
+        {0, 0, 4.6e15 + 1, 0, 2.3e15 + 1},
+        {-4e15, 0, 4e15, 0, 4e15},             // beyond them
+    };
+    for (const Case& c : cases) {
+        const CEntityPoint a(coord(0, c.x1), coord(0, c.y1));
+        const CEntityPoint b(coord(0, c.x2), coord(0, c.y2));
+        EXPECT_EQ(SpanningRadius(a, b), c.radius) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+        EXPECT_TRUE(SpansChord(misc::vlLenObj(c.radius), a, b));
+        EXPECT_TRUE(SpansChord(misc::vlLenObj(-c.radius), a, b)) << "the sign is the sense only";
+        if (c.radius > 0)
+            EXPECT_FALSE(SpansChord(misc::vlLenObj(c.radius - 1), a, b));
+    }
+    // Half the chord to the micrometre spans it; a micrometre less does not.
+    const CEntityPoint a(coord(0, 0), coord(0, 0));
+    const CEntityPoint b(coord(0, 300.4), coord(0, 0));
+    EXPECT_TRUE(SpansChord(misc::vlLenObj(150.2), a, b));
+    EXPECT_FALSE(SpansChord(misc::vlLenObj(150.199), a, b));
+    // Coordinates at the ends of the micrometre range, as only a damaged file has them.
+    const CEntityPoint far1(coord(0, -9.2e15), coord(0, -9.2e15));
+    const CEntityPoint far2(coord(0, 9.2e15), coord(0, 9.2e15));
+    EXPECT_NEAR(SpanningRadius(far1, far2), 9.2e15 * std::sqrt(2.0), 1e3);
+    EXPECT_FALSE(SpansChord(misc::vlLenObj(9.2e15), far1, far2));
 }
 
 TEST(SketchRecords, MidpointHalvesScreenAndAveragesWorld)
