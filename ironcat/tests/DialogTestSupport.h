@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
@@ -120,6 +122,25 @@ inline void pressOk(QDialog& dialog)
 
 // How the user ends typing into a box of a dialog.
 enum class Finish { Return, OkButton };
+
+// A text typed into a box and how the typing ends.
+struct TypedText {
+    QString text;
+    Finish finish;
+    std::string describe() const { return text.toStdString() + (finish == Finish::Return ? " Return" : " 确定"); }
+};
+
+// Units typed into a unit box, each ended both ways: "m" and "m2/m" begin other lines of the
+// lists ("m2", "m2/m2"), "kg" is a line of its own.
+inline std::vector<TypedText> typedUnits()
+{
+    std::vector<TypedText> typed;
+    for (const char16_t* unit : {u"m", u"m2/m", u"kg"}) {
+        for (Finish finish : {Finish::Return, Finish::OkButton})
+            typed.push_back({QString::fromUtf16(unit), finish});
+    }
+    return typed;
+}
 
 // Types `text` over what the box shows, then presses Return (and 确定 when Return left the
 // dialog open) or clicks 确定.

@@ -313,13 +313,6 @@ TEST(AddTypeDialog, TheAreaUnitIsStoredAsTypedOrAsChosen)
     ProgramFolder program;
     RecordingLog log;
     DialogsUI ui;
-    const struct {
-        QString typed;
-        Finish finish;
-    } cases[] = {
-        {u"m"_s, Finish::Return},    {u"m"_s, Finish::OkButton}, {u"m2/m"_s, Finish::Return},
-        {u"m2/m"_s, Finish::OkButton}, {u"kg"_s, Finish::Return}, {u"kg"_s, Finish::OkButton},
-    };
     int code = 60;
     auto addType = [&](const std::function<void(CDlgCalcType&)>& chooseUnit) {
         const QString name = u"类型"_s + QString::number(++code);
@@ -333,9 +326,9 @@ TEST(AddTypeDialog, TheAreaUnitIsStoredAsTypedOrAsChosen)
         EXPECT_EQ(CIroncatSingle::GetObj().ShowAddTypeDlg(), QString::number(code));
         return storedAreaUnit(name);
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString() + (c.finish == Finish::Return ? " Return" : " 确定"));
-        EXPECT_EQ(addType([&](CDlgCalcType& d) { typeAndFinish(d, d.kindUnit(1), c.typed, c.finish); }), c.typed);
+    for (const TypedText& unit : typedUnits()) {
+        SCOPED_TRACE(unit.describe());
+        EXPECT_EQ(addType([&](CDlgCalcType& d) { typeAndFinish(d, d.kindUnit(1), unit.text, unit.finish); }), unit.text);
     }
     EXPECT_EQ(addType([](CDlgCalcType& d) {
                   combotest::chooseLine(d.kindUnit(1), u"m2/m"_s);

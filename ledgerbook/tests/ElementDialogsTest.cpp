@@ -152,7 +152,6 @@ TEST_F(ElementDialogs, ParameterFieldsAreCheckedInOrderAndTheUnitBoxKeepsAnyUnit
 
 TEST_F(ElementDialogs, AnAddedParameterKeepsItsUnitAsTypedOrAsChosen)
 {
-    using ironcattest::Finish;
     auto addParam = [](const std::function<void(CDlgParamEdit&)>& chooseUnit) {
         CDlgParamList list(paramsNamed({u"L"_s}));
         DialogScript script;
@@ -166,17 +165,10 @@ TEST_F(ElementDialogs, AnAddedParameterKeepsItsUnitAsTypedOrAsChosen)
         const auto added = std::dynamic_pointer_cast<const ELEMENT::CElmntCalcProp>(list.GetParams()->At(1));
         return added ? added->GetUnitText() : u"<not added>"_s;
     };
-    const struct {
-        QString typed;
-        Finish finish;
-    } cases[] = {
-        {u"m"_s, Finish::Return},    {u"m"_s, Finish::OkButton}, {u"m2/m"_s, Finish::Return},
-        {u"m2/m"_s, Finish::OkButton}, {u"kg"_s, Finish::Return}, {u"kg"_s, Finish::OkButton},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString() + (c.finish == Finish::Return ? " Return" : " 确定"));
-        EXPECT_EQ(addParam([&](CDlgParamEdit& edit) { ironcattest::typeAndFinish(edit, edit.unitBox(), c.typed, c.finish); }),
-                  c.typed);
+    for (const ironcattest::TypedText& unit : ironcattest::typedUnits()) {
+        SCOPED_TRACE(unit.describe());
+        EXPECT_EQ(addParam([&](CDlgParamEdit& edit) { ironcattest::typeAndFinish(edit, edit.unitBox(), unit.text, unit.finish); }),
+                  unit.text);
     }
     EXPECT_EQ(addParam([](CDlgParamEdit& edit) {
                   combotest::chooseLine(edit.unitBox(), u"m2/m"_s);
