@@ -1,5 +1,6 @@
 #include "ironcat/dialogs/DlgCalcType.h"
 
+#include "corestone/UI/controls/EditableComboBox.h"
 #include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "ironcat/dialogs/DlgFields.h"
 #include "ironcat/dialogs/QtDlgControls.h"
@@ -23,7 +24,7 @@ CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWid
 
     m_name = new QLineEdit(this);
     m_code = new QLineEdit(this);
-    m_priceUnit = VL_MAT::PresetCombo({u"元/吨"_s, u"元/kg"_s, u"元/个"_s, u"元/m"_s, u"元/m2"_s, u"元/m3"_s}, this);
+    m_priceUnit = UI::makeEditableComboBox({u"元/吨"_s, u"元/kg"_s, u"元/个"_s, u"元/m"_s, u"元/m2"_s, u"元/m3"_s}, this);
     auto* head = new QGridLayout;
     VL_MAT::AddFieldRow(head, 0, u"名称(&N):"_s, m_name, u"比如输入 角钢"_s);
     VL_MAT::AddFieldRow(head, 1, u"代号(&S):"_s, m_code, u"比如输入 1"_s);
@@ -36,7 +37,7 @@ CDlgCalcType::CDlgCalcType(VL_MAT::IStlMatShpType* type, bool showAddCheck, QWid
     for (int kind = 0; kind < KindCount; ++kind) {
         const auto k = static_cast<std::size_t>(kind);
         m_kindChecks[k] = new QCheckBox(kindTitles[kind], kindsBox);
-        m_kindUnits[k] = VL_MAT::PresetCombo(unitLists[k], kindsBox);
+        m_kindUnits[k] = UI::makeEditableComboBox(unitLists[k], kindsBox);
         kinds->addWidget(m_kindChecks[k], kind, 0);
         kinds->addWidget(m_kindUnits[k], kind, 1);
         connect(m_kindChecks[k], &QCheckBox::clicked, this, [this, kind] { OnKindClicked(kind); });

@@ -2,7 +2,6 @@
 
 #include "platform/msgbox/MessageBox.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,15 +52,6 @@ void AddFieldRow(QGridLayout* grid, int row, const QString& label, QWidget* fiel
     grid->addWidget(labelWidget, row, 0);
     grid->addWidget(field, row, 1);
     grid->addWidget(new QLabel(hint, field->parentWidget()), row, 2);
-}
-
-QComboBox* PresetCombo(const QStringList& entries, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(entries);
-    return combo;
 }
 
 std::array<QStringList, 5> PresetUnits(bool allCounts)

@@ -5,7 +5,6 @@
 #include <array>
 #include <optional>
 
-class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QWidget;
@@ -25,9 +24,6 @@ bool CheckCode(QLineEdit* code);
 // A row of a dialog's form: the label (its mnemonic moving to the field), the field and
 // a hint beside it.
 void AddFieldRow(QGridLayout* grid, int row, const QString& label, QWidget* field, const QString& hint);
-
-// An editable combo box offering `entries`; what is typed is not added to them.
-QComboBox* PresetCombo(const QStringList& entries, QWidget* parent);
 
 // The units offered per calculation kind; the specification dialog counts in 个 only.
 std::array<QStringList, 5> PresetUnits(bool allCounts);

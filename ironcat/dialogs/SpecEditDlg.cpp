@@ -1,5 +1,6 @@
 #include "ironcat/dialogs/SpecEditDlg.h"
 
+#include "corestone/UI/controls/EditableComboBox.h"
 #include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "ironcat/dialogs/DlgFields.h"
 #include "platform/text/DecimalText.h"
@@ -18,7 +19,7 @@ constexpr int MaxTextLength = 20;
 
 QComboBox* unitCombo(const QStringList& entries, const QString& text, QWidget* parent)
 {
-    QComboBox* combo = VL_MAT::PresetCombo(entries, parent);
+    QComboBox* combo = UI::makeEditableComboBox(entries, parent);
     combo->lineEdit()->setMaxLength(MaxTextLength);
     combo->setEditText(text);
     return combo;

@@ -2,6 +2,8 @@
 
 #include "MatLibSupport.h"
 
+#include "corestone/UI/dialogs/OkCancelButtons.h"
+#include "corestone/tests/ComboBoxTestSupport.h"
 #include "plotpad/dialogs/DialogRunner.h"
 #include "ironcat/dialogs/IroncatDlgUI.h"
 #include "ironcat/library/MatLib.h"
@@ -12,11 +14,17 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QList>
+#include <QPushButton>
+#include <QTest>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
@@ -103,6 +111,47 @@ private:
     QList<int> m_answers;
     platform::MessageBoxHandler m_previous;
 };
+
+// Clicks the 确定 of a dialog.
+inline void pressOk(QDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    UI::acceptButton(buttons)->click();
+}
+
+// How the user ends typing into a box of a dialog.
+enum class Finish { Return, OkButton };
+
+// A text typed into a box and how the typing ends.
+struct TypedText {
+    QString text;
+    Finish finish;
+    std::string describe() const { return text.toStdString() + (finish == Finish::Return ? " Return" : " 确定"); }
+};
+
+// Units typed into a unit box, each ended both ways: "m" and "m2/m" begin other lines of the
+// lists ("m2", "m2/m2"), "kg" is a line of its own.
+inline std::vector<TypedText> typedUnits()
+{
+    std::vector<TypedText> typed;
+    for (const char16_t* unit : {u"m", u"m2/m", u"kg"}) {
+        for (Finish finish : {Finish::Return, Finish::OkButton})
+            typed.push_back({QString::fromUtf16(unit), finish});
+    }
+    return typed;
+}
+
+// Types `text` over what the box shows, then presses Return (and 确定 when Return left the
+// dialog open) or clicks 确定.
+inline void typeAndFinish(QDialog& dialog, QComboBox* box, const QString& text, Finish finish)
+{
+    combotest::typeOver(box, text);
+    if (finish == Finish::Return)
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    if (dialog.isVisible())
+        pressOk(dialog);
+}
 
 // The library's real dialogs, with a calculator that records its calls and answers.
 class DialogsUI : public VL_MAT::CIroncatDlgUI {

@@ -9,6 +9,7 @@
 #include "ironcat/dialogs/SpecEditDlg.h"
 #include "ironcat/library/MatGrade.h"
 #include "ironcat/types/CoefMaterial.h"
+#include "platform/profile/PrivateProfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,6 +250,29 @@ TEST(GradeDialog, AddsAGradeWithANameAndADigitCode)
     mat_grade::F_MatGradeLib::GetObj().Reload();
 }
 
+TEST(GradeDialog, AGradeTheAnsiCodePageLacksReadsBackUnchangedAfterARestart)
+{
+    ProgramFolder program;
+    const QString user = program.path(u"MyData/SteelGrade.ini"_s);
+    QDir().mkpath(program.path(u"MyData"_s));
+    ASSERT_TRUE(platform::profile::writeString(user, u"Item"_s, u"Item0"_s, u"7,Q355B"_s));
+    mat_grade::F_MatGradeLib::GetObj().Reload();
+    DialogsUI ui;
+    DialogScript script;
+    script.then<CDlgMatGrade>([](CDlgMatGrade& d) {
+        d.nameEdit()->setText(u"Q235²ñ"_s);
+        d.codeEdit()->setText(u"8"_s);
+        d.accept();
+    });
+    EXPECT_EQ(mat_grade::F_MatGradeLib::GetObj().ShowAddDlg(), u"8"_s);
+
+    mat_grade::F_MatGradeLib::GetObj().Reload();
+    std::vector<QString> names;
+    mat_grade::F_MatGradeLib::GetObj().GetTypes(names);
+    EXPECT_EQ(names, (std::vector<QString> {u"Q355B"_s, u"Q235²ñ"_s}));
+    EXPECT_TRUE(testsupport::readFile(user).startsWith("\xFF\xFE"));
+}
+
 TEST(AddTypeDialog, TheBoxDecidesBetweenTheUserAndTheTemporaryLibrary)
 {
     ProgramFolder program;
@@ -272,6 +296,46 @@ TEST(AddTypeDialog, TheBoxDecidesBetweenTheUserAndTheTemporaryLibrary)
     EXPECT_EQ(CIroncatSingle::GetObj().ShowAddTypeDlg(), u"50"_s);
     EXPECT_EQ(typeNames(CMatLibFiles::Singleton().LoadUserLib().get()), QStringList {u"预埋件"_s});
     EXPECT_EQ(typeNames(CIroncatSingle::GetObj().GetPtrStlMatTypeLib()), (QStringList {u"预埋件"_s, u"临时件"_s}));
+}
+
+
+// The area unit of a new type as the user library file holds it.
+QString storedAreaUnit(const QString& typeName)
+{
+    const std::unique_ptr<VL_MAT2::CMatLibBase> library = CMatLibFiles::Singleton().LoadUserLib();
+    auto* types = dynamic_cast<CStlMatTypeLib*>(library.get());
+    VL_MAT::IStlMatShpType* type = types ? types->Find(typeName) : nullptr;
+    return type ? type->GetKindUnit(1).second : u"<no type>"_s;
+}
+
+TEST(AddTypeDialog, TheAreaUnitIsStoredAsTypedOrAsChosen)
+{
+    ProgramFolder program;
+    RecordingLog log;
+    DialogsUI ui;
+    int code = 60;
+    auto addType = [&](const std::function<void(CDlgCalcType&)>& chooseUnit) {
+        const QString name = u"类型"_s + QString::number(++code);
+        DialogScript script;
+        script.then<CDlgCalcType>([&](CDlgCalcType& d) {
+            d.nameEdit()->setText(name);
+            d.codeEdit()->setText(QString::number(code));
+            d.kindCheck(1)->click();
+            chooseUnit(d);
+        });
+        EXPECT_EQ(CIroncatSingle::GetObj().ShowAddTypeDlg(), QString::number(code));
+        return storedAreaUnit(name);
+    };
+    for (const TypedText& unit : typedUnits()) {
+        SCOPED_TRACE(unit.describe());
+        EXPECT_EQ(addType([&](CDlgCalcType& d) { typeAndFinish(d, d.kindUnit(1), unit.text, unit.finish); }), unit.text);
+    }
+    EXPECT_EQ(addType([](CDlgCalcType& d) {
+                  combotest::chooseLine(d.kindUnit(1), u"m2/m"_s);
+                  EXPECT_EQ(d.kindUnit(1)->currentText(), u"m2/m"_s);
+                  pressOk(d);
+              }),
+              u"m2/m"_s);
 }
 
 } // namespace

@@ -150,6 +150,34 @@ TEST_F(ElementDialogs, ParameterFieldsAreCheckedInOrderAndTheUnitBoxKeepsAnyUnit
     EXPECT_FALSE(dialogs.EditParam(*params, {u"L"_s, u"6000"_s, u"长度"_s, u"mm"_s}));
 }
 
+TEST_F(ElementDialogs, AnAddedParameterKeepsItsUnitAsTypedOrAsChosen)
+{
+    auto addParam = [](const std::function<void(CDlgParamEdit&)>& chooseUnit) {
+        CDlgParamList list(paramsNamed({u"L"_s}));
+        DialogScript script;
+        script.then<CDlgParamEdit>([&](CDlgParamEdit& edit) {
+            edit.nameEdit()->setText(u"t"_s);
+            edit.descriptionEdit()->setText(u"厚度"_s);
+            edit.valueEdit()->setText(u"12"_s);
+            chooseUnit(edit);
+        });
+        list.OnAdd();
+        const auto added = std::dynamic_pointer_cast<const ELEMENT::CElmntCalcProp>(list.GetParams()->At(1));
+        return added ? added->GetUnitText() : u"<not added>"_s;
+    };
+    for (const ironcattest::TypedText& unit : ironcattest::typedUnits()) {
+        SCOPED_TRACE(unit.describe());
+        EXPECT_EQ(addParam([&](CDlgParamEdit& edit) { ironcattest::typeAndFinish(edit, edit.unitBox(), unit.text, unit.finish); }),
+                  unit.text);
+    }
+    EXPECT_EQ(addParam([](CDlgParamEdit& edit) {
+                  combotest::chooseLine(edit.unitBox(), u"m2/m"_s);
+                  EXPECT_EQ(edit.GetUnit(), u"m2/m"_s);
+                  ironcattest::pressOk(edit);
+              }),
+              u"m2/m"_s);
+}
+
 TEST_F(ElementDialogs, EachEditInTheListReplacesTheCollectionAndLeavesTheOldOne)
 {
     const CalcPropAryPtr start = paramsNamed({u"L"_s, u"H"_s});

@@ -1,5 +1,6 @@
 #include "ledgerbook/window/DlgParamEdit.h"
 
+#include "corestone/UI/controls/EditableComboBox.h"
 #include "corestone/UI/dialogs/OkCancelButtons.h"
 #include "ledgerbook/model/params/CalcPropAry.h"
 #include "platform/msgbox/MessageBox.h"
@@ -42,10 +43,7 @@ void CDlgParamEdit::Build(const QString& name, const QString& description, const
     m_name = new QLineEdit(name, this);
     m_description = new QLineEdit(description, this);
     m_value = new QLineEdit(value, this);
-    m_unit = new QComboBox(this);
-    m_unit->setEditable(true);
-    m_unit->setInsertPolicy(QComboBox::NoInsert);
-    m_unit->addItems(UnitItems());
+    m_unit = UI::makeEditableComboBox(UnitItems(), this);
     m_unit->setEditText(unit);
 
     auto* layout = new QGridLayout(this);

@@ -88,4 +88,9 @@ QByteArray toAnsi(const QString& text)
                        QByteArray("?"));
 }
 
+bool fitsAnsi(const QString& text)
+{
+    return fromAnsi(toAnsi(text)) == text;
+}
+
 } // namespace platform

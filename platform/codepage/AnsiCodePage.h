@@ -12,5 +12,7 @@ namespace platform {
 PLATFORM_EXPORT QString fromAnsi(const QByteArray& bytes);
 PLATFORM_EXPORT QString fromAnsi(const char* bytes, qsizetype length);
 PLATFORM_EXPORT QByteArray toAnsi(const QString& text);
+// True when the text goes through the code page and back unchanged.
+PLATFORM_EXPORT bool fitsAnsi(const QString& text);
 
 } // namespace platform

@@ -135,8 +135,37 @@ Document parse(const QByteArray& bytes)
     return doc;
 }
 
+// The lines written anew hold characters the ANSI code page lacks.
+bool needsUtf16(const Document& doc)
+{
+    if (doc.encoding == Encoding::Utf16)
+        return false;
+    for (const Line& line : doc.lines) {
+        if (line.raw.isEmpty() && !fitsAnsi(line.text))
+            return true;
+    }
+    return false;
+}
+
+// The document as a UTF-16LE file, the other form the Win32 profile functions read and
+// write: the lines read keep their text and their own line break.
+Document asUtf16(Document doc)
+{
+    doc.encoding = Encoding::Utf16;
+    for (Line& line : doc.lines) {
+        if (line.raw.isEmpty())
+            continue;
+        const QByteArray& raw = line.raw;
+        const char* lineBreak = raw.endsWith("\r\n") ? "\r\n" : raw.endsWith('\n') ? "\n" : raw.endsWith('\r') ? "\r" : "";
+        line.raw = encode(line.text + QLatin1StringView(lineBreak), Encoding::Utf16);
+    }
+    return doc;
+}
+
 QByteArray serialize(const Document& doc)
 {
+    if (needsUtf16(doc))
+        return serialize(asUtf16(doc));
     QByteArray bytes;
     if (doc.encoding == Encoding::Utf16)
         bytes.append("\xFF\xFE", 2);

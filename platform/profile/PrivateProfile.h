@@ -12,7 +12,9 @@
 // loses them when read as a string. Lines starting with ';' are comments. A file is
 // UTF-16LE when it starts with the byte order mark FF FE, otherwise CP936; a new file is
 // written in CP936 and an existing one keeps its encoding, its line breaks and every line
-// the change does not touch, byte for byte.
+// the change does not touch, byte for byte. A section, key or value that CP936 cannot hold
+// turns a CP936 file into UTF-16LE with the mark, so no character is lost; its other lines
+// keep their text and line breaks.
 //
 // Nothing is cached: every call reads the file. Every change rewrites the file through a
 // temporary file in the same folder and a rename, holding an exclusive lock on the file

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 namespace profile = platform::profile;
@@ -173,6 +174,63 @@ TEST(Profile, OddByteOfAUtf16FileStaysLast)
     ASSERT_TRUE(profile::writeString(file, u"A"_qs, u"新"_qs, u"2"_qs));
     EXPECT_EQ(testsupport::readFile(file), utf16(u"[A]\r\nk=1\r\n新=2\r\n"_qs) + 'Z');
     EXPECT_EQ(profile::getString(file, u"a"_qs, u"新"_qs), u"2"_qs);
+}
+
+// A section, key or value the ANSI code page cannot hold turns the file into UTF-16LE with
+// its mark, which the Win32 profile functions read as well; every other line keeps its text
+// and its line break, and the file stays UTF-16 from then on.
+TEST(Profile, ATextBeyondTheAnsiCodePageTurnsTheFileToUtf16)
+{
+    // CRLF and LF lines, a blank line, and a last line without a break.
+    const QString start = u"; 设置\r\n[钢材]\r\n密度=7.85\r\n\r\n[Grid]\nCOL1=120"_qs;
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> write;
+        QString written;
+    } cases[] = {
+        {"value", [](const QString& f) { return profile::writeString(f, u"钢材"_qs, u"牌号"_qs, u"Q235²ñ"_qs); },
+         u"; 设置\r\n[钢材]\r\n密度=7.85\r\n牌号=Q235²ñ\r\n\r\n[Grid]\nCOL1=120"_qs},
+        {"changed value", [](const QString& f) { return profile::writeString(f, u"grid"_qs, u"col1"_qs, u"½"_qs); },
+         u"; 设置\r\n[钢材]\r\n密度=7.85\r\n\r\n[Grid]\nCOL1=½\r\n"_qs},
+        {"key", [](const QString& f) { return profile::writeString(f, u"钢材"_qs, u"面积m²"_qs, u"1"_qs); },
+         u"; 设置\r\n[钢材]\r\n密度=7.85\r\n面积m²=1\r\n\r\n[Grid]\nCOL1=120"_qs},
+        {"section", [](const QString& f) { return profile::writeString(f, u"Straße"_qs, u"k"_qs, u"1"_qs); },
+         u"; 设置\r\n[钢材]\r\n密度=7.85\r\n\r\n[Grid]\nCOL1=120\r\n[Straße]\r\nk=1\r\n"_qs},
+        {"whole section", [](const QString& f) { return profile::writeSection(f, u"Grid"_qs, {u"标题=ñ"_qs}); },
+         u"; 设置\r\n[钢材]\r\n密度=7.85\r\n\r\n[Grid]\n标题=ñ\r\n"_qs},
+        {"character outside the basic plane",
+         [](const QString& f) { return profile::writeString(f, u"钢材"_qs, u"符号"_qs, QString::fromUcs4(U"\U0001F600")); },
+         u"; 设置\r\n[钢材]\r\n密度=7.85\r\n符号=\U0001F600\r\n\r\n[Grid]\nCOL1=120"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = writeFile(u"beyond.ini"_qs, platform::toAnsi(start));
+        ASSERT_TRUE(c.write(file));
+        EXPECT_EQ(testsupport::readFile(file), utf16(c.written));
+        EXPECT_EQ(profile::getString(file, u"钢材"_qs, u"密度"_qs), u"7.85"_qs);
+
+        // Text the code page holds does not turn it back.
+        ASSERT_TRUE(profile::writeString(file, u"钢材"_qs, u"密度"_qs, u"7.9"_qs));
+        QString rewritten = c.written;
+        rewritten.replace(u"密度=7.85"_qs, u"密度=7.9"_qs);
+        EXPECT_EQ(testsupport::readFile(file), utf16(rewritten));
+    }
+    const QString file = writeFile(u"beyond.ini"_qs, platform::toAnsi(start));
+    ASSERT_TRUE(profile::writeString(file, u"钢材"_qs, u"牌号"_qs, u"Q235²ñ"_qs));
+    EXPECT_EQ(profile::getString(file, u"钢材"_qs, u"牌号"_qs), u"Q235²ñ"_qs);
+}
+
+// Text the code page holds, CP936 characters beyond GB2312 included, leaves an ANSI file
+// ANSI with every other byte as it was.
+TEST(Profile, TextTheAnsiCodePageHoldsKeepsTheFileAnsi)
+{
+    const QByteArray start = platform::toAnsi(u"; 设置\r\n[钢材]\r\n密度=7.85\r\n\r\n[Grid]\nCOL1=120"_qs);
+    const QString file = writeFile(u"fits.ini"_qs, start);
+    ASSERT_TRUE(profile::writeString(file, u"钢材"_qs, u"价格"_qs, u"€5 钢"_qs));
+    QByteArray expected = start;
+    expected.replace("7.85\r\n", "7.85\r\n" + platform::toAnsi(u"价格=€5 钢"_qs) + "\r\n");
+    EXPECT_EQ(testsupport::readFile(file), expected);
+    EXPECT_EQ(profile::getString(file, u"钢材"_qs, u"价格"_qs), u"€5 钢"_qs);
 }
 
 TEST(Profile, DeletesAndReplacesSections)
