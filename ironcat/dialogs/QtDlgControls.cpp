@@ -72,6 +72,12 @@ int CQtDlgControl::SelectString(const QString& text)
     if (!combo)
         return -1;
     int found = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // An editable box shows a stored text the list lacks as it stands: a prefix match would
+    // put another line in its place, and the next 确定 would store that line.
+    if (found < 0 && combo->isEditable()) {
+        combo->setEditText(text);
+        return -1;
+    }
     for (int i = 0; found < 0 && i < combo->count(); ++i) {
         if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive))
             found = i;

@@ -23,7 +23,8 @@ public:
     // Combo boxes: selects the entry equal to `text`, else the first entry that begins
     // with it, and returns its index; -1 and the selection unchanged when none does.
     // The exact entry goes first, or a unit "m2/m" would show (and be read back) as the
-    // "m2/m2" listed before it.
+    // "m2/m2" listed before it. An editable box without the exact entry shows `text`
+    // itself (-1), so a stored unit the list lacks survives the dialog.
     virtual int SelectString(const QString& text) = 0;
     // Combo boxes: -1 clears the selection.
     virtual void SetCurSel(int index) = 0;

@@ -23,23 +23,36 @@ using namespace ironcattest;
 
 namespace {
 
-TEST(DialogControls, CombosSelectByTextOrPrefixIgnoringCaseAndCanShowNothing)
+struct SelectCase {
+    const char16_t* text;
+    int index;
+    const char16_t* shown;
+};
+
+void expectSelections(VL_MAT::CQtDlgControl& control, std::initializer_list<SelectCase> cases)
 {
-    QComboBox combo;
-    combo.setEditable(true);
-    combo.addItems({u"m2"_s, u"m2/m2"_s, u"m2/m"_s, u"KG/个"_s});
-    VL_MAT::CQtDlgControl control(&combo);
-    EXPECT_EQ(control.GetKind(), VL_MAT::IDlgControl::Kind::ComboBox);
-    const struct {
-        const char16_t* text;
-        int index;
-        const char16_t* shown;
-    } cases[] = {{u"m2/m", 2, u"m2/m"}, {u"m2/", 1, u"m2/m2"}, {u"kg", 3, u"KG/个"}, {u"t", -1, u"KG/个"}};
-    for (const auto& c : cases) {
+    for (const SelectCase& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         EXPECT_EQ(control.SelectString(QString::fromUtf16(c.text)), c.index);
         EXPECT_EQ(control.GetWindowText(), QString::fromUtf16(c.shown));
     }
+}
+
+TEST(DialogControls, CombosSelectByTextOrPrefixIgnoringCaseAndCanShowNothing)
+{
+    const QStringList units {u"m2"_s, u"m2/m2"_s, u"m2/m"_s, u"KG/个"_s};
+    QComboBox listOnly;
+    listOnly.addItems(units);
+    VL_MAT::CQtDlgControl listControl(&listOnly);
+    expectSelections(listControl, {{u"m2/m", 2, u"m2/m"}, {u"m2/", 1, u"m2/m2"}, {u"kg", 3, u"KG/个"}, {u"t", -1, u"KG/个"}});
+
+    // An editable box keeps a stored unit the list lacks, or 确定 would store another line.
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems(units);
+    VL_MAT::CQtDlgControl control(&combo);
+    EXPECT_EQ(control.GetKind(), VL_MAT::IDlgControl::Kind::ComboBox);
+    expectSelections(control, {{u"m2/m", 2, u"m2/m"}, {u"M2/m", -1, u"M2/m"}, {u"kg", -1, u"kg"}, {u"t", -1, u"t"}, {u"m2", 0, u"m2"}});
     control.SetCurSel(-1);
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_EQ(control.GetWindowText(), QString());
