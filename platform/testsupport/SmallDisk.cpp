@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -63,6 +66,29 @@ bool SmallDisk::fill(qint64 leaveBytes)
 void SmallDisk::empty()
 {
     QFile::remove(fillerPath(m_path));
+}
+
+bool writtenInPlace(const QString& device)
+{
+    platform::FileReplacer probe(device);
+    const bool inPlace = probe.open() && probe.temporaryPath().isEmpty();
+    probe.discard();
+    return inPlace && QFileInfo::exists(device) && !QFileInfo(device).isFile();
+}
+
+bool setAppendOnly(const QString& path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return set;
 }
 
 QStringList folderFiles(const QString& dir)

@@ -54,6 +54,15 @@ public:
     FailingRenames& operator=(const FailingRenames&) = delete;
 };
 
+// Whether the file replacer writes the existing `device` in place, making no working file
+// beside it. Tests that write a device of the host (/dev/full) ask it first, so that no fault
+// of the replacer can rename a file over the device.
+bool writtenInPlace(const QString& device);
+
+// Sets or clears the append-only flag of `path` (needs root and a file system that has the
+// flag); false when it cannot be set.
+bool setAppendOnly(const QString& path, bool on);
+
 // The names in `dir`, hidden ones and links included, without a SmallDisk's filler: a
 // working file a failed write left would show here.
 QStringList folderFiles(const QString& dir);
