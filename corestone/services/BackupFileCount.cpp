@@ -54,8 +54,7 @@ CBackupFileCount::CBackupFileCount(const QString& path, unsigned count)
 
 CBackupFileCount::~CBackupFileCount()
 {
-    if (m_heldLock >= 0)
-        ::close(m_heldLock);
+    ReleaseOldest();
 }
 
 void CBackupFileCount::SetStepHook(StepHook hook)

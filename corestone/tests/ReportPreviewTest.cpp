@@ -21,12 +21,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <map>
 #include <memory>
@@ -461,29 +458,13 @@ TEST_F(ReportPreview, APdfToAPipeNobodyReadsIsAFailedPrintToldAtOnce)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("pipe"));
     const QString pipe = dir + QStringLiteral("/报表.pdf");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // Should the print wait for a reader, one comes after five seconds and drains the pipe:
-    // the test fails on the time rather than hanging.
-    std::atomic<bool> done = false;
-    std::thread rescue([&] {
-        for (int i = 0; i < 50 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (done)
-            return;
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
-        char buffer[65536];
-        while (!done)
-            if (::read(fd, buffer, sizeof buffer) <= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::close(fd);
-    });
+    const testsupport::UnreadPipe unread(pipe);
+    ASSERT_TRUE(unread.made());
     CReportPreview& shown = open();
     ASSERT_TRUE(showUntilPainted(shown, 1));
     const auto start = std::chrono::steady_clock::now();
     printFailing(pipe);
     const auto waited = std::chrono::steady_clock::now() - start;
-    done = true;
-    rescue.join();
     EXPECT_LT(waited, std::chrono::seconds(1));
     const QString expected = QStringLiteral("打印失败：无法写入文件“%1”：没有程序在读取这个管道。").arg(pipe);
     EXPECT_EQ(told, QStringList {expected}) << told.join(u'\n').toStdString();

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -17,7 +16,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using platform::FileReplacer;
@@ -296,28 +294,12 @@ TEST(FileReplacer, APipeNobodyReadsIsToldAtOnce)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("pipe"));
     const QString pipe = dir + QStringLiteral("/报表.pdf");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // Should the writer wait for a reader, one comes after five seconds: the test fails on
-    // the time rather than hanging.
-    std::atomic<bool> done = false;
-    std::thread rescue([&] {
-        for (int i = 0; i < 50 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (done)
-            return;
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
-        char buffer[4096];
-        while (!done)
-            if (::read(fd, buffer, sizeof buffer) <= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::close(fd);
-    });
+    testsupport::UnreadPipe unread(pipe);
+    ASSERT_TRUE(unread.made());
     const auto start = std::chrono::steady_clock::now();
     platform::WriteError error;
     const bool written = platform::replaceFileContents(pipe, "%PDF-1.4", &error);
     const auto waited = std::chrono::steady_clock::now() - start;
-    done = true;
-    rescue.join();
     EXPECT_FALSE(written);
     EXPECT_LT(waited, std::chrono::seconds(1));
     EXPECT_EQ(error.code, ENXIO);

@@ -14,6 +14,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -74,6 +75,33 @@ bool writtenInPlace(const QString& device)
     const bool inPlace = probe.open() && probe.temporaryPath().isEmpty();
     probe.discard();
     return inPlace && QFileInfo::exists(device) && !QFileInfo(device).isFile();
+}
+
+UnreadPipe::UnreadPipe(const QString& path)
+    : m_path(path)
+    , m_made(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+{
+    if (!m_made)
+        return;
+    m_rescue = std::thread([this] {
+        for (int i = 0; i < 50 && !m_done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (m_done)
+            return;
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[65536];
+        while (!m_done)
+            if (::read(fd, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(fd);
+    });
+}
+
+UnreadPipe::~UnreadPipe()
+{
+    m_done = true;
+    if (m_rescue.joinable())
+        m_rescue.join();
 }
 
 bool setAppendOnly(const QString& path, bool on)
