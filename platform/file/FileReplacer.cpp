@@ -214,7 +214,12 @@ QString nameBehindTemporary(const QString& fileName)
 bool removeAbandonedWorkingFile(const QString& path)
 {
     const QByteArray name = encoded(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // A working file has its target's permissions: one that only lets its owner write is
+    // still opened to be locked.
+    int fd = ::open(name.constData(), O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | flags);
     if (fd < 0)
         return false;
     // A writer holds its working file locked until it is renamed or removed: a file that can
