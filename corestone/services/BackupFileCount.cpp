@@ -28,20 +28,17 @@ CBackupFileCount::StepHook& stepHook()
     return hook;
 }
 
-// Whether `entry` is a working file made for one of `names` (or for a working name of one).
+// Whether `entry` is a working file made for one of `names`.
 bool isWorkingFileOf(const QString& entry, const QStringList& names)
 {
+    const QString name = platform::nameBehindTemporary(entry);
+    if (name.isEmpty())
+        return false;
     // A name cut to fit leaves the whole entry at most a character short of the longest.
     const bool shortened = encoded(entry).size() > NAME_MAX - 4;
-    QString name = entry;
-    for (int depth = 0; depth < 2; ++depth) {
-        name = platform::nameBehindTemporary(name);
-        if (name.isEmpty())
-            return false;
-        for (const QString& candidate : names)
-            if (name == candidate || (shortened && candidate.startsWith(name)))
-                return true;
-    }
+    for (const QString& candidate : names)
+        if (name == candidate || (shortened && candidate.startsWith(name)))
+            return true;
     return false;
 }
 
@@ -55,7 +52,10 @@ CBackupFileCount::CBackupFileCount(const QString& path, unsigned count)
         RemoveLeftovers();
 }
 
-CBackupFileCount::~CBackupFileCount() = default;
+CBackupFileCount::~CBackupFileCount()
+{
+    ReleaseOldest();
+}
 
 void CBackupFileCount::SetStepHook(StepHook hook)
 {
@@ -80,23 +80,13 @@ void CBackupFileCount::RemoveLeftovers() const
 {
     const QFileInfo document(m_path);
     const QString dir = document.absolutePath();
-    // Only a regular file is a copy an older version left; anything else under that name is
-    // not ours to remove.
-    struct stat part {};
-    if (::lstat(encoded(GetPartName(m_path)).constData(), &part) == 0 && S_ISREG(part.st_mode))
-        ::unlink(encoded(GetPartName(m_path)).constData());
-
     QStringList names{document.fileName()};
     for (unsigned i = 0; i < m_count; ++i)
         names << QFileInfo(GetFileNameAt(m_path, i)).fileName();
-    const QStringList candidates = QDir(dir).entryList({QStringLiteral(".*~??????")}, QDir::Files | QDir::Hidden);
+    const QStringList candidates = QDir(dir).entryList({QStringLiteral(".*~merovast-*")}, QDir::Files | QDir::Hidden);
     for (const QString& entry : candidates) {
-        if (!isWorkingFileOf(entry, names))
-            continue;
-        const QByteArray file = encoded(dir + u'/' + entry);
-        struct stat info {};
-        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(file.constData());
+        if (isWorkingFileOf(entry, names))
+            platform::removeAbandonedWorkingFile(dir + u'/' + entry);
     }
 }
 
@@ -125,15 +115,13 @@ bool CBackupFileCount::Prepare()
         return Fail(ENAMETOOLONG, newest);
 
     Step();
-    // The copy is made beside the newest name whatever sits there: a link under that name is
-    // moved down with the others, never followed.
-    struct stat existing {};
-    const bool plain = ::lstat(encoded(newest).constData(), &existing) != 0 || S_ISREG(existing.st_mode);
-    auto copy = std::make_unique<platform::FileReplacer>(plain ? newest : platform::temporaryNameFor(newest));
+    // The copy is made beside the newest name whatever sits there: that file is moved down
+    // with the others, never written, and a link under the name is never followed.
+    auto copy = std::make_unique<platform::FileReplacer>(newest);
     const int source = ::open(encoded(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return Fail(errno, newest);
-    bool ok = copy->open();
+    bool ok = copy->openBeside();
     static constexpr size_t chunk = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[chunk]);
     int readError = 0;
@@ -169,21 +157,25 @@ bool CBackupFileCount::HoldOldest()
 {
     Step();
     const QString oldest = GetFileNameAt(m_path, 0);
+    // Locked while it has a working name, so that the clean-up of another save leaves it.
+    m_heldLock = ::open(encoded(oldest).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_heldLock >= 0)
+        platform::lockFile(m_heldLock, oldest, false);
     // A second name keeps the oldest file while the next backup takes its name: nothing is
     // gone before the new document is in place.
+    platform::WriteError error;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString held = platform::temporaryNameFor(oldest);
-        if (::link(encoded(oldest).constData(), encoded(held).constData()) == 0) {
+        if (platform::linkFile(oldest, held, &error)) {
             m_held = held;
             m_heldByLink = true;
             return true;
         }
-        if (errno != EEXIST)
+        if (error.code != EEXIST)
             break;
     }
-    // A file system without hard links: the oldest moves aside under a free name instead.
+    // Without a hard link (a file system that has none): the oldest moves aside to a free name.
     const QString held = platform::temporaryNameFor(oldest);
-    platform::WriteError error;
     if (!platform::renameFile(oldest, held, false, &error))
         return Fail(error.code, oldest);
     m_held = held;
@@ -191,12 +183,20 @@ bool CBackupFileCount::HoldOldest()
     return true;
 }
 
+void CBackupFileCount::ReleaseOldest()
+{
+    m_held.clear();
+    if (m_heldLock >= 0)
+        ::close(m_heldLock);
+    m_heldLock = -1;
+}
+
 bool CBackupFileCount::MoveTo(const QString& from, const QString& to, bool replace)
 {
     Step();
     platform::WriteError error;
     if (!platform::renameFile(from, to, replace, &error))
-        return Fail(error.code, to);
+        return Fail(error.code, error.path);
     m_moves.push_back({from, to});
     return true;
 }
@@ -207,9 +207,10 @@ namespace {
 // later name dropped: it does not depend on the rename that has just been refused.
 void putBack(const QString& from, const QString& to)
 {
-    if (::link(encoded(from).constData(), encoded(to).constData()) == 0)
+    platform::WriteError error;
+    if (platform::linkFile(from, to, &error))
         ::unlink(encoded(from).constData());
-    else if (errno != EEXIST)
+    else if (error.code != EEXIST)
         platform::renameFile(from, to, false);
 }
 
@@ -232,7 +233,7 @@ void CBackupFileCount::Undo()
         ::unlink(encoded(m_held).constData());
     else
         putBack(m_held, oldest);
-    m_held.clear();
+    ReleaseOldest();
 }
 
 bool CBackupFileCount::Commit(platform::FileReplacer& document)
@@ -277,7 +278,7 @@ bool CBackupFileCount::Commit(platform::FileReplacer& document)
     Step();
     if (!m_held.isEmpty())
         ::unlink(encoded(m_held).constData());
-    m_held.clear();
+    ReleaseOldest();
     m_moves.clear();
     m_copy.reset();
     return true;

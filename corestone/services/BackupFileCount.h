@@ -27,11 +27,12 @@ namespace misc {
 // backup's name once that file is held under a second name, so when one is refused every
 // file can be given its name back and the backups are as they were. A save killed at any
 // moment leaves the previous version under the document's name or the newest backup name;
-// the next save removes the files the killed one left and fills the gap in the numbers.
+// the next save removes the working files the killed one left and fills the gap in the
+// numbers. Working files carry the platform writer's mark and are locked while in use: only
+// those no save holds any more are removed, and no other file is removed for its name.
 class CORESTONE_EXPORT CBackupFileCount {
 public:
-    // Removes what a killed save left beside the document: its working files and a ".part"
-    // of an older version of the program.
+    // Removes the working files a killed save left beside the document.
     CBackupFileCount(const QString& path, unsigned count);
     // A prepared copy that was not committed is removed.
     ~CBackupFileCount();
@@ -76,6 +77,7 @@ private:
     void Step();
     bool Fail(int code, const QString& path);
     bool HoldOldest();
+    void ReleaseOldest();
     bool MoveTo(const QString& from, const QString& to, bool replace);
     void Undo();
 
@@ -86,6 +88,7 @@ private:
     // by a link, its own name stays until the next backup takes it.
     QString m_held;
     bool m_heldByLink = false;
+    int m_heldLock = -1;
     std::vector<Move> m_moves;
     int m_step = 0;
     platform::WriteError m_error;

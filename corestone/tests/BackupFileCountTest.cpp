@@ -176,15 +176,93 @@ TEST(BackupFileCount, SaveKilledAtEachStepKeepsThePreviousVersion)
     EXPECT_GT(keptNew, 1);
 }
 
-TEST(BackupFileCount, StaleWorkingCopyIsClearedAtTheNextSave)
+// Files a user named like working files, a copy named as an older version's, and an old
+// form of working name: none of them is the save's to remove.
+TEST(BackupFileCount, AUsersFilesBesideTheProjectSurviveEverySave)
 {
     const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
     const QString path = dir + QStringLiteral("/plan.kqd");
     ASSERT_TRUE(testsupport::writeFile(path, "v0"));
-    ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral(".part"), "v"));
-    ASSERT_TRUE(save(path, 2, "v1"));
-    EXPECT_EQ(filesIn(dir), QStringList({QStringLiteral("plan.kqd"), QStringLiteral("plan.kqd.bak1")}));
-    EXPECT_EQ(readFile(path + QStringLiteral(".bak1")), "v0");
+    const QStringList users{QStringLiteral(".plan.kqd.bak0~2024v1"), QStringLiteral(".plan.kqd~ABCDEF"),
+                            QStringLiteral(".plan.kqd~Monday"), QStringLiteral("plan.kqd.part")};
+    for (const QString& name : users)
+        ASSERT_TRUE(testsupport::writeFile(dir + u'/' + name, name.toUtf8()));
+    for (const char* version : {"v1", "v2", "v3"})
+        ASSERT_TRUE(save(path, 3, version));
+    QStringList expected = users + kPlanFiles;
+    expected.sort();
+    EXPECT_EQ(filesIn(dir), expected);
+    for (const QString& name : users)
+        EXPECT_EQ(readFile(dir + u'/' + name), name.toUtf8());
+    EXPECT_EQ(documentAndBackups(path), QByteArrayList({"v3", "v0", "v1", "v2"}));
+}
+
+// Another instance of the program saving the same project at the same moment: its working
+// file is held while it is written and is left alone by this save's clean-up.
+TEST(BackupFileCount, TheWorkingFileOfAnotherSaveInProgressIsLeft)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
+    const QString path = projectWithThreeBackups(dir);
+    CBackupFileCount otherBackups(path, 3);
+    FileReplacer other(path);
+    ASSERT_TRUE(other.open() && other.write("other") && other.finish());
+    ASSERT_TRUE(otherBackups.Prepare());
+    const QString otherWorking = other.temporaryPath();
+    ASSERT_EQ(filesIn(dir).size(), kPlanFiles.size() + 2);
+
+    ASSERT_TRUE(save(path, 3, "v4"));
+    ASSERT_TRUE(save(path, 3, "v5"));
+    EXPECT_TRUE(QFile::exists(otherWorking));
+    EXPECT_EQ(filesIn(dir).size(), kPlanFiles.size() + 2);
+    ASSERT_TRUE(otherBackups.Commit(other));
+    EXPECT_EQ(readFile(path), "other");
+    EXPECT_EQ(filesIn(dir), kPlanFiles);
+}
+
+// An older FUSE mount: the rename that never replaces reports EINVAL and hard links EPERM.
+// The backups still turn, save after save, and nothing is left beside them.
+TEST(BackupFileCount, ResavesWhereTheFileSystemHasNeitherRenameWithoutReplaceNorHardLinks)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
+    const QString path = projectWithThreeBackups(dir);
+    FileReplacer::SetFaultHook([](FileReplacer::Step step, const QString&, qint64, qint64) {
+        return step == FileReplacer::Step::renameNoReplace ? EINVAL : step == FileReplacer::Step::link ? EPERM : 0;
+    });
+    bool saved[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        CBackupFileCount backup(path, 3);
+        FileReplacer document(path);
+        saved[i] = document.open() && document.write("v" + QByteArray::number(4 + i)) && document.finish()
+            && backup.Prepare() && backup.Commit(document);
+        EXPECT_TRUE(saved[i]) << i << ": " << backup.GetError().reason().toStdString() << " "
+                              << backup.GetError().path.toStdString();
+    }
+    FileReplacer::SetFaultHook({});
+    EXPECT_EQ(documentAndBackups(path), QByteArrayList({"v6", "v3", "v4", "v5"}));
+    EXPECT_EQ(filesIn(dir), kPlanFiles);
+}
+
+// An append-only backup cannot be moved down: the save stops, names that backup, and leaves
+// everything as it was. Needs root on a file system with the flag.
+TEST(BackupFileCount, AnAppendOnlyBackupIsTheOneNamed)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("backup"));
+    const QString path = projectWithThreeBackups(dir);
+    const QString second = path + QStringLiteral(".bak1");
+    if (!testsupport::setAppendOnly(second, true))
+        GTEST_SKIP() << "the append-only flag cannot be set here (needs root and a file system that has it)";
+    const QByteArrayList before = documentAndBackups(path);
+    CBackupFileCount backup(path, 3);
+    FileReplacer document(path);
+    ASSERT_TRUE(document.open() && document.write("v4") && document.finish());
+    const bool saved = backup.Prepare() && backup.Commit(document);
+    document.discard();
+    testsupport::setAppendOnly(second, false);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(backup.GetError().code, EPERM);
+    EXPECT_EQ(backup.GetError().path, second);
+    EXPECT_EQ(documentAndBackups(path), before);
+    EXPECT_EQ(filesIn(dir), kPlanFiles);
 }
 
 // The backups move only once the new file is written: a save that fails before leaves the

@@ -2,6 +2,7 @@
 #include "GridTestSupport.h"
 
 #include "platform/file/FileReplacer.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace gridtest;
 using testsupport::u;
@@ -88,4 +90,24 @@ TEST(GridExport, ARefusedWriteLeavesTheEarlierFileAndTellsWhy)
         EXPECT_EQ(disk.files(), QStringList{u("钢材表.csv")});
         EXPECT_EQ(boxes.texts(), QStringList{u(c.headline) + u("无法保存文件“") + path + u("”：没有写入权限。")});
     }
+}
+
+// A list file its owner made read-only is not replaced, and the user is told why. Run as an
+// ordinary user, whom the permissions bind.
+TEST(GridExport, AReadOnlyFileIsRefusedAndTold)
+{
+    const auto run = testsupport::runAsOrdinaryUser([](const QString& folder, testsupport::ChildChecks& check) {
+        const QString path = folder + u("/钢材表.csv");
+        check.expect(testsupport::writeFile(path, kEarlier) && ::chmod(QFile::encodeName(path).constData(), 0444) == 0,
+                     u("no read-only file"));
+        const QStringList entries = testsupport::folderFiles(folder);
+        testsupport::MessageBoxRecorder boxes;
+        check.expect(!smallGrid()->Save(path), u("a read-only file was written"));
+        check.expectEqual(testsupport::readFile(path), kEarlier, u("the file"));
+        check.expectEqual(testsupport::folderFiles(folder), entries, u("the folder"));
+        check.expectEqual(boxes.texts(), {u("无法保存文件“") + path + u("”：没有写入权限。")}, u("told"));
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }

@@ -4,6 +4,7 @@
 #include "corestone/report/ReportPreview.h"
 #include "corestone/report/ReportPrint.h"
 #include "corestone/report/ReportPrintJob.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -21,6 +22,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -442,10 +446,55 @@ TEST_F(ReportPreview, EveryBarButtonHasAnAccessKeyOfItsOwn)
 
 TEST_F(ReportPreview, APdfToADeviceThatRefusesEveryWriteIsAFailedPrint)
 {
+    ASSERT_TRUE(testsupport::writtenInPlace(QStringLiteral("/dev/full")));
     printFailing(QStringLiteral("/dev/full"));
     const QString expected = QStringLiteral("打印失败：无法写入文件“/dev/full”：磁盘空间不足。");
     EXPECT_EQ(told, QStringList {expected}) << told.join(u'\n').toStdString();
     EXPECT_EQ(logged, QStringList {expected}) << logged.join(u'\n').toStdString();
+}
+
+// A pipe that nobody reads as the PDF: a failed print told at once, never a wait.
+TEST_F(ReportPreview, APdfToAPipeNobodyReadsIsAFailedPrintToldAtOnce)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("pipe"));
+    const QString pipe = dir + QStringLiteral("/报表.pdf");
+    const testsupport::UnreadPipe unread(pipe);
+    ASSERT_TRUE(unread.made());
+    CReportPreview& shown = open();
+    ASSERT_TRUE(showUntilPainted(shown, 1));
+    const auto start = std::chrono::steady_clock::now();
+    printFailing(pipe);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(1));
+    const QString expected = QStringLiteral("打印失败：无法写入文件“%1”：没有程序在读取这个管道。").arg(pipe);
+    EXPECT_EQ(told, QStringList {expected}) << told.join(u'\n').toStdString();
+    EXPECT_EQ(logged, QStringList {expected}) << logged.join(u'\n').toStdString();
+}
+
+// A PDF its owner made read-only is not replaced: a failed print, with the message that
+// names the file and the reason, the file and its folder as they were. Run as an ordinary
+// user, whom the permissions bind (through the print job: the preview's window is not made
+// in the forked child).
+TEST_F(ReportPreview, AReadOnlyPdfIsAFailedPrintAndKept)
+{
+    const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
+        const QString pdf = folder + QStringLiteral("/报表.pdf");
+        check.expect(testsupport::writeFile(pdf, "%PDF-1.4 earlier") && ::chmod(QFile::encodeName(pdf).constData(), 0444) == 0,
+                     QStringLiteral("no read-only PDF"));
+        const QStringList entries = testsupport::folderFiles(folder);
+        QPrinter direct(QPrinter::HighResolution);
+        setUpA4(direct, pdf);
+        platform::WriteError fileError;
+        check.expect(report::PrintReport(direct, &table, QStringLiteral("工程1.kqd"), &engine, &fileError) == 0,
+                     QStringLiteral("pages were printed"));
+        check.expectEqual({report::FailedPrintMessage(direct, fileError)},
+                          {QStringLiteral("打印失败：无法写入文件“%1”：没有写入权限。").arg(pdf)}, QStringLiteral("told"));
+        check.expectEqual(testsupport::readFile(pdf), "%PDF-1.4 earlier", QStringLiteral("the PDF"));
+        check.expectEqual(testsupport::folderFiles(folder), entries, QStringLiteral("the folder"));
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }
 
 TEST_F(ReportPreview, APdfThatDoesNotFitOnTheDiskLeavesTheEarlierOneAsItWas)

@@ -2,6 +2,7 @@
 
 #include "ironcat/types/CoefMaterial.h"
 #include "platform/archive/CException.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ironcattest;
@@ -233,6 +235,32 @@ TEST(MatLibFiles, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
         EXPECT_EQ(QDir(program.path(u"MyData"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList {u"ssMatUser.ssM"_s});
     }
+}
+
+// A user library its owner made read-only is not replaced: told, kept. Run as an ordinary
+// user, whom the permissions bind.
+TEST(MatLibFiles, AReadOnlyUserLibraryIsToldAndKept)
+{
+    const auto run = testsupport::runAsOrdinaryUser([](const QString& folder, testsupport::ChildChecks& check) {
+        ProgramFolder program(folder);
+        RecordingLog log;
+        writeLibraryFile(program.userFile(), typeList(angle({{u"L50×5", u"505", 9.0}})));
+        const QByteArray before = testsupport::readFile(program.userFile());
+        check.expect(!before.isEmpty() && ::chmod(QFile::encodeName(program.userFile()).constData(), 0444) == 0,
+                     u"no read-only library"_s);
+        CStlMatTypeLib library;
+        library.Append(angle({{u"L50×5", u"505", 9.0}, {u"L40×4", u"404", 2.422}}));
+        testsupport::MessageBoxRecorder boxes;
+        check.expect(!CMatLibFiles::Singleton().SaveUserLib(library), u"a read-only library was written"_s);
+        check.expectEqual(boxes.texts(), {u"保存 %1 出错：没有写入权限。\n材料库的修改没有写入文件。"_s.arg(program.userFile())},
+                          u"told"_s);
+        check.expectEqual(testsupport::readFile(program.userFile()), before, u"the library"_s);
+        check.expectEqual(QDir(program.path(u"MyData"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          {u"ssMatUser.ssM"_s}, u"its folder"_s);
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }
 
 TEST(MatLibFiles, AFailedSaveKeepsTheOldFileAndIsShown)

@@ -5,6 +5,7 @@
 #include "formwell/model/MerovastIni.h"
 #include "merovast/favorites/store/EleFavorite.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 namespace favstoretest {
 
@@ -241,6 +243,42 @@ TEST_F(FavStoreTest, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFil
         EXPECT_EQ(disk.files(), (QStringList {QStringLiteral("MyData"), QStringLiteral("件.elf")}));
     }
     favorites.UserStore().SetModified(false);
+}
+
+// The user store and an export file their owner made read-only: refused, told, kept. Run as
+// an ordinary user, whom the permissions bind.
+TEST_F(FavStoreTest, ReadOnlyFilesAreToldAndKept)
+{
+    const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
+        const QString user = folder + QStringLiteral("/MyData");
+        const QString exported = folder + QStringLiteral("/件.elf");
+        QDir().mkpath(user);
+        CEleFavorite favorites(sysDir, user);
+        const std::uint32_t item = favorites.UserStore().AddItem(1, QStringLiteral("旧件"), kBlockA);
+        check.expect(favorites.SaveUserStore(0) && elf::Write(exported, kBlockA, nullptr), QStringLiteral("no earlier files"));
+        for (const QString& name : {favorites.UserFilePath(), exported})
+            check.expect(::chmod(QFile::encodeName(name).constData(), 0444) == 0, name + QStringLiteral(" not read-only"));
+        const QByteArray before = readFile(favorites.UserFilePath());
+        favorites.UserStore().AddItem(1, QStringLiteral("新件"), kBlockB);
+        favreport::LogRecorder log;
+        QString error;
+        check.expect(!favorites.SaveUserStore(0, &error), QStringLiteral("the store was written"));
+        check.expect(error == QStringLiteral("无法保存收藏夹文件“%1”：没有写入权限。").arg(favorites.UserFilePath()),
+                     QStringLiteral("the store told: ") + error);
+        check.expect(favorites.UserStore().IsModified(), QStringLiteral("the store no longer modified"));
+        QString message;
+        check.expect(!favorites.ExportFile(CEleFavorite::userStore, item, exported, &message), QStringLiteral("exported"));
+        check.expect(message == QStringLiteral("CEleFavorite::ExportFile error: 无法写入文件“%1”：没有写入权限。").arg(exported),
+                     QStringLiteral("the export told: ") + message);
+        check.expectEqual(readFile(favorites.UserFilePath()), before, QStringLiteral("the store"));
+        check.expect(elf::Read(exported, nullptr) == kBlockA, QStringLiteral("the export file changed"));
+        check.expectEqual(QDir(user).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          {CEleFavStore::FileName()}, QStringLiteral("the store's folder"));
+        favorites.UserStore().SetModified(false);
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }
 
 TEST_F(FavStoreTest, DeletingAFolderForgetsTheBytesOfItsItems)

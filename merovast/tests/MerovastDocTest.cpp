@@ -9,6 +9,7 @@
 #include "platform/archive/CFile.h"
 #include "platform/file/FileReplacer.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -514,6 +516,72 @@ TEST_F(ProjectDocument, ADanglingLinkBesideTheProjectIsNotFollowed)
     EXPECT_FALSE(QFileInfo::exists(elsewhere + u"/copy"_s));
     EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(testsupport::folderFiles(dir), (QStringList{u"p.kqd"_s, u"p.kqd.bak1"_s, u"p.kqd.bak2"_s, u"p.kqd.part"_s}));
+}
+
+// A project its owner made read-only is not replaced by any save, not even after the user
+// chose its name again and answered that it may be replaced: refused, told, the project, its
+// backups and the folder as they were. Run as an ordinary user, whom the permissions bind.
+TEST_F(ProjectDocument, AReadOnlyProjectIsRefusedByEverySave)
+{
+    const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
+        const QString file = folder + u"/厂房.kqd"_s;
+        const QString victim = folder + u"/victim.kqd"_s;
+        makeProjectWithBackups(file);
+        check.expect(testsupport::writeFile(victim, "an earlier project"), u"no earlier project"_s);
+        for (const QString& name : {file, file + u".bak0"_s, file + u".bak1"_s, file + u".bak2"_s, victim})
+            check.expect(::chmod(QFile::encodeName(name).constData(), 0444) == 0, name + u" not made read-only"_s);
+        const QByteArrayList before = projectAndBackups(file);
+        check.expect(!before[3].isEmpty(), u"no project with three backups"_s);
+        const QStringList entries = testsupport::folderFiles(folder);
+        const struct {
+            const char* how;
+            QString target;
+            std::function<bool()> save;
+        } saves[] = {
+            {"File/Save, the same name chosen again", file, [&] { return doc.DoFileSave(); }},
+            {"the save that keeps backups", file, [&] { return doc.DoSave(file); }},
+            {"Save As over another project", victim, [&] { return doc.DoSave(QString()); }},
+        };
+        for (const auto& s : saves) {
+            const QString how = QString::fromUtf8(s.how);
+            doc.SetSaveAsPrompt([&](const QString&) { return s.target; });
+            doc.GetModel()->NewElement(u"新构件"_s);
+            doc.SetModifiedFlag();
+            testsupport::MessageBoxRecorder boxes;
+            check.expect(!s.save(), how + u": saved over a read-only file"_s);
+            check.expectEqual(boxes.texts(), {u"无法保存文件“"_s + s.target + u"”：没有写入权限。"_s}, how);
+            const QByteArrayList after = projectAndBackups(file);
+            for (int i = 0; i < 4; ++i)
+                check.expectEqual(after[i], before[i], how + u": file "_s + QString::number(i));
+            check.expectEqual(testsupport::readFile(victim), "an earlier project", how + u": the other project"_s);
+            check.expectEqual(testsupport::folderFiles(folder), entries, how + u": the folder"_s);
+            check.expect(doc.IsModified(), how + u": no longer modified"_s);
+        }
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
+}
+
+// An append-only backup stops the save: the message names that backup, not the one whose
+// name it was to take. Needs root on a file system with the flag.
+TEST_F(ProjectDocument, ASaveStoppedByAnAppendOnlyBackupNamesIt)
+{
+    const QString file = path(u"p.kqd"_s);
+    ASSERT_NO_FATAL_FAILURE(makeProjectWithBackups(file));
+    const QByteArrayList before = projectAndBackups(file);
+    const QStringList entries = testsupport::folderFiles(dir);
+    if (!testsupport::setAppendOnly(file + u".bak1"_s, true))
+        GTEST_SKIP() << "the append-only flag cannot be set here (needs root and a file system that has it)";
+    doc.GetModel()->NewElement(u"新构件"_s);
+    testsupport::MessageBoxRecorder boxes;
+    const bool saved = doc.DoFileSave();
+    testsupport::setAppendOnly(file + u".bak1"_s, false);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{u"无法保存文件“"_s + file + u"”：无法写入备份“"_s + file + u".bak1”，没有写入权限。"_s});
+    EXPECT_EQ(projectAndBackups(file), before);
+    EXPECT_EQ(testsupport::folderFiles(dir), entries);
 }
 
 } // namespace

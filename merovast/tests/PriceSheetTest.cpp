@@ -7,6 +7,7 @@
 #include "merovast/reportout/dialogs/PageEditMatPrice.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/file/FileReplacer.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/text/NumberText.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace pricesheettest {
 
@@ -157,6 +159,36 @@ TEST_F(PriceSheetTest, AFailedSaveIsToldWithItsReasonAndKeepsTheEarlierFile)
         EXPECT_EQ(testsupport::readFile(path), before);
         EXPECT_EQ(disk.files(), QStringList{QStringLiteral("信息价.csv")});
     }
+}
+
+// A price file its owner made read-only is not replaced: told, kept. Run as an ordinary user.
+TEST_F(PriceSheetTest, AReadOnlyPriceFileIsToldAndKept)
+{
+    const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
+        CMyReturnSheet sheet;
+        CPageEditMatPrice* page = sheet.Page();
+        const QString path = folder + QStringLiteral("/信息价.csv");
+        SavingDialogs dialogs(path);
+        prices::CPriceMng::Singleton().ChangeUserPrice(QStringLiteral("角钢 L50×5 Q235"), QStringLiteral("4500"));
+        {
+            testsupport::MessageBoxRecorder boxes;
+            page->OnSaveAs();
+            check.expectEqual(boxes.texts(), {platform::formatText(u"保存文件 %s 成功.", path)}, QStringLiteral("first save"));
+        }
+        const QByteArray before = testsupport::readFile(path);
+        check.expect(!before.isEmpty() && ::chmod(QFile::encodeName(path).constData(), 0444) == 0,
+                     QStringLiteral("no read-only price file"));
+        const QStringList entries = testsupport::folderFiles(folder);
+        prices::CPriceMng::Singleton().ChangeUserPrice(QStringLiteral("钢板 -10 Q345"), QStringLiteral("5200"));
+        testsupport::MessageBoxRecorder boxes;
+        page->OnSaveAs();
+        check.expectEqual(boxes.texts(), {platform::formatText(u"打开文件 %s 失败.\n没有写入权限", path)}, QStringLiteral("told"));
+        check.expectEqual(testsupport::readFile(path), before, QStringLiteral("the price file"));
+        check.expectEqual(testsupport::folderFiles(folder), entries, QStringLiteral("the folder"));
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }
 
 } // namespace pricesheettest

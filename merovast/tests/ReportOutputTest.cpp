@@ -253,6 +253,7 @@ TEST_F(ReportOutputTest, ADirectPrintToAFileThatCannotBeWrittenIsToldLoggedAndKe
         QString target;
         bool earlierPdf;
     } cases[] = {{QStringLiteral("/dev/full"), false}, {earlier, true}};
+    ASSERT_TRUE(testsupport::writtenInPlace(QStringLiteral("/dev/full")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         AnsweredOutput output;

@@ -4,12 +4,14 @@
 #include "merovast/reportout/model/WorkbookOutput.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/file/WriteError.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 
 #include <QDir>
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace workbookoutputfailuretest {
@@ -104,6 +106,34 @@ TEST_F(WorkbookOutputFailureTest, ARefusedRenameOrAMissingFolderIsToldByItsReaso
 
     expectToldFailure(dir + u("/没有的文件夹/汇总.xlsx"), u("文件夹不存在"));
     EXPECT_EQ(testsupport::folderFiles(dir), QStringList{u("汇总.xlsx")});
+}
+
+// A workbook its owner made read-only is not replaced by 输出到 Excel: told, kept, nothing
+// beside it. Run as an ordinary user, whom the permissions bind.
+TEST_F(WorkbookOutputFailureTest, AReadOnlyWorkbookIsToldAndKept)
+{
+    buildSample();
+    const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
+        const QString path = folder + u("/汇总.xlsx");
+        check.expect(merovast::WriteTableToWorkbook(content(), path, nullptr)
+                         && ::chmod(QFile::encodeName(path).constData(), 0444) == 0,
+                     u("no read-only workbook"));
+        const QByteArray before = testsupport::readFile(path);
+        const QStringList entries = testsupport::folderFiles(folder);
+        merovast::ReportOutput output(nullptr, [] { return u("/项目/样例.vlp"); });
+        BoxRecorder boxes;
+        favreport::LogRecorder log;
+        check.expect(!output.WriteWorkbook(path), u("a read-only workbook was written"));
+        QStringList told;
+        for (const auto& request : boxes.requests)
+            told << request.text;
+        check.expectEqual(told, {u("输出失败：没有写入权限。")}, u("told"));
+        check.expectEqual(testsupport::readFile(path), before, u("the workbook"));
+        check.expectEqual(testsupport::folderFiles(folder), entries, u("the folder"));
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }
 
 } // namespace workbookoutputfailuretest

@@ -120,7 +120,9 @@ public:
         const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return errno == ENOENT;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Where the file system has no locks at all, the file is used without one.
+        const int code = lockFile(fd, path, false);
+        if (code != 0 && !locksUnsupported(code)) {
             ::close(fd);
             return false;
         }

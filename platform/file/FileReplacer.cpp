@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -31,15 +34,25 @@ QByteArray encoded(const QString& path)
     return QFile::encodeName(path);
 }
 
-// A link named as the target is kept: its file is the one replaced.
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A link named as the target is kept: the file at the end of its chain is the one replaced,
+// made there when it does not exist yet. A loop is left to the system to refuse.
 QString resolvedTarget(const QString& target)
 {
-    const QFileInfo info(target);
-    if (info.isSymLink()) {
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    QString path = target;
+    for (int hop = 0; hop < 40; ++hop) {
+        char buffer[PATH_MAX];
+        const ssize_t size = ::readlink(encoded(path).constData(), buffer, sizeof buffer);
+        if (size <= 0 || size == ssize_t(sizeof buffer))
+            return path;
+        const QString next = QFile::decodeName(QByteArray(buffer, size));
+        path = next.startsWith(u'/') ? next : QFileInfo(path).absolutePath() + u'/' + next;
     }
-    return target;
+    return path;
 }
 
 void syncFolderOf(const QString& path)
@@ -49,6 +62,92 @@ void syncFolderOf(const QString& path)
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// Which of the two names a refused rename is about: a file that may not be moved away (an
+// append-only or immutable file, another user's in a folder that only lets owners move
+// their files) is `from`; anything else is the name it should have taken.
+QString refusedName(const QString& from, const QString& to, int code)
+{
+    if (code != EPERM && code != EACCES)
+        return to;
+    const QByteArray source = encoded(from);
+    const int fd = ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+        int flags = 0;
+        const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL));
+        ::close(fd);
+        if (fixed)
+            return from;
+    }
+    struct stat file {};
+    struct stat folder {};
+    const uid_t user = ::geteuid();
+    if (user != 0 && ::lstat(source.constData(), &file) == 0
+        && ::stat(encoded(QFileInfo(from).absolutePath()).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+        && file.st_uid != user && folder.st_uid != user)
+        return from;
+    return to;
+}
+
+// Hard links refused by what the file system is, not by a right: a file system without them.
+bool linksUnsupported(int code)
+{
+    return code == EPERM || code == EOPNOTSUPP || code == ENOSYS;
+}
+
+int renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    int code = injectedFault(FileReplacer::Step::renameNoReplace, to);
+    if (!code && ::syscall(SYS_renameat2, AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                           1u /* RENAME_NOREPLACE */) != 0)
+        code = errno;
+    if (code != EINVAL && code != ENOSYS)
+        return code;
+    // A file system without the flag: a hard link never replaces either.
+    WriteError linkError;
+    if (linkFile(from, to, &linkError)) {
+        ::unlink(source.constData());
+        return 0;
+    }
+    if (!linksUnsupported(linkError.code))
+        return linkError.code;
+    // Neither (an older FUSE mount): the name is checked to be free just before the rename;
+    // only another writer of the very same name could come between.
+    struct stat existing {};
+    if (::lstat(target.constData(), &existing) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+const QString kMark = QStringLiteral("~merovast-");
+constexpr qsizetype kRandomLetters = 8;
+constexpr qsizetype kCheckLetters = 4;
+const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool isLetterOrDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The letters that close a working file's name, computed from all before them.
+QString checkLetters(const QString& stem)
+{
+    quint32 hash = 2166136261u; // FNV-1a
+    for (const char byte : QByteArray("merovast working file:") + stem.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    QString letters;
+    for (qsizetype i = 0; i < kCheckLetters; ++i) {
+        letters += QChar::fromLatin1("0123456789abcdefghijklmnopqrstuvwxyz"[hash % 36]);
+        hash /= 36;
+    }
+    return letters;
 }
 
 } // namespace
@@ -86,40 +185,89 @@ QString fittedFileName(QString name, const QString& tail)
     return name + tail;
 }
 
-namespace {
-
-constexpr qsizetype kRandomLetters = 6;
-
-bool isLetterOrDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-} // namespace
-
 QString temporaryNameFor(const QString& target)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix(kRandomLetters + 1, u'~');
-    for (int i = 1; i < suffix.size(); ++i)
-        suffix[i] = QChar::fromLatin1(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    QString random(kRandomLetters, u'x');
+    for (QChar& c : random)
+        c = QChar::fromLatin1(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
     const QFileInfo info(target);
-    return info.absolutePath() + u'/' + fittedFileName(u'.' + info.fileName(), suffix);
+    const QString fitted = fittedFileName(u'.' + info.fileName(), kMark + random + QString(kCheckLetters, u'x'));
+    const QString stem = fitted.chopped(kCheckLetters);
+    return info.absolutePath() + u'/' + stem + checkLetters(stem);
 }
 
 QString nameBehindTemporary(const QString& fileName)
 {
-    const qsizetype tail = kRandomLetters + 1;
-    if (fileName.size() < tail + 2 || !fileName.startsWith(u'.') || fileName[fileName.size() - tail] != u'~')
+    const qsizetype tail = kMark.size() + kRandomLetters + kCheckLetters;
+    if (fileName.size() < tail + 2 || !fileName.startsWith(u'.')
+        || QStringView(fileName).mid(fileName.size() - tail, kMark.size()) != kMark)
         return QString();
-    for (qsizetype i = fileName.size() - kRandomLetters; i < fileName.size(); ++i)
+    for (qsizetype i = fileName.size() - kRandomLetters - kCheckLetters; i < fileName.size(); ++i)
         if (!isLetterOrDigit(fileName[i]))
             return QString();
+    const QString stem = fileName.chopped(kCheckLetters);
+    if (fileName.right(kCheckLetters) != checkLetters(stem))
+        return QString();
     return fileName.mid(1, fileName.size() - tail - 1);
 }
 
-FileReplacer::FileReplacer(const QString& target)
-    : m_target(resolvedTarget(target))
+bool removeAbandonedWorkingFile(const QString& path)
+{
+    const QByteArray name = encoded(path);
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // A working file has its target's permissions: one that only lets its owner write is
+    // still opened to be locked.
+    int fd = ::open(name.constData(), O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | flags);
+    if (fd < 0)
+        return false;
+    // A writer holds its working file locked until it is renamed or removed: a file that can
+    // be locked was left by a write that was killed.
+    struct stat held {};
+    struct stat named {};
+    const bool abandoned = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && lockFile(fd, path, false) == 0
+        && ::lstat(name.constData(), &named) == 0 && sameFile(held, named);
+    const bool removed = abandoned && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+bool locksUnsupported(int code)
+{
+    return code == ENOLCK || code == EOPNOTSUPP;
+}
+
+int lockFile(int fd, const QString& path, bool wait)
+{
+    if (const int fault = injectedFault(FileReplacer::Step::lock, path))
+        return fault;
+    int result = 0;
+    do
+        result = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+bool mayReplace(const QString& path, WriteError* error)
+{
+    if (::access(encoded(path).constData(), W_OK) == 0)
+        return true;
+    const int code = errno;
+    // Only a refusal is the answer here; a missing file or folder is for the writer to meet.
+    if (code != EACCES && code != EPERM && code != EROFS && code != ETXTBSY)
+        return true;
+    if (error) {
+        error->code = code;
+        error->path = path;
+    }
+    return false;
+}
+
+FileReplacer::FileReplacer(const QString& target, unsigned newFileMode)
+    : m_given(target)
+    , m_target(target)
+    , m_newFileMode(newFileMode & 07777)
 {
     m_error.path = target;
 }
@@ -142,32 +290,30 @@ bool FileReplacer::open()
     m_error.code = 0;
     m_written = 0;
     m_finished = false;
+    m_target = resolvedTarget(m_given);
     struct stat targetStat {};
     const bool exists = ::stat(encoded(m_target).constData(), &targetStat) == 0;
-    m_inPlace = exists && !S_ISREG(targetStat.st_mode);
+    if (!exists && errno == ELOOP)
+        return fail(ELOOP);
     if (exists && S_ISDIR(targetStat.st_mode))
         return fail(EISDIR);
+    WriteError refused;
+    if (exists && !mayReplace(m_target, &refused))
+        return fail(refused.code);
     if (const int fault = injectedFault(Step::create, m_target))
         return fail(fault);
+    m_inPlace = exists && !S_ISREG(targetStat.st_mode);
     if (m_inPlace) {
-        m_fd = ::open(encoded(m_target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+        // Never waits for a reader of a pipe; once open, a reader that is there takes the
+        // content at its own pace.
+        m_fd = ::open(encoded(m_target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (m_fd < 0)
             return fail(errno);
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     } else {
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temporary = temporaryNameFor(m_target);
-            m_fd = ::open(encoded(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                0666);
-            if (m_fd < 0 && errno != EEXIST) {
-                const int code = errno;
-                m_temporary.clear();
-                return fail(code);
-            }
-        }
-        if (m_fd < 0) {
-            m_temporary.clear();
-            return fail(EEXIST);
-        }
+        // Never readable by more users than the file it replaces, not even for a moment.
+        if (!makeWorkingFile(exists ? targetStat.st_mode & 0666 : m_newFileMode))
+            return false;
         // The new file keeps the old one's permissions (and owner, where allowed).
         if (exists) {
             ::fchmod(m_fd, targetStat.st_mode & 07777);
@@ -179,6 +325,54 @@ bool FileReplacer::open()
     if (!m_device)
         m_device = std::make_unique<Device>(*this);
     return true;
+}
+
+bool FileReplacer::openBeside()
+{
+    discard();
+    m_error.code = 0;
+    m_written = 0;
+    m_finished = false;
+    m_inPlace = false;
+    m_target = m_given;
+    if (const int fault = injectedFault(Step::create, m_target))
+        return fail(fault);
+    if (!makeWorkingFile(m_newFileMode))
+        return false;
+    if (!m_device)
+        m_device = std::make_unique<Device>(*this);
+    return true;
+}
+
+bool FileReplacer::makeWorkingFile(unsigned mode)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = temporaryNameFor(m_target);
+        const QByteArray encodedName = encoded(name);
+        const int fd = ::open(encodedName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                              mode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return fail(errno);
+        // Locked from the start, so that no clean-up takes it for a killed write's; a clean-up
+        // that came between its making and the lock has removed it, and another name is taken.
+        const int locked = lockFile(fd, name, false);
+        struct stat made {};
+        struct stat named {};
+        if ((locked == EWOULDBLOCK || ::fstat(fd, &made) != 0 || ::lstat(encodedName.constData(), &named) != 0
+             || !sameFile(made, named))) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_temporary = name;
+        m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (m_lockFd < 0)
+            return fail(errno);
+        return true;
+    }
+    return fail(EEXIST);
 }
 
 bool FileReplacer::setPermissions(unsigned mode)
@@ -253,8 +447,17 @@ bool FileReplacer::commit()
     if (!renameFile(m_temporary, m_target, true, &renameError))
         return fail(renameError.code);
     m_temporary.clear();
+    unlock();
     syncFolderOf(m_target);
     return true;
+}
+
+void FileReplacer::unlock()
+{
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
 }
 
 // The device stays: a failed write discards from inside the device's own writeData.
@@ -268,6 +471,7 @@ void FileReplacer::discard()
         ::unlink(encoded(m_temporary).constData());
         m_temporary.clear();
     }
+    unlock();
     m_finished = false;
 }
 
@@ -275,22 +479,23 @@ bool renameFile(const QString& from, const QString& to, bool replace, WriteError
 {
     int code = injectedFault(FileReplacer::Step::rename, to);
     if (!code) {
-        int result = 0;
-        if (replace) {
-            result = ::rename(encoded(from).constData(), encoded(to).constData());
-        } else {
-            result = static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, encoded(from).constData(), AT_FDCWD,
-                encoded(to).constData(), 1u /* RENAME_NOREPLACE */));
-            // A file system without the flag: link and unlink never replace either.
-            if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-                result = ::link(encoded(from).constData(), encoded(to).constData());
-                if (result == 0)
-                    ::unlink(encoded(from).constData());
-            }
-        }
-        if (result != 0)
-            code = errno ? errno : EIO;
+        if (replace)
+            code = ::rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : errno;
+        else
+            code = renameWithoutReplacing(from, to);
     }
+    if (code && error) {
+        error->code = code;
+        error->path = refusedName(from, to, code);
+    }
+    return code == 0;
+}
+
+bool linkFile(const QString& from, const QString& to, WriteError* error)
+{
+    int code = injectedFault(FileReplacer::Step::link, to);
+    if (!code && ::link(encoded(from).constData(), encoded(to).constData()) != 0)
+        code = errno;
     if (code && error) {
         error->code = code;
         error->path = to;

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // What a user can do about a failed write decides how it is named.
-enum class Kind { none, noRoom, refused, missingFolder, nameTooLong, tooManyFiles, other };
+enum class Kind { none, noRoom, refused, missingFolder, nameTooLong, tooManyFiles, noReader, other };
 
 Kind kindOf(int code)
 {
@@ -36,6 +36,8 @@ Kind kindOf(int code)
     case EMFILE:
     case ENFILE:
         return Kind::tooManyFiles;
+    case ENXIO:
+        return Kind::noReader;
     default:
         return Kind::other;
     }
@@ -56,6 +58,8 @@ QString writeFailureReason(int code)
         return QStringLiteral("文件夹不存在");
     case Kind::nameTooLong:
         return QStringLiteral("文件名太长");
+    case Kind::noReader:
+        return QStringLiteral("没有程序在读取这个管道");
     default:
         return QString::fromLocal8Bit(std::strerror(code));
     }

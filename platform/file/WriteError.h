@@ -16,7 +16,7 @@ struct PLATFORM_EXPORT WriteError {
 
     bool isSet() const { return code != 0; }
     // The reason as a message states it: 磁盘空间不足, 没有写入权限, 文件夹不存在, 文件名太长,
-    // or the system's own text.
+    // 没有程序在读取这个管道 (a pipe nobody reads), or the system's own text.
     QString reason() const;
     // "<what>“<path>”：<reason>。", for example "无法保存文件“/a/b.kqd”：磁盘空间不足。"
     QString message(const QString& what) const;

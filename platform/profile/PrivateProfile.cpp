@@ -272,7 +272,9 @@ bool hasLineBreak(const QString& text)
 
 // Holds an exclusive flock on the file itself. The file is replaced by a rename on every
 // write, so after the lock is granted the path must still name the locked file; when it
-// does not, another writer got there first and we lock the new file instead.
+// does not, another writer got there first and we lock the new file instead. Where no lock
+// can be had at all (a new file on a read-only disk, a file system without locks) the change
+// goes on without it, and its write tells what the disk refuses.
 class FileLock {
 public:
     bool acquire(const QString& path)
@@ -286,20 +288,21 @@ public:
                 m_created = m_fd >= 0;
                 if (m_fd < 0 && errno == EEXIST)
                     continue;
+                if (m_fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
+                    return true;
             }
             if (m_fd < 0)
                 return false;
-            int rc;
-            do
-                rc = ::flock(m_fd, LOCK_EX);
-            while (rc != 0 && errno == EINTR);
+            const int code = platform::lockFile(m_fd, path, true);
+            if (platform::locksUnsupported(code))
+                return true;
             struct stat locked {};
             struct stat current {};
-            if (rc == 0 && ::fstat(m_fd, &locked) == 0 && ::stat(name.constData(), &current) == 0
+            if (code == 0 && ::fstat(m_fd, &locked) == 0 && ::stat(name.constData(), &current) == 0
                 && locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
                 return true;
             release();
-            if (rc != 0)
+            if (code != 0)
                 return false;
         }
         return false;

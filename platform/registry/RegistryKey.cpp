@@ -257,20 +257,29 @@ void merge(Node& live, Node& disk)
 
 // The store's lock between processes: an flock on a file beside it, which needs no room on
 // the disk (a full disk must still let a change be tried and its failure told) and goes with
-// the process that held it. Waits up to ten seconds for another process.
+// the process that held it. Waits up to ten seconds for another process. Where no lock can be
+// had at all (the lock file cannot be made on a read-only disk, the file system has no
+// locks), the change goes on without it: the store's own write then fails and is told, or
+// succeeds where nothing else could have locked either.
 class StoreLock {
 public:
     explicit StoreLock(const QString& path)
     {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const QByteArray name = QFile::encodeName(path);
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0)
+            m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd < 0) {
+            m_held = true;
             return;
+        }
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            const int code = lockFile(m_fd, path, false);
+            if (code == 0 || locksUnsupported(code)) {
                 m_held = true;
                 return;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR)
+            if (code != EWOULDBLOCK)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -288,6 +297,16 @@ private:
     int m_fd = -1;
     bool m_held = false;
 };
+
+// Makes `folder` and those above it: 0, or why the first one missing could not be made.
+int makeFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return 0;
+    if (const int code = makeFolder(QFileInfo(folder).absolutePath()))
+        return code;
+    return ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
 
 class Store {
 public:
@@ -337,7 +356,7 @@ public:
     {
         std::lock_guard guard(mutex);
         const QString path = registryStorePath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const int folderError = makeFolder(QFileInfo(path).absolutePath());
         const StoreLock lock(path + QStringLiteral(".lock"));
         if (!lock.held()) {
             m_problem = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(path + QStringLiteral(".lock")));
@@ -350,6 +369,9 @@ public:
             return result;
         if (!save()) {
             failure = m_writeError;
+            // The store's folder is missing because it could not be made: that is the reason.
+            if (failure.code == ENOENT && folderError)
+                failure.code = folderError;
             m_loaded = false;
             refresh();
             return ERROR_CANTWRITE;
@@ -444,6 +466,7 @@ private:
             const QString kept = m_path + QStringLiteral(".damaged-")
                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
             if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(kept).constData()) != 0) {
+                m_writeError = {errno, m_path};
                 m_problem = QStringLiteral("cannot set the damaged registry store aside as %1")
                                 .arg(QDir::toNativeSeparators(kept));
                 return false;

@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::FileReplacer;
@@ -163,6 +167,8 @@ TEST(FileReplacer, AReadOnlyDiskOrAVanishedFolderIsToldByItsReason)
 // A device cannot be replaced by a rename: it is written in place, each write checked.
 TEST(FileReplacer, ADeviceIsWrittenInPlaceAndItsFailureTold)
 {
+    ASSERT_TRUE(testsupport::writtenInPlace(QStringLiteral("/dev/full")));
+    ASSERT_TRUE(testsupport::writtenInPlace(QStringLiteral("/dev/null")));
     platform::WriteError error;
     EXPECT_FALSE(platform::replaceFileContents(QStringLiteral("/dev/full"), "%PDF-1.4", &error));
     EXPECT_EQ(error.code, ENOSPC);
@@ -200,4 +206,156 @@ TEST(FileReplacer, RenamingWithoutReplaceKeepsAnExistingFile)
     EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/b")), "b");
     EXPECT_TRUE(platform::renameFile(dir + QStringLiteral("/a"), dir + QStringLiteral("/c"), false, &error));
     EXPECT_EQ(entries(dir), QStringList({QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+// A working file's name carries the program's mark and letters that check themselves against
+// the rest; a name a user gave a file of theirs is never taken for one.
+TEST(FileReplacer, AWorkingFilesNameIsMarkedAndNoUsersNameIsTakenForOne)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("names"));
+    for (const QString& target : {u("plan.kqd"), u("工程.kqd.bak0"), QString(83, QChar(0x5DE5)) + u(".kqd")}) {
+        const QString name = QFileInfo(platform::temporaryNameFor(dir + u'/' + target)).fileName();
+        EXPECT_TRUE(name.startsWith(u'.')) << name.toStdString();
+        EXPECT_TRUE(name.contains(u("~merovast-"))) << name.toStdString();
+        EXPECT_TRUE(target.startsWith(platform::nameBehindTemporary(name))) << name.toStdString();
+        EXPECT_FALSE(platform::nameBehindTemporary(name).isEmpty()) << name.toStdString();
+    }
+    EXPECT_EQ(platform::nameBehindTemporary(QFileInfo(platform::temporaryNameFor(dir + u("/plan.kqd"))).fileName()),
+              u("plan.kqd"));
+    const QString made = QFileInfo(platform::temporaryNameFor(dir + u("/plan.kqd"))).fileName();
+    QString altered = made;
+    altered[altered.size() - 1] = altered.back() == u'0' ? u'1' : u'0';
+    for (const QString& users : {u(".plan.kqd~Monday"), u(".plan.kqd.bak0~2024v1"), u(".plan.kqd~ABCDEF"),
+                                 u("plan.kqd.part"), u(".plan.kqd~merovast-"), altered, made.mid(1), made + QStringLiteral("x")})
+        EXPECT_EQ(platform::nameBehindTemporary(users), QString()) << users.toStdString();
+}
+
+// A working file is locked from its making until it is renamed or removed: the clean-up of
+// a killed write leaves it while a writer holds it, and takes it once the writer is gone.
+TEST(FileReplacer, OnlyAWorkingFileNoWriterHoldsIsRemovedAsAbandoned)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("abandoned"));
+    const QString path = dir + QStringLiteral("/plan.kqd");
+    {
+        FileReplacer file(path);
+        ASSERT_TRUE(file.open() && file.write("new"));
+        EXPECT_FALSE(platform::removeAbandonedWorkingFile(file.temporaryPath()));
+        ASSERT_TRUE(file.finish());
+        EXPECT_FALSE(platform::removeAbandonedWorkingFile(file.temporaryPath()));
+        EXPECT_TRUE(QFile::exists(file.temporaryPath()));
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(testsupport::readFile(path), "new");
+
+    // A writer killed while writing leaves its working file unlocked.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileReplacer file(path);
+        _exit(file.open() && file.write("half") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QStringList left = entries(dir);
+    left.removeAll(QStringLiteral("plan.kqd"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(platform::removeAbandonedWorkingFile(dir + u'/' + left.front()));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("plan.kqd")});
+    EXPECT_EQ(testsupport::readFile(path), "new");
+}
+
+// A chain of links named as the target is followed to its end, whether the file there
+// exists or is made; every link stays a link.
+TEST(FileReplacer, AChainOfLinksIsFollowedToItsEnd)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("chain"));
+    const QString elsewhere = testsupport::makeTempDir(QStringLiteral("chain-end"));
+    for (const bool endExists : {true, false}) {
+        const QString end = elsewhere + (endExists ? u("/real.ini") : u("/made.ini"));
+        const QString second = dir + (endExists ? u("/second.ini") : u("/second-new.ini"));
+        const QString first = dir + (endExists ? u("/first.ini") : u("/first-new.ini"));
+        if (endExists)
+            ASSERT_TRUE(testsupport::writeFile(end, "old"));
+        ASSERT_TRUE(QFile::link(end, second));
+        ASSERT_EQ(::symlink("second" + QByteArray(endExists ? "" : "-new") + ".ini", QFile::encodeName(first).constData()), 0);
+        platform::WriteError error;
+        ASSERT_TRUE(platform::replaceFileContents(first, "new", &error)) << error.reason().toStdString();
+        EXPECT_EQ(testsupport::readFile(end), "new") << endExists;
+        EXPECT_TRUE(QFileInfo(first).isSymLink()) << endExists;
+        EXPECT_TRUE(QFileInfo(second).isSymLink()) << endExists;
+    }
+    EXPECT_EQ(entries(elsewhere), QStringList({QStringLiteral("made.ini"), QStringLiteral("real.ini")}));
+}
+
+// A pipe as the target: nobody reading it is told at once, never waited for; a reader that
+// is there gets the content.
+TEST(FileReplacer, APipeNobodyReadsIsToldAtOnce)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("pipe"));
+    const QString pipe = dir + QStringLiteral("/报表.pdf");
+    testsupport::UnreadPipe unread(pipe);
+    ASSERT_TRUE(unread.made());
+    const auto start = std::chrono::steady_clock::now();
+    platform::WriteError error;
+    const bool written = platform::replaceFileContents(pipe, "%PDF-1.4", &error);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(written);
+    EXPECT_LT(waited, std::chrono::seconds(1));
+    EXPECT_EQ(error.code, ENXIO);
+    EXPECT_EQ(error.message(QStringLiteral("无法写入文件")), u("无法写入文件“") + pipe + u("”：没有程序在读取这个管道。"));
+    EXPECT_EQ(entries(dir), QStringList{u("报表.pdf")});
+
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(platform::replaceFileContents(pipe, "%PDF-1.4", &error)) << error.reason().toStdString();
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 8);
+    EXPECT_EQ(QByteArray(got), "%PDF-1.4");
+    ::close(reader);
+}
+
+// A secret's file is never readable by others, not even between its making and its first
+// byte; a file that replaces one is never readable by more users than the one it replaces.
+TEST(FileReplacer, TheWorkingFileHasItsPermissionsFromTheCallThatMakesIt)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("modes"));
+    const mode_t savedMask = ::umask(0);
+    const auto modeAfterOpen = [](FileReplacer& file) {
+        struct stat info {};
+        return file.open() && ::stat(QFile::encodeName(file.temporaryPath()).constData(), &info) == 0
+            ? int(info.st_mode & 07777)
+            : -1;
+    };
+    FileReplacer key(dir + QStringLiteral("/secret.key"), 0600);
+    EXPECT_EQ(modeAfterOpen(key), 0600);
+    ASSERT_TRUE(testsupport::writeFile(dir + QStringLiteral("/private.ini"), "x"));
+    ASSERT_TRUE(QFile::setPermissions(dir + QStringLiteral("/private.ini"), QFile::ReadOwner | QFile::WriteOwner));
+    FileReplacer replacing(dir + QStringLiteral("/private.ini"));
+    EXPECT_EQ(modeAfterOpen(replacing), 0600);
+    FileReplacer plain(dir + QStringLiteral("/new.ini"));
+    EXPECT_EQ(modeAfterOpen(plain), 0666);
+    ::umask(savedMask);
+}
+
+// A file system with neither a rename that never replaces nor hard links: a free name is
+// taken by a rename checked just before, a taken one is never replaced, and the refused link
+// is not told as a missing right.
+TEST(FileReplacer, RenamingWithoutReplaceWorksWithoutTheFlagAndWithoutHardLinks)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("oldfuse"));
+    ASSERT_TRUE(testsupport::writeFile(dir + QStringLiteral("/a"), "a"));
+    ASSERT_TRUE(testsupport::writeFile(dir + QStringLiteral("/b"), "b"));
+    FileReplacer::SetFaultHook([](FileReplacer::Step step, const QString&, qint64, qint64) {
+        return step == FileReplacer::Step::renameNoReplace ? EINVAL : step == FileReplacer::Step::link ? EPERM : 0;
+    });
+    platform::WriteError error;
+    EXPECT_FALSE(platform::renameFile(dir + QStringLiteral("/a"), dir + QStringLiteral("/b"), false, &error));
+    EXPECT_EQ(error.code, EEXIST);
+    const bool renamed = platform::renameFile(dir + QStringLiteral("/a"), dir + QStringLiteral("/c"), false, &error);
+    FileReplacer::SetFaultHook({});
+    EXPECT_TRUE(renamed) << error.reason().toStdString();
+    EXPECT_EQ(entries(dir), QStringList({QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/b")), "b");
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/c")), "a");
 }

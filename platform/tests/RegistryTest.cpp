@@ -271,15 +271,17 @@ TEST_F(RegistryStore, DamagedFileIsReportedAndKept)
 
 TEST_F(RegistryStore, UnwritableStoreChangesNothing)
 {
-    // A file where the store's folder belongs stops every write, even for root.
+    // A file where the store's folder belongs stops every write, even for root; the user is told.
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     QFile blocker(config + QStringLiteral("/vorlin"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    testsupport::MessageBoxRecorder boxes;
     RegistryKey key;
     EXPECT_EQ(RegistryKey(HKEY_CURRENT_USER).createKey(QStringLiteral("Software\\X"), key), ERROR_CANTWRITE);
     EXPECT_FALSE(key.isValid());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无法保存设置文件“") + registryStorePath() + QStringLiteral("”：文件夹不存在。")});
     RegistryKey opened;
     EXPECT_EQ(RegistryKey(HKEY_CURRENT_USER).openKey(QStringLiteral("Software"), opened), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(registryStoreProblem().isEmpty());

@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -63,6 +67,56 @@ bool SmallDisk::fill(qint64 leaveBytes)
 void SmallDisk::empty()
 {
     QFile::remove(fillerPath(m_path));
+}
+
+bool writtenInPlace(const QString& device)
+{
+    platform::FileReplacer probe(device);
+    const bool inPlace = probe.open() && probe.temporaryPath().isEmpty();
+    probe.discard();
+    return inPlace && QFileInfo::exists(device) && !QFileInfo(device).isFile();
+}
+
+UnreadPipe::UnreadPipe(const QString& path)
+    : m_path(path)
+    , m_made(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+{
+    if (!m_made)
+        return;
+    m_rescue = std::thread([this] {
+        for (int i = 0; i < 50 && !m_done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (m_done)
+            return;
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+        char buffer[65536];
+        while (!m_done)
+            if (::read(fd, buffer, sizeof buffer) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(fd);
+    });
+}
+
+UnreadPipe::~UnreadPipe()
+{
+    m_done = true;
+    if (m_rescue.joinable())
+        m_rescue.join();
+}
+
+bool setAppendOnly(const QString& path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return set;
 }
 
 QStringList folderFiles(const QString& dir)

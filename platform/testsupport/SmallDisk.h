@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace testsupport {
 
@@ -53,6 +55,33 @@ public:
     FailingRenames(const FailingRenames&) = delete;
     FailingRenames& operator=(const FailingRenames&) = delete;
 };
+
+// Whether the file replacer writes the existing `device` in place, making no working file
+// beside it. Tests that write a device of the host (/dev/full) ask it first, so that no fault
+// of the replacer can rename a file over the device.
+bool writtenInPlace(const QString& device);
+
+// A pipe nobody reads, made at `path`. Should a writer wait for a reader, one comes after
+// five seconds and drains it until the pipe is destroyed: the test then fails on the time a
+// write took rather than hanging.
+class UnreadPipe {
+public:
+    explicit UnreadPipe(const QString& path);
+    ~UnreadPipe();
+    UnreadPipe(const UnreadPipe&) = delete;
+    UnreadPipe& operator=(const UnreadPipe&) = delete;
+    bool made() const { return m_made; }
+
+private:
+    QString m_path;
+    bool m_made = false;
+    std::atomic<bool> m_done = false;
+    std::thread m_rescue;
+};
+
+// Sets or clears the append-only flag of `path` (needs root and a file system that has the
+// flag); false when it cannot be set.
+bool setAppendOnly(const QString& path, bool on);
 
 // The names in `dir`, hidden ones and links included, without a SmallDisk's filler: a
 // working file a failed write left would show here.

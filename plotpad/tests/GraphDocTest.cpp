@@ -8,6 +8,7 @@
 #include "platform/archive/CException.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -21,6 +22,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace plotpadtest;
 
@@ -200,6 +202,38 @@ TEST_F(DocFixture, AFullOrReadOnlyDiskIsToldWithItsReasonAndKeepsTheEarlierFile)
         EXPECT_EQ(testsupport::readFile(file), before);
         EXPECT_EQ(disk.files(), QStringList {QStringLiteral("图.pld")});
     }
+}
+
+// A drawing its owner made read-only is not replaced: the editor's text gives the reason, and
+// file, path and flag stay. Run as an ordinary user, whom the permissions bind.
+TEST_F(DocFixture, AReadOnlyDrawingIsToldAndKept)
+{
+    const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
+        const QString file = folder + QStringLiteral("/图.pld");
+        ui.files = {file};
+        doc.AddObject(std::make_unique<CLineObj>(QPoint(1, 1), QPoint(9, 9)));
+        check.expect(doc.SaveIfModified(), QStringLiteral("no drawing"));
+        const QByteArray before = testsupport::readFile(file);
+        check.expect(::chmod(QFile::encodeName(file).constData(), 0444) == 0, QStringLiteral("not read-only"));
+        const QStringList entries = testsupport::folderFiles(folder);
+        doc.AddObject(std::make_unique<CLineObj>(QPoint(2, 2), QPoint(8, 8)));
+        QString told;
+        try {
+            doc.SaveIfModified();
+        } catch (const std::overflow_error& e) {
+            told = platform::fromAnsi(QByteArray(e.what()));
+        }
+        check.expectEqual({told}, {QStringLiteral("打开 %1 出错(CFileException错误号= %2)：没有写入权限。")
+                                       .arg(file).arg(platform::CFileException::accessDenied)},
+                          QStringLiteral("told"));
+        check.expect(doc.IsModified(), QStringLiteral("no longer modified"));
+        check.expect(doc.GetPathName() == file, QStringLiteral("the path changed"));
+        check.expectEqual(testsupport::readFile(file), before, QStringLiteral("the drawing"));
+        check.expectEqual(testsupport::folderFiles(folder), entries, QStringLiteral("the folder"));
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }
 
 TEST_F(DocFixture, CopyPasteOffsetsAndOrder)

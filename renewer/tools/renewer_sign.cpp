@@ -19,9 +19,10 @@ int usage()
     return 2;
 }
 
+// A new file gets `mode` in the call that creates it: a secret key is never readable by others.
 bool writeFile(const QString& path, const QByteArray& bytes, unsigned mode)
 {
-    platform::FileReplacer file(path);
+    platform::FileReplacer file(path, mode);
     if (!file.open() || !file.setPermissions(mode) || !file.write(bytes) || !file.commit()) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), std::strerror(file.error().code));
         return false;

@@ -80,6 +80,11 @@ bool WriteTableToWorkbook(report::IPrintTblContent& table, const QString& path, 
     if (heads.isEmpty())
         return fail(u"the table has no columns"_s);
 
+    // A workbook the user may not write is not replaced by the rename below.
+    platform::WriteError refused;
+    if (!platform::mayReplace(path, &refused))
+        return failWrite(refused.code,
+                         u"cannot replace %1: %2"_s.arg(QDir::toNativeSeparators(path), refused.reason()));
     // A fresh workbook in a private folder beside the target: the spreadsheet would otherwise
     // read an old file and keep its rows, and the old file must survive a failure.
     const CScratchFolder scratch(path);
