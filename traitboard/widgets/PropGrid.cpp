@@ -159,6 +159,28 @@ void EPropGrid::CancelEdit()
     closeEditor(true);
 }
 
+void EPropGrid::EndEdit()
+{
+    if (!IsEditing())
+        return;
+    if (m_editor->hasAcceptableInput())
+        commitEdit(true);
+    else
+        closeEditor(true);
+}
+
+bool EPropGrid::focusNextPrevChild(bool next)
+{
+    EndEdit();
+    // Committing may have brought other rows; the edited one stays current.
+    if (const int count = RowCount(); count > 0) {
+        const int from = m_current >= 0 ? m_current : (next ? count - 1 : 0);
+        SetCurrentRow((from + (next ? 1 : count - 1)) % count);
+    }
+    setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void EPropGrid::closeEditor(bool refocus)
 {
     if (m_editRow < 0)
