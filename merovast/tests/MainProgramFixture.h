@@ -261,7 +261,7 @@ protected:
         ActivateTree();
         frame()->GetTreeView()->SelectNode(1);
         settle();
-        key(Qt::Key_F3);
+        EXPECT_TRUE(frame()->RunCommand(cmd::ID_NEW_ELEMENT));
         typeItem(item);
         return doc().GetModel()->GetCurID();
     }
@@ -277,7 +277,7 @@ protected:
         doc().GetModel()->GetResultAt(0, cells);
         EXPECT_EQ(cells.mid(Col::colType, 3), (QStringList{u"钢板"_s, u"δ10"_s, u"Q235"_s}));
         m_saveAs = path;
-        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(frame()->RunCommand(cmd::ID_SAVE_KEY));
         EXPECT_FALSE(doc().IsModified());
         EXPECT_EQ(doc().GetPathName(), path);
         return {first, second};

@@ -146,7 +146,8 @@ protected:
         keys(u"alt+F4"_s);
         if (discard && !m_program.waitForFinished(1500))
             keys(u"n"_s);
-        if (!m_program.waitForFinished(30000))
+        // Waiting on a process that has already ended fails.
+        if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(30000))
             ADD_FAILURE() << "the program did not close";
     }
 
@@ -177,8 +178,8 @@ protected:
 
     // Where the first item's 名称, 工程量计算公式 and 个数计算公式 cells are on the screen, found
     // by the colours of the result grid's cells along a line just inside the item's row, where
-    // no text reaches: white 名称, light green 类型, green 规格, light green 材质, then the two
-    // formula cells.
+    // no text reaches: 名称 (white, or highlighted as the focus cell), light green 类型, green
+    // 规格, light green 材质, then the two formula cells.
     struct ItemCells {
         QPoint name;
         QPoint formula;
@@ -212,20 +213,17 @@ protected:
             else
                 runs.push_back({x, x, colour});
         }
-        // Cells only: the lines between them and the index column drop out.
-        std::erase_if(runs, [&](const Run& run) {
-            return run.to - run.from < 10 || (run.colour != Qt::white && run.colour != lightGreen && run.colour != green);
-        });
+        // Cells only, the lines between them drop out.
+        std::erase_if(runs, [](const Run& run) { return run.to - run.from < 10; });
         std::size_t type = 1;
-        while (type + 4 < runs.size() && !(runs[type].colour == lightGreen && runs[type - 1].colour == Qt::white))
+        while (type + 4 < runs.size() && !(runs[type].colour == lightGreen && runs[type + 1].colour == green))
             ++type;
         EXPECT_LT(type + 4, runs.size()) << "the item row's cells were not found";
         if (type + 4 >= runs.size())
             return {};
+        // Down the 类型 cell's left margin to the line under the row.
         int bottom = top;
-        const int typeX = (runs[type].from + runs[type].to) / 2;
-        while (bottom + 1 < shot.height() && shot.pixelColor(typeX, bottom + 1) != QColor(Qt::black)
-               && qGray(shot.pixel(typeX, bottom + 1)) > 160)
+        while (bottom + 1 < shot.height() && shot.pixelColor(runs[type].from + 1, bottom + 1) == lightGreen)
             ++bottom;
         const int middle = (top + bottom) / 2;
         auto centre = [&](const Run& run) { return client.topLeft() + QPoint((run.from + run.to) / 2, middle); };
@@ -531,7 +529,7 @@ TEST_F(RealProgramXcb, AfterTabAnotherComponentKeepsItsOwnCount)
     clickAt(cells.count);
     clickAt(cells.name);
     SaveByCtrlS(path);
-    CloseProgram(window, true);
+    CloseProgram(window);
 
     ASSERT_NO_FATAL_FAILURE(Start({path}));
     const std::vector<std::uint32_t> components = ComponentIds();
