@@ -186,13 +186,14 @@ void EPropGrid::closeEditor(bool refocus)
     if (m_editRow < 0)
         return;
     m_editRow = -1;
-    const bool hadFocus = m_editor->hasFocus();
+    // Hiding the editor with the keyboard would hand it to the next widget, through this
+    // grid's Tab handling.
+    if (refocus && m_editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     m_editor->hide();
     const QValidator* validator = m_editor->validator();
     m_editor->setValidator(nullptr);
     delete validator;
-    if (refocus && hadFocus)
-        setFocus(Qt::OtherFocusReason);
     placeChildren();
 }
 
