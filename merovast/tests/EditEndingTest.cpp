@@ -449,8 +449,12 @@ TEST_F(PaneEditEnding, SavingAndClosingStoreAnOpenPaneEditor)
     EXPECT_EQ(paramGrid()->GetItemText(1, 2), u"450"_s);
 }
 
+namespace {
+class SavingEndsTheEdit : public EditEnding {};
+} // namespace
+
 // The ten-minute save and Save As store the open editor of the result grid first.
-TEST_F(PaneEditEnding, TheTenMinuteSaveAndSaveAsStoreAnOpenGridEditor)
+TEST_F(SavingEndsTheEdit, TheTenMinuteSaveAndSaveAsStoreAnOpenGridEditor)
 {
     const QString copy = m_dir + u"/另存.kqd"_s;
     const struct {

@@ -255,6 +255,31 @@ protected:
         ASSERT_FALSE(cells.formula.isNull());
     }
 
+    // On a project of two components: a click on the first one's formula cell, then 5, Tab, 7,
+    // Tab; `then` goes on from there. After Ctrl+S and closing, the project read back holds
+    // formula 5 and count 7 in the first component and its own formula 1 and count 2 in the
+    // second.
+    void EditTheFirstFormulaAndCount(const std::function<void(const ItemCells&, QPoint emptyTree)>& then)
+    {
+        const QString path = m_dir + u"/两构件.kqd"_s;
+        QString window;
+        QRect client;
+        QPoint emptyTree;
+        ItemCells cells;
+        ASSERT_NO_FATAL_FAILURE(OpenTwoComponents(path, window, client, emptyTree, cells));
+        clickAt(cells.formula);
+        keys(u"5 Tab 7 Tab"_s);
+        then(cells, emptyTree);
+        SaveByCtrlS(path);
+        CloseProgram(window);
+
+        ASSERT_NO_FATAL_FAILURE(Start({path}));
+        const std::vector<std::uint32_t> components = ComponentIds();
+        ASSERT_EQ(components.size(), 2u);
+        EXPECT_EQ(FormulaAndCountOf(components[0]), (QStringList{u"5"_s, u"7"_s}));
+        EXPECT_EQ(FormulaAndCountOf(components[1]), (QStringList{u"1"_s, u"2"_s}));
+    }
+
     // What the screen shows in `area`.
     static QImage screen(const QRect& area)
     {
@@ -494,46 +519,17 @@ TEST_F(RealProgramXcb, CtrlSOnAFullDiskIsToldAndLeavesTheProjectAndItsBackupAsTh
 // replaces the count, and the next Tab stores it; Ctrl+S saves what the screen shows.
 TEST_F(RealProgramXcb, TabAfterAChangedFormulaGivesTheCountEditorTheKeyboard)
 {
-    const QString path = m_dir + u"/两构件.kqd"_s;
-    QString window;
-    QRect client;
-    QPoint emptyTree;
-    ItemCells cells;
-    ASSERT_NO_FATAL_FAILURE(OpenTwoComponents(path, window, client, emptyTree, cells));
-    clickAt(cells.formula);
-    keys(u"5 Tab 7 Tab"_s);
-    SaveByCtrlS(path);
-    CloseProgram(window);
-
-    ASSERT_NO_FATAL_FAILURE(Start({path}));
-    const std::vector<std::uint32_t> components = ComponentIds();
-    ASSERT_EQ(components.size(), 2u);
-    EXPECT_EQ(FormulaAndCountOf(components[0]), (QStringList{u"5"_s, u"7"_s}));
-    EXPECT_EQ(FormulaAndCountOf(components[1]), (QStringList{u"1"_s, u"2"_s}));
+    EditTheFirstFormulaAndCount([](const ItemCells&, QPoint) {});
 }
 
 // After the same edit, the second component selected shows its own count; clicking its count
 // and then its name cell changes nothing there.
 TEST_F(RealProgramXcb, AfterTabAnotherComponentKeepsItsOwnCount)
 {
-    const QString path = m_dir + u"/两构件.kqd"_s;
-    QString window;
-    QRect client;
-    QPoint emptyTree;
-    ItemCells cells;
-    ASSERT_NO_FATAL_FAILURE(OpenTwoComponents(path, window, client, emptyTree, cells));
-    clickAt(cells.formula);
-    keys(u"5 Tab 7 Tab"_s);
-    clickAt(emptyTree);
-    keys(u"Down"_s);
-    clickAt(cells.count);
-    clickAt(cells.name);
-    SaveByCtrlS(path);
-    CloseProgram(window);
-
-    ASSERT_NO_FATAL_FAILURE(Start({path}));
-    const std::vector<std::uint32_t> components = ComponentIds();
-    ASSERT_EQ(components.size(), 2u);
-    EXPECT_EQ(FormulaAndCountOf(components[0]), (QStringList{u"5"_s, u"7"_s}));
-    EXPECT_EQ(FormulaAndCountOf(components[1]), (QStringList{u"1"_s, u"2"_s}));
+    EditTheFirstFormulaAndCount([](const ItemCells& cells, QPoint emptyTree) {
+        clickAt(emptyTree);
+        keys(u"Down"_s);
+        clickAt(cells.count);
+        clickAt(cells.name);
+    });
 }
