@@ -4,6 +4,7 @@
 #include "corestone/grid/GridCellPool.h"
 #include "corestone/grid/GridCtrl.h"
 #include "corestone/grid/InPlaceEdit.h"
+#include "corestone/grid/VirtualKeys.h"
 
 #include <QFontMetrics>
 
@@ -98,12 +99,15 @@ bool CGridCell::Edit(int row, int col, QRect rect, QPoint, UINT id, UINT firstCh
 {
     CellExtra& extra = Extra();
     if (extra.editing && extra.editWnd) {
-        // The open editor takes the character as if typed into it.
+        // The open editor takes the key as if typed into it, and the keyboard with it; a
+        // control character edits or is dropped, never entered.
         if (auto* edit = qobject_cast<CInPlaceEdit*>(extra.editWnd)) {
-            const QString text = firstChar > 0xFFFF
-                ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&firstChar), 1)
-                : QString(QChar(static_cast<char16_t>(firstChar)));
-            edit->insert(text);
+            if (firstChar == VK_BACK)
+                edit->backspace();
+            else if (firstChar >= 0x20 && firstChar != 0x7F)
+                edit->insert(firstChar > 0xFFFF ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&firstChar), 1)
+                                                : QString(QChar(static_cast<char16_t>(firstChar))));
+            edit->setFocus(Qt::OtherFocusReason);
         }
         return true;
     }

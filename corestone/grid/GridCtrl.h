@@ -387,6 +387,8 @@ public:
     static COLORREF TwoColourPrintText(COLORREF clr);
 
     // ---- overridable operations
+    // Ends the grid's open editor, its text stored as when it loses the keyboard; the keyboard
+    // stays in the grid when the editor had it.
     virtual void EndEditing();
     virtual void OnFixedColumnClick(CCellID& cell);
     virtual void OnFixedRowClick(CCellID& cell);
@@ -479,6 +481,10 @@ protected:
     bool ValidateAndModifyCellContents(int row, int col, const QString& text);
     // The end-of-edit notice of the in-place editor (a GV_DISPINFO).
     virtual void OnEndInPlaceEdit(NMHDR* header, long* result);
+    // Whether an edit ended by the key goes on in the cell the key leads to.
+    static bool GoesOnEditing(UINT key);
+    // Moves as the key does and opens the editor of the cell it leads to, its text selected.
+    void EditOnByKey(UINT key);
 
     bool SortItems(PFNLVCOMPARE compare, int col, bool ascending, LPARAM data, int low, int high);
     virtual void PrintFixedRowCells(int startCol, int endCol, int& row, QRect& rect, QPainter* pDC, bool& first);

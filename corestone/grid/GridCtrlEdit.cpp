@@ -40,8 +40,13 @@ void CGridCtrl::OnEditCell(int row, int col, QPoint point, UINT nChar)
 
 void CGridCtrl::EndEditing()
 {
-    if (CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
-        cell->EndEdit();
+    // Whichever cell it is on: the focus cell may have moved away from an open editor.
+    for (CInPlaceEdit* edit : viewport()->findChildren<CInPlaceEdit*>(Qt::FindDirectChildrenOnly)) {
+        // A hidden editor would hand the keyboard on to whatever widget comes next.
+        if (edit->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        edit->EndEdit();
+    }
 }
 
 bool CGridCtrl::ValidateEdit(int row, int col, const QString& text)
@@ -92,16 +97,8 @@ bool CGridCtrl::ValidateAndModifyCellContents(int row, int col, const QString& t
     return false;
 }
 
-void CGridCtrl::OnEndInPlaceEdit(NMHDR* header, long* result)
+bool CGridCtrl::GoesOnEditing(UINT key)
 {
-    if (result)
-        *result = 0;
-    if (!header || header->code != GVN_ENDLABELEDIT)
-        return;
-    const GV_ITEM item = reinterpret_cast<GV_DISPINFO*>(header)->item;
-    OnEndEditCell(item.row, item.col, item.strText);
-
-    const UINT key = static_cast<UINT>(item.lParam);
     switch (key) {
     case VK_TAB:
     case VK_DOWN:
@@ -112,13 +109,29 @@ void CGridCtrl::OnEndInPlaceEdit(NMHDR* header, long* result)
     case VK_PRIOR:
     case VK_HOME:
     case VK_END:
-        // Editing goes on in the cell the key leads to, its text selected.
-        OnKeyDown(key, QGuiApplication::keyboardModifiers());
-        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, QPoint(-1, -1), editStartKey(key));
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void CGridCtrl::EditOnByKey(UINT key)
+{
+    OnKeyDown(key, QGuiApplication::keyboardModifiers());
+    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, QPoint(-1, -1), editStartKey(key));
+}
+
+void CGridCtrl::OnEndInPlaceEdit(NMHDR* header, long* result)
+{
+    if (result)
+        *result = 0;
+    if (!header || header->code != GVN_ENDLABELEDIT)
+        return;
+    const GV_ITEM item = reinterpret_cast<GV_DISPINFO*>(header)->item;
+    OnEndEditCell(item.row, item.col, item.strText);
+    const UINT key = static_cast<UINT>(item.lParam);
+    if (GoesOnEditing(key))
+        EditOnByKey(key);
 }
 
 } // namespace UI::grid

@@ -11,7 +11,6 @@
 namespace UI::grid {
 
 QString CInPlaceEdit::s_symbols;
-bool CInPlaceEdit::s_bEnding = false;
 
 CInPlaceEdit::CInPlaceEdit(CGridCtrl* parent, const QRect& rect, DWORD style, UINT id, int row, int col,
     const QString& initText, UINT firstChar)
@@ -204,9 +203,10 @@ void CInPlaceEdit::GrowToText()
 
 void CInPlaceEdit::EndEdit()
 {
-    if (s_bEnding || m_bEnded)
+    // Once only: the grid's handling of the end may take the focus from this editor. Another
+    // editor that loses the keyboard meanwhile ends on its own.
+    if (m_bEnded)
         return;
-    s_bEnding = true;
     m_bEnded = true;
     GV_DISPINFO info;
     info.hdr.hwndFrom = nullptr;
@@ -223,7 +223,6 @@ void CInPlaceEdit::EndEdit()
     }
     hide();
     deleteLater();
-    s_bEnding = false;
 }
 
 void CInPlaceEdit::Abandon()

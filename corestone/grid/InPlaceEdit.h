@@ -75,7 +75,6 @@ private:
     bool m_bEnded = false;
 
     static QString s_symbols;
-    static bool s_bEnding;
 };
 
 } // namespace UI::grid

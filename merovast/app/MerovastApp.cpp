@@ -267,6 +267,9 @@ void CMerovastApp::UpdateTitle()
 
 bool CMerovastApp::SaveModified()
 {
+    // An edit still open may be the change to ask about.
+    if (m_frame)
+        m_frame->EndOpenEdits();
     if (!m_document || !m_document->IsModified())
         return true;
     const QString path = m_document->GetPathName();
@@ -355,6 +358,8 @@ void CMerovastApp::AfterSave()
 
 bool CMerovastApp::DoFileSave()
 {
+    if (m_frame)
+        m_frame->EndOpenEdits();
     if (!m_document->DoFileSave())
         return false;
     AfterSave();
@@ -363,6 +368,8 @@ bool CMerovastApp::DoFileSave()
 
 bool CMerovastApp::DoSaveAs()
 {
+    if (m_frame)
+        m_frame->EndOpenEdits();
     if (!m_document->DoSave(QString()))
         return false;
     AfterSave();

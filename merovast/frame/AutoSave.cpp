@@ -9,7 +9,10 @@ CAutoSave::CAutoSave(ITarget& target)
 
 bool CAutoSave::OnTimer()
 {
-    if (m_running || !m_target.IsModified() || !m_lastCheck.IsElapse(kPeriodMs))
+    if (m_running || !m_lastCheck.IsElapse(kPeriodMs))
+        return false;
+    m_target.EndOpenEdits();
+    if (!m_target.IsModified())
         return false;
     // A save that throws must not leave the timer dead for the rest of the session.
     struct Guard {

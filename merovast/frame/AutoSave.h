@@ -16,6 +16,8 @@ public:
     class ITarget {
     public:
         virtual ~ITarget() = default;
+        // Ends an open edit, so that the save holds what the screen shows.
+        virtual void EndOpenEdits() = 0;
         virtual bool IsModified() const = 0;
         virtual bool HasPathName() const = 0;
         // Saves as File/Save does (backups included).
@@ -27,9 +29,9 @@ public:
     // The clock counts from here.
     explicit CAutoSave(ITarget& target);
 
-    // One timer tick. True when it saved or reminded. Nothing happens while the document is
-    // unmodified, before the period has passed since the last action, or while an earlier
-    // action still runs (its reminder box open).
+    // One timer tick. True when it saved or reminded. Nothing happens before the period has
+    // passed since the last action, while an earlier action still runs (its reminder box
+    // open), or while the document, an open edit ended, is unmodified.
     bool OnTimer();
 
     quint64 GetLastCheck() const { return m_lastCheck.GetStart(); }

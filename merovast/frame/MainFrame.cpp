@@ -305,6 +305,8 @@ panes::ICommandPane* CMainFrame::ActiveCommandPane() const
 
 bool CMainFrame::RunCommand(int id)
 {
+    // A command may save, close or refill the panes: it acts on what the screen shows.
+    EndOpenEdits();
     bool handled = false;
     if (panes::ICommandPane* pane = ActiveCommandPane(); pane && pane->OnCommand(id))
         handled = true;

@@ -78,8 +78,11 @@ public:
     CParamView* GetParamView() const;
 
     // Runs a command as the menus, keys and tool bar do: the active pane first, then the
-    // frame, then the application. False when nobody handled it.
+    // frame, then the application. False when nobody handled it. An open edit is ended first.
     bool RunCommand(int id);
+    // Ends the open editor of the result grid, the property pane and the parameter pane, each
+    // stored as Enter stores it; saving, closing and every command come after.
+    void EndOpenEdits() override;
     // Whether a command is enabled now, asked in the same order.
     bool IsCommandEnabled(int id);
     // The menu, tool-bar and key action of a command (null for none).

@@ -7,6 +7,12 @@
 #include "merovast/doc/MerovastDoc.h"
 #include "merovast/frame/CommandIds.h"
 #include "merovast/frame/EmergencySave.h"
+#include "merovast/panes/MyPropView.h"
+#include "merovast/panes/ParamView.h"
+#include "merovast/views/MerovastView.h"
+#include "merovast/views/StlStructGridCtrl.h"
+#include "traitboard/widgets/PropCtrl.h"
+#include "traitboard/widgets/PropGrid.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QAction>
@@ -17,6 +23,16 @@
 #include <stdexcept>
 
 namespace merovast {
+
+void CMainFrame::EndOpenEdits()
+{
+    if (CMerovastView* view = GetResultView(); view && view->GetGrid())
+        view->GetGrid()->EndEditing();
+    if (CMyPropView* properties = GetPropView())
+        properties->GetPropCtrl().Grid().EndEdit();
+    if (CParamView* parameters = GetParamView())
+        parameters->GetGrid()->EndEditing();
+}
 
 bool CMainFrame::IsModified() const
 {

@@ -78,6 +78,7 @@ bool CMainFrame::OnCreateClient()
     if (CProjectTreeView* tree = GetTreeView()) {
         tree->SetContextMenu(m_treeMenu);
         tree->SetEnsureFavorites([this] { EnsureEleFavorite(this); });
+        tree->SetEndOpenEdits([this] { EndOpenEdits(); });
     }
     if (CMerovastView* view = GetResultView())
         view->SetContextMenu(m_resultMenu);

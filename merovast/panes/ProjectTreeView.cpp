@@ -119,8 +119,11 @@ void CProjectTreeView::OnSelChanged(HTREEITEM current, HTREEITEM previous)
     QFont font = current->font(0);
     font.setBold(true);
     current->setFont(0, font);
-    if (const std::uint32_t id = GetItemData(current))
+    if (const std::uint32_t id = GetItemData(current)) {
+        if (m_endOpenEdits)
+            m_endOpenEdits();
         CControlMV::Singleton().GetControlNode().SetCurElement(id);
+    }
 }
 
 // ---- mouse

@@ -18,7 +18,8 @@
 // document; while the tree is the active pane the frame offers it the commands of
 // ICommandPane (delete, up, down, cut, copy, paste, add to favourites); SetContextMenu gives it
 // the frame's pop-up menu of the tree; SetEnsureFavorites gives it what makes the favourites
-// manager before a component is added to the favourites (without it that command stays off).
+// manager before a component is added to the favourites (without it that command stays off);
+// SetEndOpenEdits what ends the panes' open edits before the current node changes.
 class CProjectTreeView : public UI::vlDragTreeView, public panes::ICommandPane {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
     void OnInitialUpdate();
     void SetContextMenu(QMenu* menu) { m_contextMenu = menu; }
     void SetEnsureFavorites(std::function<void()> ensure) { m_ensureFavorites = std::move(ensure); }
+    // What ends the open edits of the panes before another node becomes current: their text
+    // belongs to the node they were typed for.
+    void SetEndOpenEdits(std::function<void()> end) { m_endOpenEdits = std::move(end); }
 
     // The selected item shows a component (any image but the folder's).
     bool IsComponentSelected() const;
@@ -53,4 +57,5 @@ private:
     UI::CImageList m_images;
     QPointer<QMenu> m_contextMenu;
     std::function<void()> m_ensureFavorites;
+    std::function<void()> m_endOpenEdits;
 };

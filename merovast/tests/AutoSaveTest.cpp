@@ -20,7 +20,16 @@ struct AutoSaveDoc : CAutoSave::ITarget {
     int reminders = 0;
     CAutoSave* nestedTick = nullptr;
     bool nestedResult = true;
+    // An editor open on a changed text: ending it modifies the project.
+    bool changedEditOpen = false;
+    int endedEdits = 0;
 
+    void EndOpenEdits() override
+    {
+        ++endedEdits;
+        modified = modified || changedEditOpen;
+        changedEditOpen = false;
+    }
     bool IsModified() const override { return modified; }
     bool HasPathName() const override { return hasPath; }
     void Save() override { ++saves; }
@@ -75,6 +84,22 @@ TEST_F(AutoSaveTest, SavesAModifiedProjectOncePerPeriodPastThe32BitRange)
     }
     EXPECT_EQ(autoSave.GetLastCheck(), start + 1199003);
     EXPECT_EQ(doc.reminders, 0);
+}
+
+TEST_F(AutoSaveTest, AnOpenEditIsEndedWhenThePeriodIsUpAndSavedWhenItChangedTheProject)
+{
+    AutoSaveDoc doc;
+    doc.modified = false;
+    doc.changedEditOpen = true;
+    CAutoSave autoSave(doc);
+    // Before the period the user's edit is left alone.
+    autoSaveNow += CAutoSave::kPeriodMs / 2;
+    EXPECT_FALSE(autoSave.OnTimer());
+    EXPECT_EQ(doc.endedEdits, 0);
+    autoSaveNow += CAutoSave::kPeriodMs / 2;
+    EXPECT_TRUE(autoSave.OnTimer());
+    EXPECT_EQ(doc.endedEdits, 1);
+    EXPECT_EQ(doc.saves, 1);
 }
 
 TEST_F(AutoSaveTest, RemindsOnceWhileTheBoxIsOpenAndCountsAgainFromItsClosing)

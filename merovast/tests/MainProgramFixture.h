@@ -161,6 +161,20 @@ protected:
         settle();
     }
 
+    // A left click on the tree's empty area, below its last item.
+    void clickBelowTreeItems()
+    {
+        CProjectTreeView* tree = frame()->GetTreeView();
+        QTreeWidgetItem* last = tree->topLevelItem(0);
+        ASSERT_NE(last, nullptr);
+        while (last->childCount() > 0 && last->isExpanded())
+            last = last->child(last->childCount() - 1);
+        const QPoint below(tree->viewport()->width() / 2, tree->visualItemRect(last).bottom() + 30);
+        ASSERT_LT(below.y(), tree->viewport()->height());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+        settle();
+    }
+
     // Makes the tree's last node current, as a click on it does.
     void SelectLastNode()
     {
@@ -239,6 +253,52 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseByCode(row, Col::colGrade, QString::fromUtf16(item.gradeCode)));
         ASSERT_NO_FATAL_FAILURE(typeInto(row, Col::colFormula, QString::fromUtf16(item.formula)));
         ASSERT_NO_FATAL_FAILURE(typeInto(row, Col::colCountFormula, QString::fromUtf16(item.count)));
+    }
+
+    // A new component under the root with the item typed into it; its node id.
+    std::uint32_t AddComponentUnderRoot(const TypedItem& item)
+    {
+        ActivateTree();
+        frame()->GetTreeView()->SelectNode(1);
+        settle();
+        EXPECT_TRUE(frame()->RunCommand(cmd::ID_NEW_ELEMENT));
+        typeItem(item);
+        return doc().GetModel()->GetCurID();
+    }
+
+    // A saved project of two components under the root, each with a plate δ10 Q235 item (and the
+    // empty item the Enter after its count added): formula 2, count 3 in the first, formula 1,
+    // count 2 in the second. Their node ids.
+    std::pair<std::uint32_t, std::uint32_t> MakeTwoComponentProject(const QString& path)
+    {
+        const std::uint32_t first = AddComponentUnderRoot({u"4", u"10", u"2350", u"2", u"3"});
+        const std::uint32_t second = AddComponentUnderRoot({u"4", u"10", u"2350", u"1", u"2"});
+        QStringList cells;
+        doc().GetModel()->GetResultAt(0, cells);
+        EXPECT_EQ(cells.mid(Col::colType, 3), (QStringList{u"钢板"_s, u"δ10"_s, u"Q235"_s}));
+        m_saveAs = path;
+        EXPECT_TRUE(frame()->RunCommand(cmd::ID_SAVE_KEY));
+        EXPECT_FALSE(doc().IsModified());
+        EXPECT_EQ(doc().GetPathName(), path);
+        return {first, second};
+    }
+
+    // The cells of a component's first item as the model holds them; the component is made
+    // current.
+    QStringList FirstItemOf(std::uint32_t id)
+    {
+        frame()->GetTreeView()->SelectNode(id);
+        settle();
+        QStringList cells;
+        if (doc().GetModel()->GetCurID() == id)
+            doc().GetModel()->GetResultAt(0, cells);
+        return cells;
+    }
+    // Its 工程量计算公式 and 个数计算公式.
+    QStringList FormulaAndCountOf(std::uint32_t id)
+    {
+        const QStringList cells = FirstItemOf(id);
+        return {cells.value(Col::colFormula), cells.value(Col::colCountFormula)};
     }
 
     // The project as the model holds it: the tree's texts and every item's cells.

@@ -12,22 +12,7 @@
 
 namespace {
 
-class MainWindowUse : public MainProgram {
-protected:
-    // A left click on the tree's empty area, below its last item.
-    void clickBelowTreeItems()
-    {
-        CProjectTreeView* tree = frame()->GetTreeView();
-        QTreeWidgetItem* last = tree->topLevelItem(0);
-        ASSERT_NE(last, nullptr);
-        while (last->childCount() > 0 && last->isExpanded())
-            last = last->child(last->childCount() - 1);
-        const QPoint below(tree->viewport()->width() / 2, tree->visualItemRect(last).bottom() + 30);
-        ASSERT_LT(below.y(), tree->viewport()->height());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, below);
-        settle();
-    }
-};
+class MainWindowUse : public MainProgram {};
 
 } // namespace
 

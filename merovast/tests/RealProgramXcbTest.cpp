@@ -146,7 +146,8 @@ protected:
         keys(u"alt+F4"_s);
         if (discard && !m_program.waitForFinished(1500))
             keys(u"n"_s);
-        if (!m_program.waitForFinished(30000))
+        // Waiting on a process that has already ended fails.
+        if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(30000))
             ADD_FAILURE() << "the program did not close";
     }
 
@@ -163,6 +164,120 @@ protected:
         for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
             pause(200);
         ASSERT_TRUE(QFileInfo::exists(path)) << "the new project was not saved";
+    }
+
+    // Ctrl+S on a project with a file: the file written anew.
+    void SaveByCtrlS(const QString& path)
+    {
+        const QDateTime saved = QFileInfo(path).lastModified();
+        keys(u"ctrl+s"_s);
+        for (int i = 0; i < 50 && QFileInfo(path).lastModified() == saved; ++i)
+            pause(200);
+        EXPECT_NE(QFileInfo(path).lastModified(), saved) << "Ctrl+S saved nothing";
+    }
+
+    // Where the first item's 名称, 工程量计算公式 and 个数计算公式 cells are on the screen, found
+    // by the colours of the result grid's cells along a line just inside the item's row, where
+    // no text reaches: 名称 (white, or highlighted as the focus cell), light green 类型, green
+    // 规格, light green 材质, then the two formula cells.
+    struct ItemCells {
+        QPoint name;
+        QPoint formula;
+        QPoint count;
+    };
+    static ItemCells FirstItemCells(const QRect& client)
+    {
+        const QImage shot = screen(client);
+        const QColor lightGreen(0xC0, 0xFF, 0xC0);
+        const QColor green(0x40, 0xFF, 0xC0);
+        const int left = shot.width() / 3;
+        int top = -1;
+        for (int y = 0; y < shot.height() && top < 0; ++y)
+            for (int x = left; x < shot.width() && top < 0; ++x)
+                if (shot.pixelColor(x, y) == lightGreen)
+                    top = y;
+        EXPECT_GE(top, 0) << "no item row on the screen";
+        if (top < 0)
+            return {};
+        struct Run {
+            int from;
+            int to;
+            QColor colour;
+        };
+        std::vector<Run> runs;
+        const int line = top + 1;
+        for (int x = left; x < shot.width(); ++x) {
+            const QColor colour = shot.pixelColor(x, line);
+            if (!runs.empty() && runs.back().colour == colour && runs.back().to == x - 1)
+                runs.back().to = x;
+            else
+                runs.push_back({x, x, colour});
+        }
+        // Cells only, the lines between them drop out.
+        std::erase_if(runs, [](const Run& run) { return run.to - run.from < 10; });
+        std::size_t type = 1;
+        while (type + 4 < runs.size() && !(runs[type].colour == lightGreen && runs[type + 1].colour == green))
+            ++type;
+        EXPECT_LT(type + 4, runs.size()) << "the item row's cells were not found";
+        if (type + 4 >= runs.size())
+            return {};
+        // Down the 类型 cell's left margin to the line under the row.
+        int bottom = top;
+        while (bottom + 1 < shot.height() && shot.pixelColor(runs[type].from + 1, bottom + 1) == lightGreen)
+            ++bottom;
+        const int middle = (top + bottom) / 2;
+        auto centre = [&](const Run& run) { return client.topLeft() + QPoint((run.from + run.to) / 2, middle); };
+        return {centre(runs[type - 1]), centre(runs[type + 3]), centre(runs[type + 4])};
+    }
+
+    // The components under the root of the project held in process, in tree order.
+    std::vector<std::uint32_t> ComponentIds() const
+    {
+        std::vector<misc::TreeNode> nodes;
+        doc().GetTreeNodes(1, 0, nodes);
+        std::vector<std::uint32_t> ids;
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            ids.push_back(nodes[i].id);
+        return ids;
+    }
+
+    // The program on a project of two components made here, the first one selected by the
+    // keyboard in the tree; `emptyTree` an empty spot of the tree; where its item's cells are.
+    void OpenTwoComponents(const QString& path, QString& window, QRect& client, QPoint& emptyTree, ItemCells& cells)
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeTwoComponentProject(path));
+        Stop();
+        ASSERT_NO_FATAL_FAILURE(StartProgram({path}, QFileInfo(path).fileName(), window, client));
+        emptyTree = QPoint(client.x() + client.width() / 8, client.y() + client.height() * 45 / 100);
+        clickAt(emptyTree);
+        keys(u"Down"_s);
+        cells = FirstItemCells(client);
+        ASSERT_FALSE(cells.formula.isNull());
+    }
+
+    // On a project of two components: a click on the first one's formula cell, then 5, Tab, 7,
+    // Tab; `then` goes on from there. After Ctrl+S and closing, the project read back holds
+    // formula 5 and count 7 in the first component and its own formula 1 and count 2 in the
+    // second.
+    void EditTheFirstFormulaAndCount(const std::function<void(const ItemCells&, QPoint emptyTree)>& then)
+    {
+        const QString path = m_dir + u"/两构件.kqd"_s;
+        QString window;
+        QRect client;
+        QPoint emptyTree;
+        ItemCells cells;
+        ASSERT_NO_FATAL_FAILURE(OpenTwoComponents(path, window, client, emptyTree, cells));
+        clickAt(cells.formula);
+        keys(u"5 Tab 7 Tab"_s);
+        then(cells, emptyTree);
+        SaveByCtrlS(path);
+        CloseProgram(window);
+
+        ASSERT_NO_FATAL_FAILURE(Start({path}));
+        const std::vector<std::uint32_t> components = ComponentIds();
+        ASSERT_EQ(components.size(), 2u);
+        EXPECT_EQ(FormulaAndCountOf(components[0]), (QStringList{u"5"_s, u"7"_s}));
+        EXPECT_EQ(FormulaAndCountOf(components[1]), (QStringList{u"1"_s, u"2"_s}));
     }
 
     // What the screen shows in `area`.
@@ -234,11 +349,7 @@ TEST_F(RealProgramXcb, AClickBelowTheTreeItemsThenF3F2AndF4PutTheNewNodesBesideT
         pause(200);
     ASSERT_FALSE(shown(u"构件收藏夹"_s)) << "the double-click took no favourite";
 
-    const QDateTime saved = QFileInfo(path).lastModified();
-    keys(u"ctrl+s"_s);
-    for (int i = 0; i < 50 && QFileInfo(path).lastModified() == saved; ++i)
-        pause(200);
-    EXPECT_NE(QFileInfo(path).lastModified(), saved) << "Ctrl+S saved nothing";
+    SaveByCtrlS(path);
     CloseProgram(window);
 
     ASSERT_NO_FATAL_FAILURE(Start({path}));
@@ -401,4 +512,24 @@ TEST_F(RealProgramXcb, CtrlSOnAFullDiskIsToldAndLeavesTheProjectAndItsBackupAsTh
     keys(u"n"_s);
     EXPECT_TRUE(m_program.waitForFinished(30000));
     EXPECT_EQ(testsupport::readFile(path), project);
+}
+
+
+// Tab after a changed formula: the count's editor has the keyboard with its text selected, so 7
+// replaces the count, and the next Tab stores it; Ctrl+S saves what the screen shows.
+TEST_F(RealProgramXcb, TabAfterAChangedFormulaGivesTheCountEditorTheKeyboard)
+{
+    EditTheFirstFormulaAndCount([](const ItemCells&, QPoint) {});
+}
+
+// After the same edit, the second component selected shows its own count; clicking its count
+// and then its name cell changes nothing there.
+TEST_F(RealProgramXcb, AfterTabAnotherComponentKeepsItsOwnCount)
+{
+    EditTheFirstFormulaAndCount([](const ItemCells& cells, QPoint emptyTree) {
+        clickAt(emptyTree);
+        keys(u"Down"_s);
+        clickAt(cells.count);
+        clickAt(cells.name);
+    });
 }

@@ -23,7 +23,7 @@
 using namespace Qt::StringLiterals;
 using namespace panetest;
 using UI::grid::CCellID;
-using Col = CStlStructGridCtrl::Column;
+using Col = CStlStructGridCtrl;
 
 namespace {
 

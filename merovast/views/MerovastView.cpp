@@ -208,7 +208,9 @@ void CMerovastView::SetRow(int item, const QStringList& texts)
 {
     if (!m_shown)
         return;
-    m_shown->setFocus();
+    // No editor outlives the row it is on; the keyboard stays where the user is, which may be
+    // another pane whose edit caused this.
+    m_shown->EndEditing();
     // A row that gains or loses sub-rows makes the grid drop its focus cell; the user's place
     // is kept, so that the Enter walk goes on from it.
     const CCellID focus = m_shown->GetFocusCell();

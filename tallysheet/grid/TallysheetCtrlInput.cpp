@@ -207,14 +207,18 @@ void CTallysheetCtrl::OnEndInPlaceEdit(NMHDR* header, long* result)
     const GV_ITEM item = reinterpret_cast<GV_DISPINFO*>(header)->item;
     const bool valid = IsValid(item.row, item.col);
     const QString before = valid ? GetItemText(item.row, item.col) : QString();
-    CGridCtrl::OnEndInPlaceEdit(header, result);
-    if (result)
-        *result = 0;
-    // The stored text, not the typed one, counts: a veto or a failed check changes nothing.
+    OnEndEditCell(item.row, item.col, item.strText);
+    // The owner hears of the change before editing goes on: its recalculation may rewrite rows
+    // and move the keyboard, which must not touch the editor the key opens next. The stored
+    // text, not the typed one, counts: a veto or a failed check changes nothing.
     if (valid && GetItemText(item.row, item.col) != before)
         CallCellChange(item.row, item.col, GetItemText(item.row, item.col));
-    if (static_cast<UINT>(item.lParam) == VK_RETURN)
+    const UINT key = static_cast<UINT>(item.lParam);
+    if (GoesOnEditing(key)) {
+        EditOnByKey(key);
+    } else if (key == VK_RETURN) {
         UserKeyInEnter();
+    }
     const CCellID focus = GetFocusCell();
     DoSelectCell(focus.row, focus.col);
 }

@@ -178,3 +178,56 @@ TEST_F(WalkFixture, EnterInADialogTheGridOpensIsTheDialogs)
     EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1)) << "no walk in the grid";
     EXPECT_EQ(receiver.newRows, 0);
 }
+
+// An owner whose recalculation rewrites the changed row and gives the grid the keyboard, as the
+// main program's result view does: the editor the ending key opens next still has the keyboard,
+// with its text selected, and what is typed there is stored in its own cell.
+TEST_F(WalkFixture, TheNextEditorKeepsTheKeyboardWhateverTheOwnersRecalculationDoes)
+{
+    struct Recalculating : Receiver {
+        void CellChange(CTallysheetCtrl* g, int row, int col, int item, int subRow, const QString& text) override
+        {
+            Receiver::CellChange(g, row, col, item, subRow, text);
+            g->SetItemText(row, 3, g->GetItemText(row, 3) + u'0');
+            g->setFocus();
+        }
+    } owner;
+    grid->InitMsgRecive(&owner);
+    const struct {
+        const char* how;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int fromCol;
+        int toCol;
+    } keys[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, 1, 2},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 2, 1},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 1, 2},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 2, 1},
+    };
+    for (const auto& k : keys) {
+        owner.changes.clear();
+        grid->SelectCell(1, k.fromCol);
+        type(u"x"_s);
+        QTest::keyClick(focused(), k.key, k.modifiers);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(focused());
+        ASSERT_NE(editor, nullptr) << k.how << ": the keyboard is in " << focused()->metaObject()->className();
+        EXPECT_TRUE(grid->GetCell(1, k.toCol)->IsEditing()) << k.how;
+        EXPECT_EQ(editor->selectedText(), grid->GetItemText(1, k.toCol)) << k.how;
+        // Backspace edits the text; nothing but typed characters reaches the cell.
+        QTest::keyClick(focused(), Qt::Key_Backspace);
+        QTest::keyClicks(focused(), u"yz"_s);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QApplication::processEvents();
+
+        EXPECT_EQ(grid->GetItemText(1, k.fromCol), u"x"_s) << k.how;
+        EXPECT_EQ(grid->GetItemText(1, k.toCol), u"yz"_s) << k.how;
+        ASSERT_EQ(owner.changes.size(), 2u) << k.how;
+        EXPECT_EQ(owner.changes[0], (Change{1, k.fromCol, 0, 0, u"x"_s})) << k.how;
+        EXPECT_EQ(owner.changes[1], (Change{1, k.toCol, 0, 0, u"yz"_s})) << k.how;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(grid->viewport()->findChildren<QLineEdit*>().size(), 0) << k.how;
+    }
+    grid->InitMsgRecive(&receiver);
+}

@@ -359,3 +359,37 @@ TEST_F(PropView, RowsBelowTheFoldScrollIntoViewForEditing)
     QTest::keyClick(&grid(), Qt::Key_Home);
     EXPECT_EQ(grid().ValueRect(0).top(), 0);
 }
+
+// Tab and Shift+Tab end the edit and move to the next or previous row, round at the ends; the
+// keyboard never leaves the grid, even with a widget after it to take it.
+TEST_F(PropView, TabAndShiftTabStoreTheValueAndStayInTheGrid)
+{
+    QLineEdit after(&view);
+    after.setObjectName(u"next in the tab chain"_s);
+    after.show();
+
+    clickValue(Name);
+    QTest::keyClick(&editor(), Qt::Key_A, Qt::ControlModifier);
+    typeText(&editor(), u"梁"_s);
+    QTest::keyClick(&editor(), Qt::Key_Tab);
+    EXPECT_EQ(shown(Name), u"梁"_s);
+    EXPECT_EQ(grid().CurrentRow(), int(Count));
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+    EXPECT_FALSE(editor().isVisible());
+
+    // An unfinished number is dropped as when the editor loses the keyboard.
+    QTest::keyClick(&grid(), Qt::Key_5);
+    typeText(&editor(), u"e"_s);
+    QTest::keyClick(&editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(shown(Count), u"2"_s);
+    EXPECT_EQ(grid().CurrentRow(), int(Name));
+
+    QTest::keyClick(&grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(&grid(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid().CurrentRow(), int(Mass)) << "round from the first row to the last";
+    QTest::keyClick(&grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid().CurrentRow(), int(Category));
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+    ASSERT_EQ(view.changes.size(), 1u);
+    EXPECT_EQ(view.changes[0].GetValue(), u"梁"_s);
+}

@@ -159,18 +159,41 @@ void EPropGrid::CancelEdit()
     closeEditor(true);
 }
 
+void EPropGrid::EndEdit()
+{
+    if (!IsEditing())
+        return;
+    if (m_editor->hasAcceptableInput())
+        commitEdit(true);
+    else
+        closeEditor(true);
+}
+
+bool EPropGrid::focusNextPrevChild(bool next)
+{
+    EndEdit();
+    // Committing may have brought other rows; the edited one stays current.
+    if (const int count = RowCount(); count > 0) {
+        const int from = m_current >= 0 ? m_current : (next ? count - 1 : 0);
+        SetCurrentRow((from + (next ? 1 : count - 1)) % count);
+    }
+    setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void EPropGrid::closeEditor(bool refocus)
 {
     if (m_editRow < 0)
         return;
     m_editRow = -1;
-    const bool hadFocus = m_editor->hasFocus();
+    // Hiding the editor with the keyboard would hand it to the next widget, through this
+    // grid's Tab handling.
+    if (refocus && m_editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     m_editor->hide();
     const QValidator* validator = m_editor->validator();
     m_editor->setValidator(nullptr);
     delete validator;
-    if (refocus && hadFocus)
-        setFocus(Qt::OtherFocusReason);
     placeChildren();
 }
 

@@ -46,6 +46,8 @@ public:
     // Opens the current row's editor, or asks for its callback on a button row.
     void EditCurrentRow();
     void CancelEdit();
+    // Ends an open edit as the focus loss does: a complete value is committed, else dropped.
+    void EndEdit();
 
 Q_SIGNALS:
     void currentRowChanged(int row);
@@ -61,6 +63,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab, in the grid or its editor, end the edit and go to the next or previous
+    // row, round at the ends: the keyboard stays in the grid.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int rowHeight() const;
