@@ -93,8 +93,10 @@ CVarValue::CVarValue(const QString& text)
 QString CVarValue::GetShownText() const
 {
     const QString trimmed = m_text.trimmed();
-    const bool bracketed = m_kind == Calculation ? !isBracketedWhole(trimmed)
-                                                 : m_kind == Number && (trimmed.startsWith(u'-') || trimmed.startsWith(u'+'));
+    // Formula cells have no leading plus: "+5" shows as the 5 it counts.
+    if (m_kind == Number && trimmed.startsWith(u'+'))
+        return trimmed.mid(1);
+    const bool bracketed = m_kind == Calculation ? !isBracketedWhole(trimmed) : m_kind == Number && trimmed.startsWith(u'-');
     return bracketed ? u'(' + m_text + u')' : m_text;
 }
 

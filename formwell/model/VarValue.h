@@ -21,8 +21,9 @@ public:
     // What the value counts as. A text that is no value can only come from a stored project:
     // it keeps the reading of its leading number (0 without one).
     double GetValue() const { return m_value; }
-    // The text as it stands in a formula shown with its values: a calculation or a signed
-    // number in brackets, so that the formula reads as it counts; other texts as they are.
+    // The text as it stands in a formula shown with its values: a calculation or a negative
+    // number in brackets and a positive one without its plus, so that the formula reads as it
+    // counts; other texts as they are.
     QString GetShownText() const;
     // Why the text cannot be the value of variable `name`; empty for a value.
     QString GetRefusal(const QString& name) const;

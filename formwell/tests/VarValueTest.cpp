@@ -67,10 +67,11 @@ TEST(VarValue, CalculationsCountWholeAndShowInBrackets)
         EXPECT_EQ(readAsWritten(shown), counted) << "the shown formula reads as it counts";
     }
     // A number with a plus is a number, though formula cells have no leading plus: the
-    // shown formula keeps it, bracketed like a minus.
+    // shown formula has the number without it.
     const formu::ValueMap plus {{u"a"_s, u"+5"_s}, {u"b"_s, u"300"_s}};
     EXPECT_DOUBLE_EQ(kPlateArea.GetCalResult(plus), 5 * 300 / 1e6);
-    EXPECT_EQ(kPlateArea.GetStringByParam(plus), u"(+5)*300/1000000"_s);
+    EXPECT_EQ(kPlateArea.GetStringByParam(plus), u"5*300/1000000"_s);
+    EXPECT_EQ(readAsWritten(kPlateArea.GetStringByParam(plus)), kPlateArea.GetCalResult(plus));
     // Full-width brackets, as formula cells take them.
     const formu::ValueMap wide {{u"a"_s, u"（1+2）*2"_s}, {u"b"_s, u"（300）"_s}};
     EXPECT_DOUBLE_EQ(kPlateArea.GetCalResult(wide), 6 * 300 / 1e6);
@@ -82,7 +83,7 @@ TEST(VarValue, CalculationsCountWholeAndShowInBrackets)
 TEST(VarValue, ShownFormulasReadAsTheyCountWhereverTheValueStands)
 {
     const QString formulas[] = {u"b-a"_s, u"a^2"_s, u"b/a"_s, u"2a"_s, u"b-a*a"_s, u"|a|"_s, u"(b-a)/(a+b)"_s};
-    const QString values[] = {u"-5"_s, u"400+100"_s, u"2*250"_s, u"(1200-2*12)"_s, u"1-1+2"_s, u"-(3)"_s, u"12"_s};
+    const QString values[] = {u"-5"_s, u"+5"_s, u"400+100"_s, u"2*250"_s, u"(1200-2*12)"_s, u"1-1+2"_s, u"-(3)"_s, u"12"_s};
     for (const QString& expression : formulas) {
         const CFormu formula(QString(), expression, QString());
         for (const QString& a : values) {
