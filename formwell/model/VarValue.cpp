@@ -68,13 +68,12 @@ express::F_MyExpress& calculator()
 
 CVarValue::CVarValue(const QString& text)
     : m_text(text)
+    , m_value(platform::wtof(text))
 {
     if (platform::parseFieldNumber(text)) {
         m_kind = Number;
-        m_value = platform::wtof(text);
         return;
     }
-    m_value = platform::wtof(text);
     if (text.trimmed().isEmpty() || hasNumberWithTwoPoints(text))
         return;
     // Read as a formula cell reads it: full-width brackets, a point without a leading 0.
