@@ -390,6 +390,8 @@ public:
     // Ends the grid's open editor, its text stored as when it loses the keyboard; the keyboard
     // stays in the grid when the editor had it.
     virtual void EndEditing();
+    // Whether an editor is open on a cell (the user is typing into the grid).
+    bool IsEditing() const;
     virtual void OnFixedColumnClick(CCellID& cell);
     virtual void OnFixedRowClick(CCellID& cell);
     virtual void OnDraw(QPainter* pDC);

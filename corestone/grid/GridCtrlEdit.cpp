@@ -49,6 +49,11 @@ void CGridCtrl::EndEditing()
     }
 }
 
+bool CGridCtrl::IsEditing() const
+{
+    return !viewport()->findChildren<CInPlaceEdit*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
 bool CGridCtrl::ValidateEdit(int row, int col, const QString& text)
 {
     CGridCellBase* cell = GetCell(row, col);

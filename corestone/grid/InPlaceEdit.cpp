@@ -4,6 +4,7 @@
 #include "corestone/grid/DlgSpecSymbol.h"
 #include "corestone/grid/GridCtrl.h"
 #include "corestone/grid/VirtualKeys.h"
+#include "platform/widgets/OneLineEdit.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -66,6 +67,7 @@ CInPlaceEdit::CInPlaceEdit(CGridCtrl* parent, const QRect& rect, DWORD style, UI
         GrowToText();
         break;
     }
+    platform::keepOneLine(this);
 }
 
 CInPlaceEdit::~CInPlaceEdit() = default;

@@ -11,8 +11,8 @@ bool CAutoSave::OnTimer()
 {
     if (m_running || !m_lastCheck.IsElapse(kPeriodMs))
         return false;
-    m_target.EndOpenEdits();
-    if (!m_target.IsModified())
+    m_waiting = m_target.IsEditing();
+    if (m_waiting || !m_target.IsModified())
         return false;
     // A save that throws must not leave the timer dead for the rest of the session.
     struct Guard {

@@ -107,7 +107,8 @@ bool CMainFrame::OnCreate()
     CreateToolBar();
     CreateStatusBar();
     CreateContextMenus();
-    m_timerId = startTimer(CAutoSave::kPeriodMs);
+    m_timerInterval = CAutoSave::kPeriodMs;
+    m_timerId = startTimer(m_timerInterval);
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
     idle->start(kCommandUIUpdateMs);

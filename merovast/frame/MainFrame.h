@@ -82,7 +82,7 @@ public:
     bool RunCommand(int id);
     // Ends the open editor of the result grid, the property pane and the parameter pane, each
     // stored as Enter stores it; saving, closing and every command come after.
-    void EndOpenEdits() override;
+    void EndOpenEdits();
     // Whether a command is enabled now, asked in the same order.
     bool IsCommandEnabled(int id);
     // The menu, tool-bar and key action of a command (null for none).
@@ -96,7 +96,7 @@ public:
     QString EmergencySave();
 
     // The ten-minute timer's action (also called by tests).
-    bool OnAutoSaveTimer() { return m_autoSave.OnTimer(); }
+    bool OnAutoSaveTimer();
 
     // The File menu, which lists the recent projects when it opens.
     QMenu* GetFileMenu() const { return m_fileMenu; }
@@ -134,6 +134,7 @@ protected:
 
 private:
     // CAutoSave::ITarget
+    bool IsEditing() const override;
     bool IsModified() const override;
     bool HasPathName() const override;
     void Save() override;
@@ -187,6 +188,7 @@ private:
     QMenu* m_treeMenu = nullptr;
     QMenu* m_resultMenu = nullptr;
     int m_timerId = 0;
+    int m_timerInterval = 0;
     CAutoSave m_autoSave;
     bool m_destroyed = false;
     bool m_panesMovedByUser = false;

@@ -34,6 +34,29 @@ void CMainFrame::EndOpenEdits()
         parameters->GetGrid()->EndEditing();
 }
 
+bool CMainFrame::IsEditing() const
+{
+    const CMerovastView* view = GetResultView();
+    const CMyPropView* properties = GetPropView();
+    const CParamView* parameters = GetParamView();
+    return (view && view->GetGrid() && view->GetGrid()->IsEditing())
+        || (properties && properties->GetPropCtrl().Grid().IsEditing())
+        || (parameters && parameters->GetGrid()->IsEditing());
+}
+
+bool CMainFrame::OnAutoSaveTimer()
+{
+    const bool acted = m_autoSave.OnTimer();
+    // While an open editor holds the save back, its end is looked for often.
+    const int interval = m_autoSave.IsWaiting() ? CAutoSave::kWaitMs : CAutoSave::kPeriodMs;
+    if (m_timerId != 0 && interval != m_timerInterval) {
+        killTimer(m_timerId);
+        m_timerInterval = interval;
+        m_timerId = startTimer(m_timerInterval);
+    }
+    return acted;
+}
+
 bool CMainFrame::IsModified() const
 {
     return m_document && m_document->IsModified();

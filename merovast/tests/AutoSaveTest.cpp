@@ -20,16 +20,9 @@ struct AutoSaveDoc : CAutoSave::ITarget {
     int reminders = 0;
     CAutoSave* nestedTick = nullptr;
     bool nestedResult = true;
-    // An editor open on a changed text: ending it modifies the project.
-    bool changedEditOpen = false;
-    int endedEdits = 0;
+    bool editing = false;
 
-    void EndOpenEdits() override
-    {
-        ++endedEdits;
-        modified = modified || changedEditOpen;
-        changedEditOpen = false;
-    }
+    bool IsEditing() const override { return editing; }
     bool IsModified() const override { return modified; }
     bool HasPathName() const override { return hasPath; }
     void Save() override { ++saves; }
@@ -86,20 +79,31 @@ TEST_F(AutoSaveTest, SavesAModifiedProjectOncePerPeriodPastThe32BitRange)
     EXPECT_EQ(doc.reminders, 0);
 }
 
-TEST_F(AutoSaveTest, AnOpenEditIsEndedWhenThePeriodIsUpAndSavedWhenItChangedTheProject)
+// The user is typing: the save or the reminder waits for the editor to close, however long.
+TEST_F(AutoSaveTest, AnOpenEditorHoldsTheActionBackUntilItCloses)
 {
-    AutoSaveDoc doc;
-    doc.modified = false;
-    doc.changedEditOpen = true;
-    CAutoSave autoSave(doc);
-    // Before the period the user's edit is left alone.
-    autoSaveNow += CAutoSave::kPeriodMs / 2;
-    EXPECT_FALSE(autoSave.OnTimer());
-    EXPECT_EQ(doc.endedEdits, 0);
-    autoSaveNow += CAutoSave::kPeriodMs / 2;
-    EXPECT_TRUE(autoSave.OnTimer());
-    EXPECT_EQ(doc.endedEdits, 1);
-    EXPECT_EQ(doc.saves, 1);
+    for (const bool hasPath : {true, false}) {
+        SCOPED_TRACE(hasPath ? "save" : "reminder");
+        AutoSaveDoc doc;
+        doc.hasPath = hasPath;
+        doc.editing = true;
+        CAutoSave autoSave(doc);
+        const quint64 start = autoSaveNow;
+        autoSaveNow += CAutoSave::kPeriodMs / 2;
+        EXPECT_FALSE(autoSave.OnTimer());
+        EXPECT_FALSE(autoSave.IsWaiting()) << "before the period nothing is due";
+        for (const quint64 late : {0ull, 1ull, 3ull * CAutoSave::kPeriodMs}) {
+            autoSaveNow = start + CAutoSave::kPeriodMs + late;
+            EXPECT_FALSE(autoSave.OnTimer());
+            EXPECT_TRUE(autoSave.IsWaiting());
+        }
+        EXPECT_EQ(doc.saves + doc.reminders, 0);
+        doc.editing = false;
+        EXPECT_TRUE(autoSave.OnTimer());
+        EXPECT_FALSE(autoSave.IsWaiting());
+        EXPECT_EQ(hasPath ? doc.saves : doc.reminders, 1);
+        EXPECT_EQ(autoSave.GetLastCheck(), autoSaveNow) << "the next period counts from the save";
+    }
 }
 
 TEST_F(AutoSaveTest, RemindsOnceWhileTheBoxIsOpenAndCountsAgainFromItsClosing)

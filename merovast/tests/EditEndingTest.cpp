@@ -9,6 +9,7 @@
 #include "traitboard/widgets/PropCtrl.h"
 #include "traitboard/widgets/PropGrid.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace {
@@ -322,6 +323,36 @@ TEST_F(TabOpenedEditor, BackspaceAndDeleteEditItsTextAndStoreNoControlCharacter)
     EXPECT_EQ(FormulaAndCountOf(m_second), (QStringList{u"1"_s, u"2"_s}));
 }
 
+// Text pasted into an editor is one line: a tab or a line break becomes a space, another
+// control character goes, in the result grid and in the property pane alike.
+TEST_F(EditEnding, PastedTabsAndLineBreaksAreStoredAsSpaces)
+{
+    const auto paste = [](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_V, Qt::ControlModifier));
+    };
+    ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colCountFormula));
+    ASSERT_NO_FATAL_FAILURE(type(u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(paste(u"9\r\n1\u0007"_s));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), u"9 1"_s) << "the editor shows what is stored";
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
+    EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"2"_s, u"9 1"_s}));
+
+    ASSERT_NO_FATAL_FAILURE(SelectComponent(m_second));
+    ASSERT_NO_FATAL_FAILURE(ShowTab(u"属性"_s));
+    const int name = propRow(u"名称"_s);
+    ASSERT_GE(name, 0);
+    click(propGrid().viewport(), propGrid().ValueRect(name).center());
+    ASSERT_TRUE(propGrid().IsEditing());
+    ASSERT_NO_FATAL_FAILURE(paste(u"柱\tA\n2"_s));
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
+    EXPECT_EQ(propGrid().RowAt(name).value, u"柱 A 2"_s);
+    EXPECT_TRUE(doc().GetModel()->GetNodeName(m_second).startsWith(u"柱 A 2"_s))
+        << doc().GetModel()->GetNodeName(m_second).toStdString();
+    EXPECT_EQ(frame()->GetTreeView()->FindItem(m_second)->text(0).count(u'\n'), 0);
+}
+
 namespace {
 class PaneEditEnding : public EditEnding {};
 } // namespace
@@ -453,37 +484,161 @@ namespace {
 class SavingEndsTheEdit : public EditEnding {};
 } // namespace
 
-// The ten-minute save and Save As store the open editor of the result grid first.
-TEST_F(SavingEndsTheEdit, TheTenMinuteSaveAndSaveAsStoreAnOpenGridEditor)
+// Save As stores the open editor of the result grid first.
+TEST_F(SavingEndsTheEdit, SaveAsStoresAnOpenGridEditor)
 {
     const QString copy = m_dir + u"/另存.kqd"_s;
-    const struct {
-        const char* how;
-        const char16_t* count;
-        QString path;
-        std::function<bool()> save;
-    } saves[] = {
-        {"the ten-minute save", u"8", m_path,
-         [this] {
-             mainProgramNow += merovast::CAutoSave::kPeriodMs;
-             return frame()->OnAutoSaveTimer();
-         }},
-        {"Save As", u"9", copy,
-         [this, copy] {
-             m_saveAs = copy;
-             return frame()->RunCommand(cmd::ID_FILE_SAVE_AS);
-         }},
-    };
-    for (const auto& s : saves) {
-        ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colCountFormula));
-        ASSERT_NO_FATAL_FAILURE(type(QString::fromUtf16(s.count)));
-        ASSERT_EQ(ShownEditors(grid()).size(), 1);
-        EXPECT_TRUE(s.save()) << s.how;
-        ExpectNoEditor(s.how);
-        EXPECT_FALSE(doc().IsModified()) << s.how;
-        Stop();
-        ASSERT_NO_FATAL_FAILURE(Start({s.path}));
-        EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"2"_s, QString::fromUtf16(s.count)})) << s.how;
-        ASSERT_NO_FATAL_FAILURE(SelectComponent(m_first));
+    ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colCountFormula));
+    ASSERT_NO_FATAL_FAILURE(type(u"9"_s));
+    ASSERT_EQ(ShownEditors(grid()).size(), 1);
+    m_saveAs = copy;
+    EXPECT_TRUE(frame()->RunCommand(cmd::ID_FILE_SAVE_AS));
+    ExpectNoEditor("Save As");
+    EXPECT_FALSE(doc().IsModified());
+    Stop();
+    ASSERT_NO_FATAL_FAILURE(Start({copy}));
+    EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"2"_s, u"9"_s}));
+}
+
+namespace {
+
+// The period is up while the user types in the result grid, the property pane or the parameter
+// pane. The project is modified (a new component), so the save is due.
+class TheTenMinuteSave : public EditEnding {
+public:
+    // The frame's timer comes with the period up.
+    bool tick()
+    {
+        mainProgramNow += merovast::CAutoSave::kPeriodMs;
+        return frame()->OnAutoSaveTimer();
     }
+    // The frame's own timer saves once no editor is open.
+    void waitForTheSave()
+    {
+        for (int i = 0; i < 50 && doc().IsModified(); ++i)
+            QTest::qWait(100);
+    }
+
+    // The editor that has the keyboard is the same, with the same text, caret and selection.
+    struct EditorState {
+        QWidget* editor = nullptr;
+        QString text;
+        int caret = -1;
+        QString selected;
+        bool operator==(const EditorState&) const = default;
+    };
+    static EditorState editorState()
+    {
+        auto* edit = qobject_cast<QLineEdit*>(focused());
+        return edit ? EditorState{edit, edit->text(), edit->cursorPosition(), edit->selectedText()} : EditorState{};
+    }
+    static std::string describe(const EditorState& s)
+    {
+        return (s.editor ? s.editor->metaObject()->className() : "no editor") + std::string(" \"")
+            + s.text.toStdString() + "\" caret " + std::to_string(s.caret) + " selected \"" + s.selected.toStdString()
+            + "\"";
+    }
+};
+
+} // namespace
+
+// "12", the save, "34", Enter: 1234 is stored, on screen and in the file, in every pane; the timer
+// neither ends the editor nor moves the keyboard, the caret or the selection, and the save comes
+// once the edit has ended.
+TEST_F(TheTenMinuteSave, TypingAcrossItIsKeptWholeAndSavedOnceTheEditEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(AddParametricComponent());
+    const std::uint32_t plate = doc().GetModel()->GetCurID();
+    const struct {
+        const char* pane;
+        const char16_t* formula;
+        std::function<void()> open;
+        std::function<QString()> shown;
+    } panes[] = {
+        {"result grid", u"5",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colCountFormula));
+             // The Enter walk made it the focus cell: the click opened its editor at once.
+             if (qobject_cast<CInPlaceEdit*>(focused()))
+                 QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+         },
+         [this] { return grid()->GetItemText(1, Col::colCountFormula); }},
+        {"property pane", u"6",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(SelectComponent(m_second));
+             ASSERT_NO_FATAL_FAILURE(ShowTab(u"属性"_s));
+             const int name = propRow(u"名称"_s);
+             ASSERT_GE(name, 0);
+             click(propGrid().viewport(), propGrid().ValueRect(name).center());
+             ASSERT_TRUE(propGrid().IsEditing());
+             QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(focused(), Qt::Key_Delete);
+         },
+         [this] { return propGrid().RowAt(propRow(u"名称"_s)).value; }},
+        {"parameter pane", u"7",
+         [this, plate] {
+             ASSERT_NO_FATAL_FAILURE(SelectComponent(plate));
+             ASSERT_NO_FATAL_FAILURE(ShowTab(u"参数"_s));
+             QRect value;
+             ASSERT_TRUE(paramGrid()->GetCellRect(1, 2, &value));
+             click(paramGrid()->viewport(), value.center());
+             if (qobject_cast<CInPlaceEdit*>(focused()))
+                 QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+         },
+         [this] { return paramGrid()->GetItemText(1, 2); }},
+    };
+    for (const auto& pane : panes) {
+        // A change the save is due for.
+        ASSERT_NO_FATAL_FAILURE(SelectComponent(m_first));
+        ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colFormula));
+        ASSERT_NO_FATAL_FAILURE(type(QString::fromUtf16(pane.formula)));
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
+        ASSERT_TRUE(doc().IsModified()) << pane.pane;
+
+        ASSERT_NO_FATAL_FAILURE(pane.open());
+        ASSERT_NO_FATAL_FAILURE(type(u"12"_s));
+        const EditorState typing = editorState();
+        ASSERT_NE(typing.editor, nullptr) << pane.pane;
+        EXPECT_EQ(typing.text, u"12"_s) << pane.pane;
+
+        EXPECT_FALSE(tick()) << pane.pane << ": saved under an open editor";
+        settle();
+        EXPECT_EQ(editorState(), typing) << pane.pane << ": " << describe(editorState());
+        EXPECT_TRUE(doc().IsModified()) << pane.pane;
+
+        ASSERT_NO_FATAL_FAILURE(type(u"34"_s));
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
+        EXPECT_EQ(pane.shown(), u"1234"_s) << pane.pane;
+        waitForTheSave();
+        EXPECT_FALSE(doc().IsModified()) << pane.pane << ": not saved once the edit ended";
+    }
+    ExpectNoEditor("after the saves");
+
+    Stop();
+    ASSERT_NO_FATAL_FAILURE(Start({m_path}));
+    EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"7"_s, u"1234"_s}));
+    EXPECT_TRUE(doc().GetModel()->GetNodeName(m_second).startsWith(u"1234"_s))
+        << doc().GetModel()->GetNodeName(m_second).toStdString();
+    ASSERT_NO_FATAL_FAILURE(SelectComponent(plate));
+    EXPECT_EQ(paramGrid()->GetItemText(1, 2), u"1234"_s);
+}
+
+// An editor opened and not yet changed stays open, all its text selected, as Tab left it.
+TEST_F(TheTenMinuteSave, AnUnchangedOpenEditorIsKeptOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colFormula));
+    ASSERT_NO_FATAL_FAILURE(type(u"7"_s));
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(ExpectKeyboardInEditorOn(grid(), 1, Col::colCountFormula, "Tab"));
+    const EditorState opened = editorState();
+    EXPECT_FALSE(tick());
+    QTest::qWait(3 * merovast::CAutoSave::kWaitMs);
+    EXPECT_EQ(editorState(), opened) << describe(editorState());
+    EXPECT_TRUE(doc().IsModified()) << "saved under an open editor";
+    // The next key replaces the selected text, as before the save.
+    ASSERT_NO_FATAL_FAILURE(type(u"8"_s));
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
+    EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"7"_s, u"8"_s}));
+    waitForTheSave();
+    EXPECT_FALSE(doc().IsModified());
 }

@@ -2,6 +2,8 @@
 
 #include "traitboard/model/NumberValue.h"
 
+#include "platform/widgets/OneLineEdit.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,6 +34,7 @@ EPropGrid::EPropGrid(QWidget* parent)
     m_editor->setFrame(false);
     m_editor->hide();
     m_editor->installEventFilter(this);
+    platform::keepOneLine(m_editor);
 
     m_button->setObjectName(u"propButton"_s);
     m_button->setText(u"…"_s);
