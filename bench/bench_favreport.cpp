@@ -47,9 +47,9 @@ void BM_WorkbookOutput(benchmark::State& state)
     LargeTable table(static_cast<int>(state.range(0)));
     const QString path = dir.filePath(QStringLiteral("out.xlsx"));
     for (auto _ : state) {
-        QString error;
-        if (!merovast::WriteTableToWorkbook(table, path, &error))
-            state.SkipWithError(error.toUtf8().constData());
+        merovast::WorkbookOutputFailure failure;
+        if (!merovast::WriteTableToWorkbook(table, path, &failure))
+            state.SkipWithError(failure.detail.toUtf8().constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -456,15 +456,16 @@ TEST_F(ReportOutputTest, AFailedOutputLeavesTheOldWorkbookAsItWas)
     const bool written = output.WriteWorkbook(path);
     vlSingleton::Singleton().Set(vlSingleton::TYPE_REPORT, proxySlot);
     EXPECT_FALSE(written);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("输出失败！")});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("输出失败：无法写入文件“%1”：表格超出工作簿的容量。").arg(path)});
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines[0].contains(QStringLiteral("old.xlsx")) && log.lines[0].contains(QStringLiteral("32"))) << log.lines[0].toStdString();
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("old.xlsx")});
 
-    QString error;
-    EXPECT_FALSE(merovast::WriteTableToWorkbook(overlong, dir + QStringLiteral("/no/such/folder/x.xlsx"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    merovast::WorkbookOutputFailure failure;
+    EXPECT_FALSE(merovast::WriteTableToWorkbook(overlong, dir + QStringLiteral("/no/such/folder/x.xlsx"), &failure));
+    EXPECT_FALSE(failure.detail.isEmpty());
+    EXPECT_FALSE(failure.writeError.isSet()) << "the table is refused before the disk is asked";
 }
 
 TEST(WorkbookNameTest, ATypedNameGivesTheXlsxBesideIt)

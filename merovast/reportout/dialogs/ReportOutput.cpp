@@ -10,6 +10,7 @@
 #include "plotpad/dialogs/DialogRunner.h"
 #include "platform/text/NumberText.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -208,18 +209,18 @@ void ReportOutput::OnExcel()
 bool ReportOutput::WriteWorkbook(const QString& typedName)
 {
     const QString path = WorkbookFileName(typedName);
-    QString error = u"没有报表"_s;
-    platform::WriteError writeError;
+    WorkbookOutputFailure failure{u"没有报表"_s, u"没有报表"_s, {}};
     report::IPrintTblContent* content = CReportPrintJob::Content();
-    const bool written = content && WriteTableToWorkbook(*content, path, &error, &writeError);
+    const bool written = content && WriteTableToWorkbook(*content, path, &failure);
     const QString caption = u"Merovast"_s;
     if (written) {
         platform::messageBox(u"输出完成！"_s, caption, platform::MB_OK, m_frame);
         return true;
     }
-    singleton::LogLine(platform::formatText(u"输出到 Excel 失败: %s: %s", path, error));
-    // The log keeps the writer's own account; the user is told a refused write's reason.
-    platform::messageBox(writeError.isSet() ? platform::formatText(u"输出失败：%s。", writeError.reason()) : u"输出失败！"_s,
+    singleton::LogLine(platform::formatText(u"输出到 Excel 失败: %s: %s", path, failure.detail));
+    // The log keeps the writer's own account; the user is told the file and the reason in
+    // their own words.
+    platform::messageBox(platform::formatText(u"输出失败：无法写入文件“%s”：%s。", QDir::toNativeSeparators(path), failure.reason),
                          caption, platform::MB_OK | platform::MB_ICONERROR, m_frame);
     return false;
 }

@@ -1,53 +1,15 @@
 #include "merovast/reportout/model/WorkbookOutput.h"
 
 #include "corestone/report/ReportTblCols.h"
-#include "corestone/services/SpreadSheet.h"
 #include "include/IPrintTblContent.h"
-#include "platform/file/FileReplacer.h"
+#include "platform/workbook/Workbook.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace merovast {
-
-namespace {
-
-// A private folder beside the target, removed with all it holds. Made here rather than by
-// QTemporaryDir so that a refusal keeps its error number, which tells the user why.
-class CScratchFolder {
-public:
-    explicit CScratchFolder(const QString& target)
-    {
-        QByteArray pattern = QFile::encodeName(QFileInfo(target).absolutePath() + u"/.merovast-output-XXXXXX"_s);
-        if (::mkdtemp(pattern.data()))
-            m_path = QFile::decodeName(pattern);
-        else
-            m_code = errno;
-    }
-    ~CScratchFolder()
-    {
-        if (!m_path.isEmpty())
-            QDir(m_path).removeRecursively();
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    QString path() const { return m_path; }
-    int errorCode() const { return m_code; }
-
-private:
-    QString m_path;
-    int m_code = 0;
-};
-
-} // namespace
 
 QString WorkbookFileName(const QString& typed)
 {
@@ -58,72 +20,47 @@ QString WorkbookFileName(const QString& typed)
     return typed + u".xlsx"_s;
 }
 
-bool WriteTableToWorkbook(report::IPrintTblContent& table, const QString& path, QString* error,
-                          platform::WriteError* writeError)
+bool WriteTableToWorkbook(report::IPrintTblContent& table, const QString& path, WorkbookOutputFailure* failure)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    // The user is told the reason for the file named, not for the scratch file that failed.
-    const auto failWrite = [&](int code, const QString& why) {
-        if (writeError)
-            *writeError = platform::WriteError{code, path};
-        return fail(why);
-    };
     report::CReportTblCols cols;
     table.GetCols(&cols);
-    QStringList heads;
+    // Every cell is a text, as the report shows it; an empty text is no cell.
+    platform::WorkbookSheet sheet{u"Sheet1"_s, {}, {}};
     for (const report::TblCol& col : cols.m_cols)
-        heads << col.caption;
-    if (heads.isEmpty())
-        return fail(u"the table has no columns"_s);
-
-    // A workbook the user may not write is not replaced by the rename below.
-    platform::WriteError refused;
-    if (!platform::mayReplace(path, &refused))
-        return failWrite(refused.code,
-                         u"cannot replace %1: %2"_s.arg(QDir::toNativeSeparators(path), refused.reason()));
-    // A fresh workbook in a private folder beside the target: the spreadsheet would otherwise
-    // read an old file and keep its rows, and the old file must survive a failure.
-    const CScratchFolder scratch(path);
-    if (scratch.path().isEmpty()) {
-        return failWrite(scratch.errorCode(), u"cannot write in %1: %2"_s.arg(
-            QDir::toNativeSeparators(QFileInfo(path).absolutePath()), platform::writeFailureReason(scratch.errorCode())));
+        sheet.header << platform::WorkbookCell(col.caption);
+    if (sheet.header.isEmpty()) {
+        if (failure)
+            *failure = {u"报表没有列"_s, u"the table has no columns"_s, {}};
+        return false;
     }
-    const QString written = scratch.path() + u"/output.xlsx"_s;
-
-    misc::CSpreadSheet sheet(written, u"Sheet1"_s, false);
-    sheet.BeginTransaction();
-    if (!sheet.AddHeaders(heads, true))
-        return fail(sheet.GetLastError());
     std::vector<QString> cells;
     std::vector<QString> totals;
     table.GetRows(0, table.GetRowCount(), &cells, &totals);
-    const std::size_t width = static_cast<std::size_t>(heads.size());
+    const std::size_t width = static_cast<std::size_t>(sheet.header.size());
+    sheet.rows.reserve(static_cast<qsizetype>((cells.size() + width - 1) / width));
     for (std::size_t first = 0; first < cells.size(); first += width) {
         const std::size_t last = std::min(cells.size(), first + width);
-        QStringList row;
-        row.reserve(static_cast<qsizetype>(width));
+        platform::WorkbookRow row;
+        row.reserve(static_cast<qsizetype>(last - first));
         for (std::size_t i = first; i < last; ++i)
-            row << cells[i];
-        if (!sheet.AddRow(row, 0, false))
-            return fail(u"row %1: %2"_s.arg(first / width + 2).arg(sheet.GetLastError()));
+            row << platform::WorkbookCell(cells[i]);
+        sheet.rows << std::move(row);
     }
-    if (!sheet.Commit()) {
-        if (sheet.GetWriteError().isSet())
-            return failWrite(sheet.GetWriteError().code, sheet.GetLastError());
-        return fail(sheet.GetLastError());
+
+    platform::Workbook book;
+    book.sheets << std::move(sheet);
+    QString detail;
+    platform::WriteError writeError;
+    if (book.save(path, &detail, &writeError))
+        return true;
+    if (failure) {
+        // Short of the disk, only a table beyond a workbook's limits (a text longer than a cell
+        // holds, more rows or columns than a sheet has) is refused.
+        failure->reason = writeError.isSet() ? writeError.reason() : u"表格超出工作簿的容量"_s;
+        failure->detail = detail;
+        failure->writeError = writeError;
     }
-    // The workbook is whole and synced in the scratch folder; a rename on the same disk puts
-    // it in place without writing it again.
-    platform::WriteError renameError;
-    if (!platform::renameFile(written, path, true, &renameError)) {
-        return failWrite(renameError.code,
-                         u"cannot replace %1: %2"_s.arg(QDir::toNativeSeparators(path), renameError.reason()));
-    }
-    return true;
+    return false;
 }
 
 } // namespace merovast
