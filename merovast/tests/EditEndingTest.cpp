@@ -94,6 +94,16 @@ public:
                 return row;
         return -1;
     }
+    // Opens the property pane's editor on a component's row by a click on its value.
+    void openPropertyEditor(std::uint32_t component, const QString& rowName)
+    {
+        ASSERT_NO_FATAL_FAILURE(SelectComponent(component));
+        ASSERT_NO_FATAL_FAILURE(ShowTab(u"属性"_s));
+        const int row = propRow(rowName);
+        ASSERT_GE(row, 0) << rowName.toStdString();
+        click(propGrid().viewport(), propGrid().ValueRect(row).center());
+        ASSERT_TRUE(propGrid().IsEditing());
+    }
     CParamViewGrid* paramGrid() const { return frame()->GetParamView()->GetGrid(); }
     void ShowTab(const QString& label)
     {
@@ -339,15 +349,10 @@ TEST_F(EditEnding, PastedTabsAndLineBreaksAreStoredAsSpaces)
     ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
     EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"2"_s, u"9 1"_s}));
 
-    ASSERT_NO_FATAL_FAILURE(SelectComponent(m_second));
-    ASSERT_NO_FATAL_FAILURE(ShowTab(u"属性"_s));
-    const int name = propRow(u"名称"_s);
-    ASSERT_GE(name, 0);
-    click(propGrid().viewport(), propGrid().ValueRect(name).center());
-    ASSERT_TRUE(propGrid().IsEditing());
+    ASSERT_NO_FATAL_FAILURE(openPropertyEditor(m_second, u"名称"_s));
     ASSERT_NO_FATAL_FAILURE(paste(u"柱\tA\n2"_s));
     ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
-    EXPECT_EQ(propGrid().RowAt(name).value, u"柱 A 2"_s);
+    EXPECT_EQ(propGrid().RowAt(propRow(u"名称"_s)).value, u"柱 A 2"_s);
     EXPECT_TRUE(doc().GetModel()->GetNodeName(m_second).startsWith(u"柱 A 2"_s))
         << doc().GetModel()->GetNodeName(m_second).toStdString();
     EXPECT_EQ(frame()->GetTreeView()->FindItem(m_second)->text(0).count(u'\n'), 0);
@@ -565,12 +570,7 @@ TEST_F(TheTenMinuteSave, TypingAcrossItIsKeptWholeAndSavedOnceTheEditEnds)
          [this] { return grid()->GetItemText(1, Col::colCountFormula); }},
         {"property pane", u"6",
          [this] {
-             ASSERT_NO_FATAL_FAILURE(SelectComponent(m_second));
-             ASSERT_NO_FATAL_FAILURE(ShowTab(u"属性"_s));
-             const int name = propRow(u"名称"_s);
-             ASSERT_GE(name, 0);
-             click(propGrid().viewport(), propGrid().ValueRect(name).center());
-             ASSERT_TRUE(propGrid().IsEditing());
+             ASSERT_NO_FATAL_FAILURE(openPropertyEditor(m_second, u"名称"_s));
              QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(focused(), Qt::Key_Delete);
          },
