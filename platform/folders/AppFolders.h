@@ -26,7 +26,8 @@ PLATFORM_EXPORT QString downloadsDir();
 PLATFORM_EXPORT QString localSocketPath(const QString& name);
 
 // File names are case-insensitive, as on Windows: when `path` does not exist as
-// written, each missing component is looked up ignoring case. Returns the existing
+// written, each missing component is looked up ignoring case, in the folder the system
+// reaches (".." is left to the system, never tidied away as text). Returns the existing
 // path, or `path` unchanged when nothing matches.
 PLATFORM_EXPORT QString resolveFileName(const QString& path);
 
