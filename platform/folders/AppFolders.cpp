@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,18 @@ QString resolveFileName(const QString& path)
         }
     }
     return resolved;
+}
+
+int makeFolders(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return 0;
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    if (slash > 0)
+        if (const int code = makeFolders(folder.left(slash)))
+            return code;
+    return ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 } // namespace platform

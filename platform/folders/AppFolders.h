@@ -31,4 +31,8 @@ PLATFORM_EXPORT QString localSocketPath(const QString& name);
 // path, or `path` unchanged when nothing matches.
 PLATFORM_EXPORT QString resolveFileName(const QString& path);
 
+// Makes `folder` and those above it that are missing: 0, or the error number of the first
+// that could not be made (a read-only disk, a folder that refuses new entries).
+PLATFORM_EXPORT int makeFolders(const QString& folder);
+
 } // namespace platform
