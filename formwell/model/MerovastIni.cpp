@@ -5,6 +5,7 @@
 #include "corestone/services/VorlinComAppDataDir.h"
 #include "corestone/services/vlGetAppDir.h"
 #include "formwell/model/vlSingleton.h"
+#include "platform/file/WriteFailureNotice.h"
 #include "platform/folders/AppFolders.h"
 #include "platform/profile/PrivateProfile.h"
 
@@ -54,6 +55,12 @@ QString CMerovastIni::GetPrivateProfileStringW(const QString& section, const QSt
 
 bool CMerovastIni::WritePrivateProfileStringW(const QString& section, const QString& key, const QString& value)
 {
+    // The folder may have been refused at start (a read-only disk) or removed since: it is made
+    // where the disk now allows it, and its refusal is told as the file's, with the disk's reason.
+    if (const int code = platform::makeFolders(m_path.left(m_path.lastIndexOf(u'/')))) {
+        platform::tellWriteFailure(QStringLiteral("无法保存设置文件"), platform::WriteError{code, m_path});
+        return false;
+    }
     return platform::profile::writeString(m_path, section, key, value);
 }
 

@@ -22,7 +22,8 @@ public:
     unsigned GetPrivateProfileIntW(const QString& section, const QString& key, int defaultValue) const;
     // `defaultValue` when the file or key is missing.
     QString GetPrivateProfileStringW(const QString& section, const QString& key, const QString& defaultValue) const;
-    // False when the file cannot be written.
+    // False when the file cannot be written; the user is told, as of every settings file. A
+    // missing folder is made first where the disk allows it.
     bool WritePrivateProfileStringW(const QString& section, const QString& key, const QString& value);
 
     // [main] ProdVersion: the version of the program that ran last.

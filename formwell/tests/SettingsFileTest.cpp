@@ -4,13 +4,19 @@
 #include "formwell/model/vlSingleton.h"
 #include "formwell/tests/FormwellTestSupport.h"
 #include "platform/archive/CFile.h"
+#include "platform/file/WriteError.h"
 #include "platform/folders/AppFolders.h"
+#include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 using singleton::CMerovastIni;
@@ -128,13 +134,74 @@ TEST_F(SettingsFile, ReadsFallBackAndLongValuesComeBackWhole)
     EXPECT_EQ(ini().GetPrivateProfileStringW(QStringLiteral("main"), QStringLiteral("Long"), QString()), longValue);
 }
 
-TEST_F(SettingsFile, AFailedWriteReturnsFalse)
+TEST_F(SettingsFile, AFailedWriteReturnsFalseAndIsTold)
 {
     // A folder in the settings file's place cannot be replaced by a file.
     ASSERT_TRUE(QDir().mkpath(ini().GetPath()));
+    testsupport::MessageBoxRecorder boxes;
     EXPECT_FALSE(ini().WritePrivateProfileStringW(QStringLiteral("main"), QStringLiteral("ProdVersion"), QStringLiteral("1.0.0.0")));
     EXPECT_EQ(ini().GetProdVersion(), QString());
     QDir().rmdir(ini().GetPath());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无法保存设置文件“") + ini().GetPath() + QStringLiteral("”：")
+                                         + platform::writeFailureReason(EISDIR) + QStringLiteral("。")});
+    // A write that gets through ends the failure, so that the next one is told again.
+    EXPECT_TRUE(ini().WritePrivateProfileStringW(QStringLiteral("main"), QStringLiteral("ProdVersion"), QStringLiteral("1.0.0.0")));
+}
+
+// Run only as a child of AFolderThatCannotBeMadeIsToldOnceAndMadeWhenItCan, whose read-only
+// disk holds the configuration folder named in MEROVAST_READONLY_CONFIG: the settings file's
+// folder could not be made when the program started.
+TEST(SettingsFileChild, DISABLED_WritesWhereTheFolderCannotBeMade)
+{
+    const QString config = qEnvironmentVariable("MEROVAST_READONLY_CONFIG");
+    ASSERT_FALSE(config.isEmpty());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    CMerovastIni& ini = CMerovastIni::Singleton();
+    const QString path = config + QStringLiteral("/vorlin/merovast.ini");
+    ASSERT_EQ(ini.GetPath(), path);
+
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(ini.WritePrivateProfileStringW(QStringLiteral("Option"), QStringLiteral("ShowSSAreaRow"), QStringLiteral("0")));
+    EXPECT_FALSE(ini.WritePrivateProfileStringW(QStringLiteral("Option"), QStringLiteral("ShowSSAreaRow"), QStringLiteral("1")));
+    ini.WriteProdVersion(QStringLiteral("3.0.13.0"));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("无法保存设置文件“") + path + QStringLiteral("”：没有写入权限。")});
+    EXPECT_EQ(ini.GetPrivateProfileIntW(QStringLiteral("Option"), QStringLiteral("ShowSSAreaRow"), 7), 7u);
+}
+
+// An option changed where the settings folder cannot be made is told once, with the reason the
+// disk gives; where the folder can be made again, the change makes it and is written.
+TEST_F(SettingsFile, AFolderThatCannotBeMadeIsToldOnceAndMadeWhenItCan)
+{
+    testsupport::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no read-only disk can be had: " << disk.how().toStdString();
+    ASSERT_TRUE(QDir().mkpath(disk.path() + QStringLiteral("/config")));
+    ASSERT_TRUE(disk.remountReadOnly());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MEROVAST_READONLY_CONFIG"), disk.path() + QStringLiteral("/config"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=SettingsFileChild.DISABLED_WritesWhereTheFolderCannotBeMade")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+
+    // This process's settings folder gone, on a disk where it may be made: the next change makes it.
+    const QString folder = QFileInfo(ini().GetPath()).path();
+    const QString aside = folder + QStringLiteral("-aside");
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    const bool written =
+        ini().WritePrivateProfileStringW(QStringLiteral("Option"), QStringLiteral("ShowSSAreaRow"), QStringLiteral("0"));
+    const QByteArray bytes = testsupport::readFile(ini().GetPath());
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().rename(aside, folder));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(bytes, QByteArray("[Option]\r\nShowSSAreaRow=0\r\n"));
 }
 
 TEST(SystemDataFolder, OpensFilesBesideTheProgram)

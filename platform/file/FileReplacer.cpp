@@ -1,12 +1,13 @@
 #include "platform/file/FileReplacer.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -39,25 +40,75 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A link named as the target is kept: the file at the end of its chain is the one replaced,
-// made there when it does not exist yet. A loop is left to the system to refuse.
-QString resolvedTarget(const QString& target)
+// The folder part of a path as the system reads it: nothing is tidied, so in "a/sub/../t" the
+// ".." leaves the folder `sub` leads to, which is not `a` where `sub` is a link.
+QString folderText(const QString& path)
 {
-    QString path = target;
-    for (int hop = 0; hop < 40; ++hop) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// `path` with its folder put as the system reaches it (every link and ".." in it resolved by
+// the system itself): 0, or why the folder cannot be reached.
+int reachedPath(const QString& path, QString& reached)
+{
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const bool folderOnly = name.isEmpty() || name == u"." || name == u"..";
+    char* real = ::realpath(encoded(folderOnly ? path : folderText(path)).constData(), nullptr);
+    if (!real)
+        return errno;
+    const QString folder = QFile::decodeName(real);
+    ::free(real);
+    reached = folderOnly ? folder : folder == u"/" ? u'/' + name : folder + u'/' + name;
+    return 0;
+}
+
+// The system's own limit of links followed in one name.
+constexpr int kMaxLinks = 40;
+
+// The file a reader of `target` opens: a link named as the target is followed to the end of
+// its chain, each relative link read against the folder the system reaches, and the file
+// there is the one replaced (made there when it does not exist yet). 0, or why the end cannot
+// be worked out: a loop, too many links, a folder on the way missing or not searchable.
+int resolveTarget(const QString& target, QString& resolved)
+{
+    QString path;
+    if (const int code = reachedPath(target, path))
+        return code;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
         char buffer[PATH_MAX];
         const ssize_t size = ::readlink(encoded(path).constData(), buffer, sizeof buffer);
-        if (size <= 0 || size == ssize_t(sizeof buffer))
-            return path;
+        if (size < 0) {
+            // Not a link, or no file yet in a folder that is there: the end of the chain.
+            if (errno != EINVAL && errno != ENOENT)
+                return errno;
+            resolved = path;
+            return 0;
+        }
+        if (size == ssize_t(sizeof buffer))
+            return ENAMETOOLONG;
         const QString next = QFile::decodeName(QByteArray(buffer, size));
-        path = next.startsWith(u'/') ? next : QFileInfo(path).absolutePath() + u'/' + next;
+        if (const int code = reachedPath(next.startsWith(u'/') ? next : folderText(path) + u'/' + next, path))
+            return code;
     }
-    return path;
+    return ELOOP;
+}
+
+// Whether the system lets the user write `path` (the end of a chain): 0, or the refusal.
+int refusalOf(const QString& path)
+{
+    if (::access(encoded(path).constData(), W_OK) == 0)
+        return 0;
+    const int code = errno;
+    // Only a refusal is the answer here; a missing file or folder is for the writer to meet.
+    return code == EACCES || code == EPERM || code == EROFS || code == ETXTBSY ? code : 0;
 }
 
 void syncFolderOf(const QString& path)
 {
-    const int dir = ::open(encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(encoded(folderText(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -84,7 +135,7 @@ QString refusedName(const QString& from, const QString& to, int code)
     struct stat folder {};
     const uid_t user = ::geteuid();
     if (user != 0 && ::lstat(source.constData(), &file) == 0
-        && ::stat(encoded(QFileInfo(from).absolutePath()).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+        && ::stat(encoded(folderText(from)).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
         && file.st_uid != user && folder.st_uid != user)
         return from;
     return to;
@@ -190,10 +241,14 @@ QString temporaryNameFor(const QString& target)
     QString random(kRandomLetters, u'x');
     for (QChar& c : random)
         c = QChar::fromLatin1(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-    const QFileInfo info(target);
-    const QString fitted = fittedFileName(u'.' + info.fileName(), kMark + random + QString(kCheckLetters, u'x'));
+    const QString fitted =
+        fittedFileName(u'.' + target.mid(target.lastIndexOf(u'/') + 1), kMark + random + QString(kCheckLetters, u'x'));
     const QString stem = fitted.chopped(kCheckLetters);
-    return info.absolutePath() + u'/' + stem + checkLetters(stem);
+    // In the folder the system reaches by the target's name, never by its text tidied.
+    QString folder = folderText(target);
+    if (!folder.startsWith(u'/'))
+        folder = QDir::currentPath() + u'/' + folder;
+    return (folder.endsWith(u'/') ? folder : folder + u'/') + stem + checkLetters(stem);
 }
 
 QString nameBehindTemporary(const QString& fileName)
@@ -251,11 +306,14 @@ int lockFile(int fd, const QString& path, bool wait)
 
 bool mayReplace(const QString& path, WriteError* error)
 {
-    if (::access(encoded(path).constData(), W_OK) == 0)
-        return true;
-    const int code = errno;
-    // Only a refusal is the answer here; a missing file or folder is for the writer to meet.
-    if (code != EACCES && code != EPERM && code != EROFS && code != ETXTBSY)
+    // The file asked about is the one the writer would write.
+    QString resolved;
+    int code = resolveTarget(path, resolved);
+    if (code == 0)
+        code = refusalOf(resolved);
+    else if (code != EACCES && code != EPERM)
+        code = 0;
+    if (code == 0)
         return true;
     if (error) {
         error->code = code;
@@ -290,16 +348,18 @@ bool FileReplacer::open()
     m_error.code = 0;
     m_written = 0;
     m_finished = false;
-    m_target = resolvedTarget(m_given);
+    // Where the end of a link chain cannot be worked out, nothing is written anywhere else.
+    if (const int code = resolveTarget(m_given, m_target))
+        return fail(code);
     struct stat targetStat {};
     const bool exists = ::stat(encoded(m_target).constData(), &targetStat) == 0;
-    if (!exists && errno == ELOOP)
-        return fail(ELOOP);
+    if (!exists && errno != ENOENT)
+        return fail(errno);
     if (exists && S_ISDIR(targetStat.st_mode))
         return fail(EISDIR);
-    WriteError refused;
-    if (exists && !mayReplace(m_target, &refused))
-        return fail(refused.code);
+    if (exists)
+        if (const int refused = refusalOf(m_target))
+            return fail(refused);
     if (const int fault = injectedFault(Step::create, m_target))
         return fail(fault);
     m_inPlace = exists && !S_ISREG(targetStat.st_mode);

@@ -21,7 +21,11 @@ namespace platform {
 //
 // A file the user may not write is not replaced, as the system's own tools refuse it: open()
 // asks the system first (root is left to the system) and makes nothing when refused. A link
-// named as the target is followed to its end. A target that exists and is not a regular file
+// named as the target is followed to its end as the system follows it, each relative link
+// read against the folder the system reaches, so the file replaced is the one a reader of the
+// same name opens; the links stay links. Where the end cannot be worked out (a loop, too many
+// links, a folder on the way missing or not searchable), open() fails with the system's
+// reason and nothing is made anywhere. A target that exists and is not a regular file
 // (a device, a pipe) is written in place, each write checked; a pipe nobody reads is refused
 // at once rather than waited for.
 class PLATFORM_EXPORT FileReplacer {
@@ -56,7 +60,8 @@ public:
 
     const WriteError& error() const { return m_error; }
     bool isOpen() const { return m_fd >= 0; }
-    // The file the content finally goes to (once open, a link named as target resolved).
+    // The file the content finally goes to (once open: a link named as target resolved, and
+    // the folder as the system reaches it).
     QString targetPath() const { return m_target; }
     // The working file; empty when the target is written in place.
     QString temporaryPath() const { return m_temporary; }
@@ -93,9 +98,9 @@ private:
 // Replaces `path` with `bytes` through a FileReplacer; false and `error` filled on failure.
 PLATFORM_EXPORT bool replaceFileContents(const QString& path, const QByteArray& bytes, WriteError* error = nullptr);
 
-// Whether the user may write the file at `path` (links followed), asked of the system as the
-// replacer does before it makes anything; true when there is no file yet. False with `error`
-// naming `path` and the system's reason otherwise.
+// Whether the user may write the file at `path` (links followed as the replacer follows them),
+// asked of the system as the replacer does before it makes anything; true when there is no
+// file yet. False with `error` naming `path` and the system's reason otherwise.
 PLATFORM_EXPORT bool mayReplace(const QString& path, WriteError* error = nullptr);
 
 // Renames `from` to `to` (same folder), through the replacer's fault hook. Without `replace`,
@@ -115,7 +120,8 @@ PLATFORM_EXPORT bool locksUnsupported(int code);
 // through the replacer's fault hook. 0 when held, else the error number.
 PLATFORM_EXPORT int lockFile(int fd, const QString& path, bool wait);
 
-// A name for a new working file beside `target` that no file has yet: "." + target's name,
+// A name for a new working file beside `target` (in the folder the system reaches by the
+// target's name, its text untidied) that no file has yet: "." + target's name,
 // the program's mark "~merovast-" and twelve letters and digits that check themselves
 // against the name, shortened so the whole fits where the target's fits. No user picks such
 // a name by chance.

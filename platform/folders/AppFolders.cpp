@@ -1,9 +1,13 @@
 #include "platform/folders/AppFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,6 +27,31 @@ QString xdgFolder(const char* name, const QString& fallbackBelowHome)
     if (dir.isEmpty())
         dir = QDir::cleanPath(QDir::homePath() + u'/' + fallbackBelowHome);
     return dir;
+}
+
+// Whether a file or a link of that name is there (a link whose end is missing included).
+bool present(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The first name in `folder`, in name order, that is `name` ignoring case; empty when none.
+QString entryIgnoringCase(const QString& folder, const QString& name)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return {};
+    QString found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate == u"." || candidate == u".." || candidate.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found.isEmpty() || candidate < found)
+            found = candidate;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 } // namespace
@@ -64,33 +93,38 @@ QString localSocketPath(const QString& name)
 
 QString resolveFileName(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty() || present(path))
         return path;
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    const QStringList parts = clean.split(u'/');
-    QString resolved = clean.startsWith(u'/') ? QStringLiteral("/") : QString();
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString& part = parts[i];
+    // Nothing is tidied: ".." after a linked folder goes up from where the link leads, as the
+    // system goes when the file is opened.
+    const QStringList parts = QDir::fromNativeSeparators(path).split(u'/');
+    QString resolved = parts.front().isEmpty() ? QStringLiteral("/") : QString();
+    for (const QString& part : parts) {
         if (part.isEmpty())
             continue;
-        QString candidate = resolved.isEmpty() || resolved.endsWith(u'/') ? resolved + part : resolved + u'/' + part;
-        if (!QFileInfo::exists(candidate)) {
-            const QDir dir(resolved.isEmpty() ? QStringLiteral(".") : resolved);
-            bool found = false;
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& entry : entries) {
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    candidate = resolved.isEmpty() || resolved.endsWith(u'/') ? resolved + entry : resolved + u'/' + entry;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found)
+        const QString at = resolved.isEmpty() || resolved.endsWith(u'/') ? resolved : resolved + u'/';
+        if (part != u"." && part != u".." && !present(at + part)) {
+            const QString entry = entryIgnoringCase(resolved.isEmpty() ? QStringLiteral(".") : resolved, part);
+            if (entry.isEmpty())
                 return path;
+            resolved = at + entry;
+        } else {
+            resolved = at + part;
         }
-        resolved = candidate;
     }
     return resolved;
+}
+
+int makeFolders(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return 0;
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    if (slash > 0)
+        if (const int code = makeFolders(folder.left(slash)))
+            return code;
+    return ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 } // namespace platform

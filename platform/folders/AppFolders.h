@@ -26,8 +26,13 @@ PLATFORM_EXPORT QString downloadsDir();
 PLATFORM_EXPORT QString localSocketPath(const QString& name);
 
 // File names are case-insensitive, as on Windows: when `path` does not exist as
-// written, each missing component is looked up ignoring case. Returns the existing
+// written, each missing component is looked up ignoring case, in the folder the system
+// reaches (".." is left to the system, never tidied away as text). Returns the existing
 // path, or `path` unchanged when nothing matches.
 PLATFORM_EXPORT QString resolveFileName(const QString& path);
+
+// Makes `folder` and those above it that are missing: 0, or the error number of the first
+// that could not be made (a read-only disk, a folder that refuses new entries).
+PLATFORM_EXPORT int makeFolders(const QString& folder);
 
 } // namespace platform

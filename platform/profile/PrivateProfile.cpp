@@ -186,15 +186,37 @@ QByteArray serialize(const Document& doc)
     return bytes;
 }
 
-// A missing file reads as empty; std::nullopt when it exists but cannot be read.
-std::optional<Document> load(const QString& path)
+// A missing file reads as empty; std::nullopt when it exists but cannot be read, with the
+// system's error number in `error`.
+std::optional<Document> load(const QString& path, int* error = nullptr)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.exists() ? std::nullopt : std::optional<Document>(Document());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Document();
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    int code = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            code = errno;
+        if (got <= 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    ::close(fd);
+    if (code) {
+        if (error)
+            *error = code;
+        return std::nullopt;
+    }
     return parse(bytes);
 }
 
@@ -277,7 +299,8 @@ bool hasLineBreak(const QString& text)
 // goes on without it, and its write tells what the disk refuses.
 class FileLock {
 public:
-    bool acquire(const QString& path)
+    // 0 when the change may go on; else why the file can be neither locked nor written.
+    int acquire(const QString& path)
     {
         const QByteArray name = QFile::encodeName(path);
         for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -289,23 +312,24 @@ public:
                 if (m_fd < 0 && errno == EEXIST)
                     continue;
                 if (m_fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
-                    return true;
+                    return 0;
             }
             if (m_fd < 0)
-                return false;
+                return errno;
             const int code = platform::lockFile(m_fd, path, true);
             if (platform::locksUnsupported(code))
-                return true;
+                return 0;
             struct stat locked {};
             struct stat current {};
             if (code == 0 && ::fstat(m_fd, &locked) == 0 && ::stat(name.constData(), &current) == 0
                 && locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
-                return true;
+                return 0;
             release();
             if (code != 0)
-                return false;
+                return code;
         }
-        return false;
+        // Other writers kept replacing the file all along.
+        return EWOULDBLOCK;
     }
 
     // The file was made empty only to be locked.
@@ -332,12 +356,21 @@ bool modify(const QString& file, const std::function<bool(Document&)>& change)
     if (file.isEmpty())
         return false;
     const QString path = resolveFileName(file);
+    // Every change that cannot be made is told, whatever stops it (a folder that is not there
+    // included), once until a change of the file gets through.
+    const auto refused = [&](int code) {
+        platform::tellWriteFailure(QStringLiteral("无法保存设置文件"), platform::WriteError{code, path});
+        return false;
+    };
     FileLock lock;
-    if (!lock.acquire(path))
-        return false;
-    std::optional<Document> doc = load(path);
-    if (!doc)
-        return false;
+    if (const int code = lock.acquire(path))
+        return refused(code);
+    int readError = 0;
+    std::optional<Document> doc = load(path, &readError);
+    if (!doc) {
+        lock.release();
+        return refused(readError);
+    }
     if (!change(*doc)) {
         if (lock.createdEmpty())
             QFile::remove(path);

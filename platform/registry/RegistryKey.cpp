@@ -279,6 +279,7 @@ public:
                 m_held = true;
                 return;
             }
+            m_error = code;
             if (code != EWOULDBLOCK)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -292,21 +293,15 @@ public:
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
     bool held() const { return m_held; }
+    // Why the lock was not had: the lock's error number (still taken by another after ten
+    // seconds: EWOULDBLOCK).
+    int error() const { return m_error; }
 
 private:
     int m_fd = -1;
     bool m_held = false;
+    int m_error = 0;
 };
-
-// Makes `folder` and those above it: 0, or why the first one missing could not be made.
-int makeFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return 0;
-    if (const int code = makeFolder(QFileInfo(folder).absolutePath()))
-        return code;
-    return ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
-}
 
 class Store {
 public:
@@ -356,10 +351,12 @@ public:
     {
         std::lock_guard guard(mutex);
         const QString path = registryStorePath();
-        const int folderError = makeFolder(QFileInfo(path).absolutePath());
+        const int folderError = makeFolders(path.left(path.lastIndexOf(u'/')));
         const StoreLock lock(path + QStringLiteral(".lock"));
         if (!lock.held()) {
             m_problem = QStringLiteral("cannot lock %1").arg(QDir::toNativeSeparators(path + QStringLiteral(".lock")));
+            // The change is not made: the user hears of it as of any other failed write.
+            failure = {lock.error(), path};
             return ERROR_CANTWRITE;
         }
         refresh();

@@ -43,3 +43,22 @@ TEST(AppFolders, ResolvesNamesIgnoringCase)
     for (const auto& c : cases)
         EXPECT_EQ(platform::resolveFileName(c.asked), c.expected) << c.asked.toStdString();
 }
+
+// A name looked up ignoring case is looked up where the system reaches: ".." after a linked
+// folder goes up from the folder the link leads to, as it does when the file is opened, never
+// from the link's own folder as the tidied text would.
+TEST(AppFolders, ResolvesNamesIgnoringCaseWhereTheSystemReaches)
+{
+    const QString dir = testsupport::makeTempDir();
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/p/t")) && QDir().mkpath(dir + QStringLiteral("/real/sub"))
+                && QDir().mkpath(dir + QStringLiteral("/real/t")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/sub"), dir + QStringLiteral("/p/sub")));
+    ASSERT_TRUE(testsupport::writeFile(dir + QStringLiteral("/real/t/MEROVAST.INI"), "real"));
+    ASSERT_TRUE(testsupport::writeFile(dir + QStringLiteral("/p/t/merovast.ini"), "tidied"));
+
+    const QString resolved = platform::resolveFileName(dir + QStringLiteral("/p/sub/../t/Merovast.ini"));
+    EXPECT_EQ(resolved, dir + QStringLiteral("/p/sub/../t/MEROVAST.INI"));
+    EXPECT_EQ(testsupport::readFile(resolved), "real");
+    EXPECT_EQ(platform::resolveFileName(dir + QStringLiteral("/p/sub/../t/missing.ini")),
+              dir + QStringLiteral("/p/sub/../t/missing.ini"));
+}

@@ -1,6 +1,7 @@
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "platform/file/FileReplacer.h"
+#include "platform/testsupport/OrdinaryUser.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
 
@@ -358,4 +359,149 @@ TEST(FileReplacer, RenamingWithoutReplaceWorksWithoutTheFlagAndWithoutHardLinks)
     EXPECT_EQ(entries(dir), QStringList({QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/b")), "b");
     EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/c")), "a");
+}
+
+namespace {
+
+bool makeLink(const QString& path, const char* target)
+{
+    return ::symlink(target, QFile::encodeName(path).constData()) == 0;
+}
+
+bool isLink(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// `p/sub` is a link to `../real/sub`; `real/sub/chain.ini` links on to `../t/hop.ini`, which
+// links on to `final.ini`. As the system reads them, `p/sub/chain.ini` is `real/t/final.ini`;
+// tidied as text, `p/sub/../t` would be `p/t`.
+struct LinkedFolders {
+    QString base;
+    QString named;
+    QString end;
+    bool made = false;
+
+    explicit LinkedFolders(const QString& root)
+        : base(root)
+        , named(root + u("/p/sub/chain.ini"))
+        , end(root + u("/real/t/final.ini"))
+    {
+        made = QDir().mkpath(base + u("/p")) && QDir().mkpath(base + u("/real/sub")) && QDir().mkpath(base + u("/real/t"))
+            && testsupport::writeFile(end, "old") && makeLink(base + u("/p/sub"), "../real/sub")
+            && makeLink(base + u("/real/sub/chain.ini"), "../t/hop.ini") && makeLink(base + u("/real/t/hop.ini"), "final.ini");
+    }
+
+    bool linksKept() const
+    {
+        return isLink(base + u("/p/sub")) && isLink(base + u("/real/sub/chain.ini")) && isLink(base + u("/real/t/hop.ini"));
+    }
+};
+
+} // namespace
+
+// The file written is the one a reader of the same name opens: a relative link is read
+// against the folder the system reaches, not against its folder's name tidied as text. A
+// folder of the tidied name changes nothing.
+TEST(FileReplacer, ALinkChainThroughALinkedFolderIsFollowedAsTheSystemFollowsIt)
+{
+    for (const bool tidiedFolderExists : {false, true}) {
+        SCOPED_TRACE(tidiedFolderExists ? "with p/t" : "without p/t");
+        const LinkedFolders links(testsupport::makeTempDir(QStringLiteral("linked")));
+        ASSERT_TRUE(links.made);
+        const QString tidied = links.base + u("/p/t");
+        if (tidiedFolderExists) {
+            ASSERT_TRUE(QDir().mkpath(tidied));
+        }
+
+        platform::WriteError refused;
+        EXPECT_TRUE(platform::mayReplace(links.named, &refused)) << refused.reason().toStdString();
+        FileReplacer file(links.named);
+        ASSERT_TRUE(file.open()) << file.error().reason().toStdString();
+        EXPECT_EQ(file.targetPath(), QFileInfo(links.end).canonicalFilePath());
+        EXPECT_EQ(QFileInfo(file.temporaryPath()).dir().canonicalPath(),
+                  QFileInfo(links.base + u("/real/t")).canonicalFilePath());
+        ASSERT_TRUE(file.write("new") && file.commit()) << file.error().reason().toStdString();
+
+        EXPECT_EQ(testsupport::readFile(links.end), "new");
+        EXPECT_EQ(testsupport::readFile(links.named), "new");
+        EXPECT_TRUE(links.linksKept());
+        EXPECT_EQ(entries(links.base + u("/real/t")), QStringList({u("final.ini"), u("hop.ini")}));
+        EXPECT_EQ(entries(links.base + u("/p")), tidiedFolderExists ? QStringList({u("sub"), u("t")}) : QStringList{u("sub")});
+        if (tidiedFolderExists) {
+            EXPECT_EQ(entries(tidied), QStringList());
+        }
+
+        // Through the same chain, a name given with ".." after a linked folder.
+        ASSERT_TRUE(platform::replaceFileContents(links.base + u("/p/sub/../t/hop.ini"), "again", &refused))
+            << refused.reason().toStdString();
+        EXPECT_EQ(testsupport::readFile(links.end), "again");
+        EXPECT_TRUE(links.linksKept());
+        if (tidiedFolderExists) {
+            EXPECT_EQ(entries(tidied), QStringList());
+        }
+    }
+}
+
+// Where the end of a chain cannot be worked out, nothing is written anywhere, and the failure
+// names the file the caller gave with the system's reason.
+TEST(FileReplacer, AChainWhoseEndCannotBeWorkedOutFailsNamingTheFile)
+{
+    const struct {
+        const char* what;
+        const char* link;   // the target of `p/sub/chain.ini`, through the linked folder
+        int code;
+    } cases[] = {
+        {"a loop", "chain.ini", ELOOP},
+        {"a loop of two", "../sub/other.ini", ELOOP},
+        {"a folder on the way is missing", "../gone/final.ini", ENOENT},
+        {"a folder on the way is a file", "../t/final.ini/x.ini", ENOTDIR},
+        {"a loop of folders on the way", "../loop/x.ini", ELOOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = testsupport::makeTempDir(QStringLiteral("unresolved"));
+        ASSERT_TRUE(QDir().mkpath(base + u("/p/gone")) && QDir().mkpath(base + u("/p/loop"))
+                    && QDir().mkpath(base + u("/real/sub")) && QDir().mkpath(base + u("/real/t")));
+        ASSERT_TRUE(testsupport::writeFile(base + u("/real/t/final.ini"), "old"));
+        ASSERT_TRUE(makeLink(base + u("/p/sub"), "../real/sub") && makeLink(base + u("/real/sub/chain.ini"), c.link)
+                    && makeLink(base + u("/real/sub/other.ini"), "chain.ini") && makeLink(base + u("/real/loop"), "loop"));
+        const QString named = base + u("/p/sub/chain.ini");
+        const QStringList before = entries(base + u("/p/gone")) + entries(base + u("/real/sub")) + entries(base + u("/real/t"));
+
+        platform::WriteError error;
+        EXPECT_FALSE(platform::replaceFileContents(named, "new", &error));
+        EXPECT_EQ(error.code, c.code) << error.reason().toStdString();
+        EXPECT_EQ(error.path, named);
+        EXPECT_FALSE(error.reason().isEmpty());
+        EXPECT_EQ(entries(base + u("/p/gone")) + entries(base + u("/real/sub")) + entries(base + u("/real/t")), before);
+        EXPECT_EQ(testsupport::readFile(base + u("/real/t/final.ini")), "old");
+    }
+}
+
+// The question asked before a write and the writer reach the same file: the end of the chain
+// made read-only by its owner is refused by both, though a folder of the tidied name would
+// take a new file. Run as an ordinary user, whom the file's permissions bind.
+TEST(FileReplacer, AskingAndWritingReachTheSameEndOfAChain)
+{
+    const auto run = testsupport::runAsOrdinaryUser([](const QString& folder, testsupport::ChildChecks& check) {
+        const LinkedFolders links(folder + u("/agree"));
+        check.expect(links.made && QDir().mkpath(links.base + u("/p/t")), u("the linked folders were not made"));
+        check.expect(::chmod(QFile::encodeName(links.end).constData(), 0444) == 0, u("the end was not made read-only"));
+        platform::WriteError asked;
+        check.expect(!platform::mayReplace(links.named, &asked), u("asking: a read-only end may be replaced"));
+        check.expect(asked.code == EACCES && asked.path == links.named,
+                     u("asking: error %1 for %2").arg(asked.code).arg(asked.path));
+        platform::WriteError written;
+        check.expect(!platform::replaceFileContents(links.named, "new", &written), u("writing: a read-only end was replaced"));
+        check.expect(written.code == EACCES && written.path == links.named,
+                     u("writing: error %1 for %2").arg(written.code).arg(written.path));
+        check.expectEqual(testsupport::readFile(links.end), "old", u("the end"));
+        check.expectEqual(entries(links.base + u("/p/t")), {}, u("the folder of the tidied name"));
+        check.expect(links.linksKept(), u("the links"));
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
 }

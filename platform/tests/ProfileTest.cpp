@@ -1,4 +1,5 @@
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/file/WriteError.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/testsupport/SmallDisk.h"
 #include "platform/testsupport/TestEnvironment.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <cerrno>
 
 namespace profile = platform::profile;
 
@@ -332,4 +334,39 @@ TEST(Profile, AFullDiskKeepsEveryKeyAndIsToldOnce)
         noRoom.emplace();
     EXPECT_FALSE(profile::writeString(file, u"设置"_qs, u"新"_qs, QString(6000, u'y')));
     EXPECT_EQ(boxes.texts().size(), 2);
+}
+
+// Whatever stops a change, the user hears of it once until a change gets through: a folder
+// that is not there, a path through a file, a folder where the file should be.
+TEST(Profile, EveryFailedWriteIsToldOnce)
+{
+    const QString dir = testsupport::makeTempDir(QStringLiteral("profile-told"));
+    ASSERT_TRUE(testsupport::writeFile(dir + u"/a-file"_qs, "x"));
+    ASSERT_TRUE(QDir().mkpath(dir + u"/folder.ini"_qs));
+    const struct {
+        const char* what;
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"a missing folder", dir + u"/vorlin/merovast.ini"_qs, u"文件夹不存在"_qs},
+        {"a path through a file", dir + u"/a-file/merovast.ini"_qs, u"文件夹不存在"_qs},
+        {"a folder in the file's place", dir + u"/folder.ini"_qs, platform::writeFailureReason(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_FALSE(profile::writeString(c.file, u"Option"_qs, u"ShowSSAreaRow"_qs, u"0"_qs));
+        EXPECT_FALSE(profile::writeString(c.file, u"Option"_qs, u"ShowSSAreaRow"_qs, u"1"_qs));
+        EXPECT_FALSE(profile::deleteKey(c.file, u"Option"_qs, u"Other"_qs));
+        EXPECT_EQ(boxes.texts(), QStringList{u"无法保存设置文件“"_qs + c.file + u"”：%1。"_qs.arg(c.reason)});
+    }
+
+    // Once the folder is there, the change goes through, and a later failure is told again.
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_TRUE(QDir().mkpath(dir + u"/vorlin"_qs));
+    EXPECT_TRUE(profile::writeString(cases[0].file, u"Option"_qs, u"ShowSSAreaRow"_qs, u"0"_qs));
+    EXPECT_EQ(profile::getString(cases[0].file, u"Option"_qs, u"ShowSSAreaRow"_qs), u"0"_qs);
+    ASSERT_TRUE(QFile::remove(cases[0].file) && QDir().rmdir(dir + u"/vorlin"_qs));
+    EXPECT_FALSE(profile::writeString(cases[0].file, u"Option"_qs, u"ShowSSAreaRow"_qs, u"1"_qs));
+    EXPECT_EQ(boxes.texts().size(), 1);
 }

@@ -1,5 +1,6 @@
 // What the user or the file system refuses: a file its owner made read-only, a read-only
 // disk under the settings, a file system without locks.
+#include "platform/appprofile/AppProfile.h"
 #include "platform/archive/CException.h"
 #include "platform/archive/CFile.h"
 #include "platform/compound/CompoundFile.h"
@@ -159,6 +160,7 @@ TEST(RefusedFiles, SettingsOnAReadOnlyDiskAreToldOnceAndKept)
         GTEST_SKIP() << "no read-only disk can be had: " << disk.how().toStdString();
     const QString existing = disk.path() + u"/merovast.ini"_s;
     const QString fresh = disk.path() + u"/新设置.ini"_s;
+    const QString unmade = disk.path() + u"/vorlin/merovast.ini"_s;
     ASSERT_TRUE(platform::profile::writeString(existing, u"设置"_s, u"键"_s, u"值"_s));
     const QByteArray before = testsupport::readFile(existing);
     const QString storeFolder = disk.path() + u"/store"_s;
@@ -178,6 +180,7 @@ TEST(RefusedFiles, SettingsOnAReadOnlyDiskAreToldOnceAndKept)
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(platform::profile::writeString(existing, u"设置"_s, u"键"_s, u"新值"_s));
         EXPECT_FALSE(platform::profile::writeString(fresh, u"设置"_s, u"键"_s, u"新值"_s));
+        EXPECT_FALSE(platform::profile::writeString(unmade, u"设置"_s, u"键"_s, u"新值"_s));
         EXPECT_EQ(key.setString(u"WindowPlacement"_s, u"2"_s), platform::ERROR_CANTWRITE);
     }
     EXPECT_EQ(testsupport::readFile(existing), before);
@@ -198,6 +201,7 @@ TEST(RefusedFiles, SettingsOnAReadOnlyDiskAreToldOnceAndKept)
     }
     EXPECT_EQ(boxes.texts(), (QStringList{refusedText(u"无法保存设置文件"_s, existing),
                                           refusedText(u"无法保存设置文件"_s, fresh),
+                                          u"无法保存设置文件“"_s + unmade + u"”：文件夹不存在。"_s,
                                           refusedText(u"无法保存设置文件"_s, store),
                                           refusedText(u"无法保存设置文件"_s, freshStore)}))
         << boxes.texts().join(u'\n').toStdString();
@@ -237,6 +241,92 @@ TEST(RefusedFiles, WhereTheFileSystemHasNoLocksSettingsAreStillWritten)
         EXPECT_EQ(read.string(u"WindowPlacement"_s, value), platform::ERROR_SUCCESS);
         EXPECT_EQ(value, u"1"_s);
     }
+    platform::resetRegistryForTesting();
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+// The configuration folder lets no one make the program's "vorlin" folder in it: every kind
+// of settings write is refused and told once, with the file and the reason, however often it
+// is tried; once the folder may be made, the writes go through.
+TEST(RefusedFiles, SettingsWhoseFolderCannotBeMadeAreToldOnce)
+{
+    const auto run = testsupport::runAsOrdinaryUser([](const QString& folder, testsupport::ChildChecks& check) {
+        const QString config = folder + u"/locked-config"_s;
+        check.expect(QDir().mkpath(config) && ::chmod(QFile::encodeName(config).constData(), 0555) == 0,
+                     u"no read-only configuration folder"_s);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        platform::resetRegistryForTesting();
+        const QString store = platform::registryStorePath();
+        const QString ini = config + u"/vorlin/merovast.ini"_s;
+
+        testsupport::MessageBoxRecorder boxes;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            check.expect(!platform::writeProfileString(u"Settings"_s, u"PreviewPages"_s, u"2"_s),
+                         u"a profile string was written"_s);
+            check.expect(!platform::writeProfileInt(u"Settings"_s, u"PreviewZoom"_s, 150), u"a profile number was written"_s);
+            platform::RegistryKey key;
+            check.expect(platform::RegistryKey(platform::HKEY_CURRENT_USER).createKey(u"Software\\Merovast"_s, key)
+                             == platform::ERROR_CANTWRITE,
+                         u"a key was made"_s);
+            check.expect(!platform::profile::writeString(ini, u"Option"_s, u"ShowSSAreaRow"_s, u"0"_s),
+                         u"the settings file was written"_s);
+        }
+        check.expectEqual(boxes.texts(),
+                          {refusedText(u"无法保存设置文件"_s, store),
+                           u"无法保存设置文件“"_s + ini + u"”：文件夹不存在。"_s},
+                          u"told"_s);
+        check.expect(platform::getProfileString(u"Settings"_s, u"PreviewPages"_s, u"none"_s) == u"none"_s,
+                     u"a refused value is kept in memory"_s);
+        check.expectEqual(testsupport::folderFiles(config), {}, u"the configuration folder"_s);
+
+        // The folder may be made now: the key store makes it, and both files are written.
+        check.expect(::chmod(QFile::encodeName(config).constData(), 0755) == 0, u"the folder stays read-only"_s);
+        check.expect(platform::writeProfileString(u"Settings"_s, u"PreviewPages"_s, u"2"_s),
+                     u"no profile string once the folder may be made"_s);
+        check.expect(platform::profile::writeString(ini, u"Option"_s, u"ShowSSAreaRow"_s, u"0"_s),
+                     u"no settings file once the folder is there"_s);
+        check.expect(platform::getProfileString(u"Settings"_s, u"PreviewPages"_s, u"none"_s) == u"2"_s,
+                     u"the profile string"_s);
+        check.expect(platform::profile::getString(ini, u"Option"_s, u"ShowSSAreaRow"_s) == u"0"_s, u"the settings file"_s);
+        check.expectEqual(boxes.texts().mid(2), {}, u"told after the folder could be made"_s);
+        platform::resetRegistryForTesting();
+    });
+    if (!run.ran)
+        GTEST_SKIP() << run.how.toStdString();
+    EXPECT_TRUE(run.failures.isEmpty()) << run.failures.join(u'\n').toStdString();
+}
+
+// A lock the system refuses outright (not one merely held by another writer) stops the change;
+// the user is told of it as of any failed write, once for each file.
+TEST(RefusedFiles, ASettingsLockTheSystemRefusesIsToldOnce)
+{
+    const QString dir = testsupport::makeTempDir(u"refused-lock"_s);
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir + u"/config"_s));
+    platform::resetRegistryForTesting();
+    const QString store = platform::registryStorePath();
+    const QString ini = dir + u"/设置.ini"_s;
+    platform::FileReplacer::SetFaultHook([&](platform::FileReplacer::Step step, const QString& path, qint64, qint64) {
+        return step == platform::FileReplacer::Step::lock && (path == store + u".lock"_s || path == ini) ? EIO : 0;
+    });
+    testsupport::MessageBoxRecorder boxes;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(platform::profile::writeString(ini, u"设置"_s, u"键"_s, u"值"_s));
+        platform::RegistryKey key;
+        EXPECT_EQ(platform::RegistryKey(platform::HKEY_CURRENT_USER).createKey(u"Software\\Merovast"_s, key),
+                  platform::ERROR_CANTWRITE);
+    }
+    platform::FileReplacer::SetFaultHook({});
+    const QString reason = platform::writeFailureReason(EIO);
+    EXPECT_EQ(boxes.texts(), (QStringList{u"无法保存设置文件“"_s + ini + u"”："_s + reason + u"。"_s,
+                                          u"无法保存设置文件“"_s + store + u"”："_s + reason + u"。"_s}))
+        << boxes.texts().join(u'\n').toStdString();
+
+    // The lock granted again: both are written, and a later failure would be told again.
+    EXPECT_TRUE(platform::profile::writeString(ini, u"设置"_s, u"键"_s, u"值"_s));
+    platform::RegistryKey key;
+    EXPECT_EQ(platform::RegistryKey(platform::HKEY_CURRENT_USER).createKey(u"Software\\Merovast"_s, key),
+              platform::ERROR_SUCCESS);
     platform::resetRegistryForTesting();
     qputenv("XDG_CONFIG_HOME", savedConfig);
 }
