@@ -252,6 +252,7 @@ TEST_F(FavStoreTest, ReadOnlyFilesAreToldAndKept)
     const auto run = testsupport::runAsOrdinaryUser([&](const QString& folder, testsupport::ChildChecks& check) {
         const QString user = folder + QStringLiteral("/MyData");
         const QString exported = folder + QStringLiteral("/件.elf");
+        testsupport::MessageBoxRecorder boxes;
         QDir().mkpath(user);
         CEleFavorite favorites(sysDir, user);
         const std::uint32_t item = favorites.UserStore().AddItem(1, QStringLiteral("旧件"), kBlockA);
@@ -275,6 +276,9 @@ TEST_F(FavStoreTest, ReadOnlyFilesAreToldAndKept)
         check.expectEqual(QDir(user).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                           {CEleFavStore::FileName()}, QStringLiteral("the store's folder"));
         favorites.UserStore().SetModified(false);
+        // The settings file stays the parent's, which this user may not write: that is told.
+        for (const QString& text : boxes.texts())
+            check.expect(text.startsWith(QStringLiteral("无法保存设置文件")), QStringLiteral("a box: ") + text);
     });
     if (!run.ran)
         GTEST_SKIP() << run.how.toStdString();
