@@ -92,6 +92,12 @@ CVarValue::CVarValue(const QString& text)
 QString CVarValue::GetShownText() const
 {
     const QString trimmed = m_text.trimmed();
+    // Formula cells have no exponents ("1e3" there is 1 times a name "e3"): such a number shows
+    // as the plain decimals it counts, every one of them, as parameter values are written.
+    if (m_kind == Number && trimmed.contains(u'e', Qt::CaseInsensitive)) {
+        const QString plain = platform::plainNumberText(m_value);
+        return m_value < 0 ? u'(' + plain + u')' : plain;
+    }
     // Formula cells have no leading plus: "+5" shows as the 5 it counts.
     if (m_kind == Number && trimmed.startsWith(u'+'))
         return trimmed.mid(1);

@@ -22,8 +22,9 @@ public:
     // it keeps the reading of its leading number (0 without one).
     double GetValue() const { return m_value; }
     // The text as it stands in a formula shown with its values: a calculation or a negative
-    // number in brackets and a positive one without its plus, so that the formula reads as it
-    // counts; other texts as they are.
+    // number in brackets, a positive one without its plus and a number with an exponent in
+    // plain decimals ("1.5E3" as 1500), so that the formula reads as it counts; other texts as
+    // they are.
     QString GetShownText() const;
     // Why the text cannot be the value of variable `name`; empty for a value.
     QString GetRefusal(const QString& name) const;

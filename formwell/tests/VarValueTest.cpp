@@ -56,6 +56,14 @@ TEST(VarValue, CalculationsCountWholeAndShowInBrackets)
         {u".5"_s, 0.5 * 300 / 1e6, u".5*300/1000000"_s},
         {u"007"_s, 7 * 300 / 1e6, u"007*300/1000000"_s},
         {u"123456789.123456789"_s, 123456789.123456789 * 300 / 1e6, u"123456789.123456789*300/1000000"_s},
+        // Formula cells have no exponents: "1e3" there is 1 times a name "e3". A number with an
+        // exponent shows as the plain decimals it counts.
+        {u"1e3"_s, 1000 * 300 / 1e6, u"1000*300/1000000"_s},
+        {u"1.5E3"_s, 1500 * 300 / 1e6, u"1500*300/1000000"_s},
+        {u"+1.5e+3"_s, 1500 * 300 / 1e6, u"1500*300/1000000"_s},
+        {u"1e-5"_s, 1e-5 * 300 / 1e6, u"0.00001*300/1000000"_s},
+        {u"-2.5e2"_s, -250 * 300 / 1e6, u"(-250)*300/1000000"_s},
+        {u"1e20"_s, 1e20 * 300 / 1e6, u"100000000000000000000*300/1000000"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a.toStdString());
@@ -83,7 +91,8 @@ TEST(VarValue, CalculationsCountWholeAndShowInBrackets)
 TEST(VarValue, ShownFormulasReadAsTheyCountWhereverTheValueStands)
 {
     const QString formulas[] = {u"b-a"_s, u"a^2"_s, u"b/a"_s, u"2a"_s, u"b-a*a"_s, u"|a|"_s, u"(b-a)/(a+b)"_s};
-    const QString values[] = {u"-5"_s, u"+5"_s, u"400+100"_s, u"2*250"_s, u"(1200-2*12)"_s, u"1-1+2"_s, u"-(3)"_s, u"12"_s};
+    const QString values[] = {u"-5"_s,    u"+5"_s,     u"400+100"_s, u"2*250"_s, u"(1200-2*12)"_s, u"1-1+2"_s,
+                              u"-(3)"_s,  u"12"_s,     u"1e3"_s,     u"1.5E3"_s, u"-2.5e2"_s,       u"1e-5"_s};
     for (const QString& expression : formulas) {
         const CFormu formula(QString(), expression, QString());
         for (const QString& a : values) {
@@ -98,18 +107,25 @@ TEST(VarValue, ShownFormulasReadAsTheyCountWhereverTheValueStands)
 TEST(VarValue, NumbersWithExponentsAndAtTheEndsOfTheRangeCountAsBefore)
 {
     // A number with an exponent is a number; a formula cell has no exponents, so it cannot be
-    // part of a calculation.
+    // part of a calculation, and the shown formula has it in plain decimals: 1e308 as all its
+    // 309 digits, the smallest number as 323 zeros after the point, each read back exactly.
     const QString numbers[] = {u"1e308"_s, u"1.7976931348623157e308"_s, u"-1.7976931348623157E+308"_s,
-                               u"4.9406564584124654e-324"_s, u"2.2250738585072014e-308"_s, u"1.5E3"_s,
-                               u"1e-5"_s, u"0"_s, u"-0"_s, u"18446744073709551617"_s};
+                               u"4.9406564584124654e-324"_s, u"-4.9406564584124654e-324"_s,
+                               u"2.2250738585072014e-308"_s, u"1.5E3"_s, u"1e3"_s, u"-2.5e2"_s, u"1e20"_s,
+                               u"1e-5"_s, u"0"_s, u"-0"_s, u"0e5"_s, u"18446744073709551617"_s};
+    const CFormu identity(QString(), u"x"_s, QString());
     for (const QString& text : numbers) {
         SCOPED_TRACE(text.toStdString());
         const CVarValue value(text);
         EXPECT_EQ(value.GetKind(), CVarValue::Number);
         EXPECT_EQ(value.GetValue(), platform::wtof(text)) << "read as it was read before";
-        const CFormu identity(QString(), u"x"_s, QString());
-        EXPECT_EQ(identity.GetCalResult({{u"x"_s, text}}), value.GetValue() == 0 ? 0.0 : value.GetValue());
+        const formu::ValueMap bound {{u"x"_s, text}};
+        EXPECT_EQ(identity.GetCalResult(bound), value.GetValue() == 0 ? 0.0 : value.GetValue());
+        const QString shown = identity.GetStringByParam(bound);
+        EXPECT_FALSE(shown.contains(u'e', Qt::CaseInsensitive)) << shown.toStdString();
+        EXPECT_EQ(readAsWritten(shown), value.GetValue()) << shown.toStdString();
     }
+    EXPECT_EQ(identity.GetStringByParam({{u"x"_s, u"1e308"_s}}).size(), 309);
     const struct {
         QString text;
         CVarValue::Kind kind;

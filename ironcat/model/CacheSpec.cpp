@@ -74,9 +74,11 @@ CCacheSpec::CCacheSpec(const QString& type, const QString& spec, const std::arra
 
 void CCacheSpec::setEntry(int kind, double value, const QString& unit)
 {
+    // A unit the unit table lacks keeps its text, as types and stored items keep it: an item
+    // counts the kinds that have a unit, so an emptied one would drop that quantity.
     m_entries[static_cast<std::size_t>(kind)] =
         std::make_shared<const Entry>(
-            Entry {value, UNIT::CUnitFactory::GetObj().GetPtrUnit(unit), true, platform::shownNumberText(value)});
+            Entry {value, UNIT::CUnitFactory::GetObj().GetPtrStoredUnit(unit), true, platform::shownNumberText(value)});
 }
 
 const CCacheSpec::Entry& CCacheSpec::entry(int kind) const

@@ -84,6 +84,7 @@ public:
     const CUnit* GetAt(int index) const;
     // Grows the array with empty units up to the index first.
     void SetAt(int index, const CUnit* unit);
+    // Through the table alone: a text it lacks gives the empty unit.
     void SetAt(int index, const QString& name);
 
     // The texts as MFC's text array: a count, then each text.

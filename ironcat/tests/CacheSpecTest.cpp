@@ -1,4 +1,7 @@
+#include "MatLibSupport.h"
+
 #include "ironcat/model/CacheSpec.h"
+#include "ironcat/types/CoefMaterial.h"
 #include "platform/archive/CException.h"
 
 #include <gtest/gtest.h>
@@ -79,12 +82,16 @@ TEST_F(CacheSpecTest, EveryFormOfTheSameRecordFindsIt)
     EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 0.0, QString()), bare);
     EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 0.0, u""_s, 0.0, QString()), bare);
     EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, -0.0, QString(), 0.0, QString()), bare);
-    // A unit the unit table lacks is no unit.
+    // A unit the unit table lacks keeps its text, as a type keeps it: the calculation items
+    // yield the kinds that have a unit, so an emptied one would drop that quantity.
     const CCacheSpec* noUnit = mng.Find(u"钢板"_s, u"δ10"_s, 78.5, QString(), 0.0, QString());
-    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"m/m"_s, 0.0, QString()), noUnit);
-    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"m/m"_s), noUnit);
+    const CCacheSpec* tons = mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"t"_s, 0.0, QString());
+    EXPECT_NE(tons, noUnit);
+    EXPECT_EQ(tons->GetProportionUnit(), u"t"_s);
+    EXPECT_EQ(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"t"_s), tons);
+    EXPECT_NE(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"T"_s), tons);
     EXPECT_NE(mng.Find(u"钢板"_s, u"δ10"_s, 78.5, u"kg/m2"_s), noUnit);
-    EXPECT_EQ(mng.GetCount(), 3);
+    EXPECT_EQ(mng.GetCount(), 5);
 
     // After the cache is emptied, a look-up makes a record again instead of answering an old one.
     mng.ResetForTests();
@@ -95,16 +102,50 @@ TEST_F(CacheSpecTest, EveryFormOfTheSameRecordFindsIt)
 
 TEST_F(CacheSpecTest, FivePairsAreAllValidAndTextsUseG)
 {
-    const std::array<CCacheSpec::Pair, 5> pairs {{{12345678, u"kg"_s}, {7.85, u"m2"_s}, {0, QString()}, {1, u"个"_s}, {2.5, u"m"_s}}};
+    const std::array<CCacheSpec::Pair, 5> pairs {{{12345678, u"kg"_s}, {7.85, u"M2"_s}, {0, QString()}, {1, u"个"_s}, {2.5, u"m"_s}}};
     const CCacheSpec* record = mng.Find(u"T"_s, u"S"_s, pairs);
     EXPECT_EQ(record->GetValidCount(), 5);
     EXPECT_TRUE(record->IsValidAt(2)); // given explicitly, though 0 and without unit
     EXPECT_EQ(record->GetProportion(), u"1.23457e+07"_s);
     EXPECT_EQ(record->GetProportionAt(1), u"7.85"_s);
+    EXPECT_EQ(record->GetProportionUnitAt(1), u"M2"_s);
     EXPECT_EQ(record->GetProportionUnitAt(3), u"个"_s);
     EXPECT_DOUBLE_EQ(record->GetProportionValAt(4), 2.5);
     EXPECT_EQ(mng.Find(u"T"_s, u"S"_s, pairs), record);
     EXPECT_THROW(record->GetProportionAt(5), platform::CInvalidArgException);
+}
+
+// The record's units decide which kinds an item counts (those with a unit): a user type's
+// units count whatever their text, a section's length ratio is shown but never counted.
+TEST_F(CacheSpecTest, RecordsOfATypeCarryTheUnitsOfTheKindsItsItemsCount)
+{
+    const auto recordOf = [&](const VL_MAT::IStlMatShpType& type, const QString& spec) {
+        std::array<CCacheSpec::Pair, 5> pairs;
+        EXPECT_TRUE(type.GetAllProportions(spec, &pairs[0].value, &pairs[0].unit, &pairs[1].value, &pairs[1].unit,
+                                           &pairs[2].value, &pairs[2].unit, &pairs[3].value, &pairs[3].unit,
+                                           &pairs[4].value, &pairs[4].unit));
+        return mng.Find(type.GetName(), spec, pairs);
+    };
+    CCoefMaterial strand(u"钢绞线"_s, u"41"_s);
+    strand.UnitDefCoef().Defaults().SetVal(ICoefStorage::mass, 1.5);
+    strand.UnitDefCoef().Defaults().SetVal(ICoefStorage::area, 0.5);
+    strand.SetProportionUnit(u"t"_s);
+    strand.SetAreaUnit(u"M2"_s);
+    strand.AddSpec(u"S2"_s, u"1"_s, 2.0, 0.25);
+    const CCacheSpec* user = recordOf(strand, u"S2"_s);
+    const QString userUnits[] = {u"t"_s, u"M2"_s, QString(), QString(), QString()};
+    const double userValues[] = {2.0, 0.25, 1.0, 1.0, 1.0};
+    for (int kind = 0; kind < 5; ++kind) {
+        EXPECT_EQ(user->GetProportionUnitAt(kind), userUnits[kind]) << kind;
+        EXPECT_EQ(user->GetProportionValAt(kind), userValues[kind]) << kind;
+    }
+
+    const auto section = ironcattest::angle({{u"L50×5", u"505", 3.77}});
+    const CCacheSpec* angleRecord = recordOf(*section, u"L50×5"_s);
+    EXPECT_EQ(angleRecord->GetProportionUnitAt(0), u"kg/m"_s);
+    EXPECT_EQ(angleRecord->GetProportionUnitAt(1), u"m2/m"_s);
+    EXPECT_TRUE(angleRecord->IsValidAt(4));
+    EXPECT_EQ(angleRecord->GetProportionUnitAt(4), QString());
 }
 
 TEST_F(CacheSpecTest, RecordsOfOneTypeAreFoundWhateverTheOrderOfInsertion)

@@ -7,6 +7,7 @@
 #include "plotpad/dialogs/DialogRunner.h"
 #include "ironcat/dialogs/IroncatDlgUI.h"
 #include "ironcat/library/MatLib.h"
+#include "ironcat/model/Unit.h"
 #include "ironcat/types/PricedCoefMaterial.h"
 #include "ironcat/types/UnknownMaterial.h"
 #include "platform/msgbox/MessageBox.h"
@@ -131,11 +132,12 @@ struct TypedText {
 };
 
 // Units typed into a unit box, each ended both ways: "m" and "m2/m" begin other lines of the
-// lists ("m2", "m2/m2"), "kg" is a line of its own.
+// lists ("m2", "m2/m2"), "kg" is a line of its own; the unit table lacks "t" and "M2" (a line
+// in another case).
 inline std::vector<TypedText> typedUnits()
 {
     std::vector<TypedText> typed;
-    for (const char16_t* unit : {u"m", u"m2/m", u"kg"}) {
+    for (const char16_t* unit : {u"m", u"m2/m", u"kg", u"t", u"M2"}) {
         for (Finish finish : {Finish::Return, Finish::OkButton})
             typed.push_back({QString::fromUtf16(unit), finish});
     }
@@ -185,7 +187,8 @@ public:
     int calls = 0;
 };
 
-// A user material with its kinds (kind, unit) in use and its price unit.
+// A user material with its kinds (kind, unit) in use and its price unit; the units held as a
+// library file's are, a text the unit table lacks too.
 inline std::unique_ptr<CUnknownMaterial> material(const QString& name, const QString& symbol,
                                                   std::initializer_list<std::pair<int, QString>> kinds,
                                                   const QString& priceUnit = {})
@@ -194,7 +197,7 @@ inline std::unique_ptr<CUnknownMaterial> material(const QString& name, const QSt
     auto* priced = dynamic_cast<CPricedCoefMaterial*>(wrapper->Impl());
     for (const auto& [kind, unit] : kinds) {
         priced->Material().UnitDefCoef().Defaults().Add(ICoefStorage::ToType(kind), 0.0);
-        priced->Material().UnitDefCoef().SetUnit(kind, unit);
+        priced->Material().UnitDefCoef().SetUnit(kind, UNIT::CUnitFactory::GetObj().GetPtrStoredUnit(unit));
     }
     priced->SetPriceUnit(priceUnit);
     return wrapper;

@@ -171,6 +171,70 @@ TEST(LibraryEditor, EditingATypeRefusesTheNameOfAnotherAndShowsTheNewName)
     editor.editTypeButton()->click();
 }
 
+// Kind units the unit table lacks ("t"; "M2", a line in another case) are kept as typed, shown
+// in the list's headings, and kept when the type is opened and confirmed untouched.
+TEST(LibraryEditor, KindUnitsTheUnitTableLacksAreStoredShownAndKeptAsTyped)
+{
+    CStlMatTypeLib library;
+    library.Append(material(u"索具"_s, u"81"_s,
+                            {{0, u"t"_s}, {1, u"M2"_s}, {2, u"立方"_s}, {3, u"副"_s}, {4, u"m"_s}}, u"元/副"_s));
+    CountingSaver saver;
+    DialogsUI ui;
+    ScriptedBoxes boxes;
+    CDlgIroncat editor(&library, &saver);
+    const std::pair<bool, QString> loaded[] = {
+        {true, u"t"_s}, {true, u"M2"_s}, {true, u"立方"_s}, {true, u"副"_s}, {true, u"m"_s}};
+    const QStringList loadedHeadings {u"代号"_s,   u"规格"_s,     u"质量(t)"_s, u"面积(M2)"_s,
+                                      u"体积(立方)"_s, u"计数(副)"_s, u"长度(m)"_s};
+    EXPECT_EQ(headings(*editor.specList()), loadedHeadings);
+
+    DialogScript script;
+    script.then<CDlgCalcType>([&](CDlgCalcType& d) {
+        for (int kind = 0; kind < 5; ++kind)
+            EXPECT_EQ(d.kindUnit(kind)->currentText(), loaded[kind].second) << kind;
+        EXPECT_EQ(d.priceUnitBox()->currentText(), u"元/副"_s);
+        pressOk(d);
+    });
+    editor.typeList()->SetCurSel(0);
+    editor.editTypeButton()->click();
+    VL_MAT::IStlMatShpType* held = library.Find(u"索具"_s);
+    ASSERT_NE(held, nullptr);
+    for (int kind = 0; kind < 5; ++kind)
+        EXPECT_EQ(held->GetKindUnit(kind), loaded[kind]) << kind;
+    EXPECT_EQ(pricedOf(held)->GetPriceUnit(), u"元/副"_s);
+    EXPECT_EQ(headings(*editor.specList()), loadedHeadings);
+
+    // A new type with such units typed into its boxes, the last ended each way.
+    int code = 90;
+    for (Finish finish : {Finish::Return, Finish::OkButton}) {
+        const QString name = u"钢绞线"_s + QString::number(++code);
+        script.then<CDlgCalcType>([&](CDlgCalcType& d) {
+            d.nameEdit()->setText(name);
+            d.codeEdit()->setText(QString::number(code));
+            d.kindCheck(0)->click();
+            d.kindCheck(1)->click();
+            combotest::typeOver(d.kindUnit(0), u"t"_s);
+            typeAndFinish(d, d.kindUnit(1), u"M2"_s, finish);
+        });
+        editor.addTypeButton()->click();
+        VL_MAT::IStlMatShpType* added = library.Find(name);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetKindUnit(0), std::make_pair(true, u"t"_s));
+        EXPECT_EQ(added->GetKindUnit(1), std::make_pair(true, u"M2"_s));
+        EXPECT_EQ(headings(*editor.specList()), (QStringList {u"代号"_s, u"规格"_s, u"质量(t)"_s, u"面积(M2)"_s}));
+
+        script.then<CDlgCalcType>([](CDlgCalcType& d) {
+            EXPECT_EQ(d.kindUnit(0)->currentText(), u"t"_s);
+            EXPECT_EQ(d.kindUnit(1)->currentText(), u"M2"_s);
+            pressOk(d);
+        });
+        editor.editTypeButton()->click();
+        EXPECT_EQ(added->GetKindUnit(0), std::make_pair(true, u"t"_s));
+        EXPECT_EQ(added->GetKindUnit(1), std::make_pair(true, u"M2"_s));
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
 TEST(TypeDialog, NoKindTickedIsRefusedAndLeavesTheTypeAsItWas)
 {
     auto type = material(u"网架"_s, u"40"_s, {{0, u"kg/m"_s}});

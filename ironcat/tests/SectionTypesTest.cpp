@@ -240,7 +240,9 @@ TEST(StlMatShpType, ProportionsOfSectionAndOfPlate)
     EXPECT_EQ(v, 0.0);
     EXPECT_EQ(c, 0.0);
     EXPECT_EQ(l, 1.0);
-    EXPECT_EQ(lu, u"m/m"_s);
+    // Shown as "m/m" (GetKindUnit), counted by no item: an item counts the kinds with a unit.
+    EXPECT_EQ(lu, QString());
+    EXPECT_EQ(type->GetKindUnit(4), (std::pair<bool, QString> {true, u"m/m"_s}));
     EXPECT_EQ(vu, u"keep"_s);
     EXPECT_EQ(cu, u"keep"_s);
 
@@ -251,11 +253,13 @@ TEST(StlMatShpType, ProportionsOfSectionAndOfPlate)
 
     auto empty = create("CSteelTube");
     EXPECT_EQ(empty->GetProportionUnit(), u"kg/m"_s);
+    lu = u"x"_s;
     EXPECT_TRUE(empty->GetAllProportions(QString(), &m, &mu, &a, &au, &v, &vu, &c, &cu, &l, &lu));
     EXPECT_EQ(m, 1.0);
     EXPECT_EQ(a, 1.0);
     EXPECT_EQ(l, 1.0);
     EXPECT_EQ(mu, u"kg/m"_s);
+    EXPECT_EQ(lu, QString());
 
     auto plate = create("CArmorPlate");
     plate->AddSpec(u"δ10"_s, u"10"_s, 78.5, 0);

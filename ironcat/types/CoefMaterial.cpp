@@ -110,7 +110,7 @@ QString CUnitDefCoef::GetUnitText(int kind) const
 
 void CUnitDefCoef::SetUnit(int kind, const QString& unitText)
 {
-    m_units->SetAt(ICoefStorage::ToType(kind), unitText);
+    m_units->SetAt(ICoefStorage::ToType(kind), UNIT::CUnitFactory::GetObj().GetPtrStoredUnit(unitText));
 }
 
 void CUnitDefCoef::SetUnit(int kind, const UNIT::CUnit* unit)

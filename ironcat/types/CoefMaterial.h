@@ -49,14 +49,16 @@ class IRONCAT_EXPORT CUnitDefCoef : public platform::CObject {
     PLATFORM_DECLARE_SERIAL(CUnitDefCoef)
 public:
     CUnitDefCoef();
-    // The kinds the type uses, with their units and default 0.
+    // The kinds the type uses, with their units and default 0; the units through the table
+    // alone, so a section's length ratio "m/m" goes without one.
     explicit CUnitDefCoef(const VL_MAT::IStlMatShpType& type);
     ~CUnitDefCoef() override;
 
     bool IsUsed(int kind) const;
     // The unit text of a used kind; empty for a kind that is not used.
     QString GetUnitText(int kind) const;
-    // Sets the unit through the unit table; the kind's use is not changed.
+    // Sets the unit of that text, one the unit table lacks kept as it stands (as a loaded
+    // one is); the kind's use is not changed.
     void SetUnit(int kind, const QString& unitText);
     void SetUnit(int kind, const UNIT::CUnit* unit);
     CCoefAry& Defaults() { return *m_defaults; }

@@ -173,6 +173,9 @@ bool CStlMatShpType::GetAllProportions(const QString& name, double* mass, QStrin
                                        QString* areaUnit, double* volume, QString*, double* count, QString*,
                                        double* length, QString* lengthUnit) const
 {
+    // The length ratio is shown with its unit but items of a section count mass and area
+    // only, and an item counts a kind that has a unit, whatever its text: the length goes
+    // without one.
     if (const CSpecStlMatShpType* spec = FindSpec(name)) {
         *mass = spec->GetValue();
         *massUnit = spec->GetUnitText();
@@ -181,14 +184,14 @@ bool CStlMatShpType::GetAllProportions(const QString& name, double* mass, QStrin
         *volume = 0.0;
         *count = 0.0;
         *length = 1.0;
-        *lengthUnit = GetLengthUnit();
+        lengthUnit->clear();
         return true;
     }
     if (!name.isEmpty())
         return false;
     *massUnit = GetProportionUnit();
     *areaUnit = GetAreaUnit();
-    *lengthUnit = GetLengthUnit();
+    lengthUnit->clear();
     *mass = 1.0;
     *area = 1.0;
     *length = 1.0;
