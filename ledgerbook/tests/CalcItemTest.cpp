@@ -40,6 +40,19 @@ protected:
         library.Add(channel);
         library.Add(std::make_shared<CArmorPlate>());
         library.Add(material);
+        // Units the unit table lacks, typed in the type dialog: counted as any unit.
+        auto basket = std::make_shared<CCoefMaterial>(u"吊篮"_s, u"41"_s);
+        basket->UnitDefCoef().Defaults().SetVal(ICoefStorage::mass, 1.0);
+        basket->UnitDefCoef().Defaults().SetVal(ICoefStorage::area, 1.0);
+        basket->UnitDefCoef().SetUnit(ICoefStorage::mass, u"t"_s);
+        basket->UnitDefCoef().SetUnit(ICoefStorage::area, u"M2"_s);
+        auto basketSpec = std::make_unique<CMatSpec>();
+        basketSpec->SetName(u"D1"_s);
+        basketSpec->SetCode(u"1"_s);
+        basketSpec->Coefs().SetVal(ICoefStorage::mass, 2);
+        basketSpec->Coefs().SetVal(ICoefStorage::area, 0.5);
+        basket->PutSpec(std::move(basketSpec));
+        library.Add(basket);
         ISpecLookup::Install(&library);
     }
 
@@ -106,6 +119,7 @@ TEST_F(Items, QuantitiesPerKindEqualHandComputedValues)
         // The plate without a specification: mass and area per square metre, 1 each.
         {"plate", u"钢板"_s, QString(), u"2.5*4"_s, u"2"_s, {M, A}, 20, 20, 0, u"质量:10*2=20.00 kg"_s},
         {"user material", u"钢丝"_s, u"W2"_s, u"10"_s, u"3"_s, {M, L}, 75, 0, 30, u"质量:2.5kg/m*10*3=75.00 kg"_s},
+        {"units the table lacks", u"吊篮"_s, u"D1"_s, u"10"_s, u"3"_s, {M, A}, 60, 15, 0, u"质量:2t*10*3=60.00 kg"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
