@@ -140,6 +140,12 @@ public:
     int AppendRows(const QString& heading, int count);
     int InsertColumn(const QString& heading, UINT format = gridDefaultFormat(), int col = -1);
     bool DeleteRow(int row);
+    // Many rows in one step, as InsertRow(QString(), row) and DeleteRow(row) for each in turn
+    // leave the grid, at a cost that grows with the rows of the grid, not with their product:
+    // `rows` ascending and distinct, the places the new rows are to have (past the last row
+    // appends), or the rows to take out. False when nothing was inserted or deleted.
+    bool InsertRows(const std::vector<int>& rows);
+    bool DeleteRows(const std::vector<int>& rows);
     bool DeleteColumn(int col);
     bool DeleteNonFixedRows();
     bool DeleteAllItems();

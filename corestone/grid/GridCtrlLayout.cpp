@@ -508,7 +508,18 @@ void CGridCtrl::EnsureVisible(int row, int col)
     if (!m_bAllowDraw)
         return;
     QPointer<QWidget> focus = QApplication::focusWidget();
-    const CCellRange visible = GetVisibleNonFixedCellRange();
+    CCellRange visible = GetVisibleNonFixedCellRange();
+    // A row more than a window away is first brought to the window's edge in one step, the
+    // rows passed counting at their estimate as under a dragged thumb: a line at a time would
+    // measure every row on the way. The last window goes line by line as before.
+    const int page = visible.GetMaxRow() - visible.GetMinRow() + 1;
+    if (page > 0 && row < m_nRows && (row - visible.GetMaxRow() > page || visible.GetMinRow() - row > page)) {
+        const int top = row > visible.GetMaxRow() ? row - page : row + page;
+        const std::int64_t offset = m_arRowHeights.prefix(static_cast<size_t>(top))
+                                    - m_arRowHeights.prefix(static_cast<size_t>(m_nFixedRows));
+        SetScrollPos32(SB_VERT, static_cast<int>(std::min<std::int64_t>(offset, verticalScrollBar()->maximum())));
+        visible = GetVisibleNonFixedCellRange(nullptr, true);
+    }
     for (int c = visible.GetMaxCol() + 1; c <= col; ++c)
         if (GetColumnWidth(c) > 0)
             OnHScroll(SB_LINERIGHT);

@@ -4,6 +4,7 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <typeinfo>
@@ -588,6 +589,101 @@ bool CGridCtrl::DeleteRow(int row)
         m_idCurrentCell = CCellID();
     else if (m_idCurrentCell.row > row)
         --m_idCurrentCell.row;
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return true;
+}
+
+namespace {
+
+bool ascendingAndDistinct(const std::vector<int>& lines)
+{
+    return std::adjacent_find(lines.begin(), lines.end(), [](int a, int b) { return a >= b; }) == lines.end();
+}
+
+} // namespace
+
+bool CGridCtrl::InsertRows(const std::vector<int>& rows)
+{
+    if (rows.empty() || rows.front() < m_nFixedRows || !ascendingAndDistinct(rows))
+        return false;
+    m_idTopLeftCell = CCellID();
+    ClearSelectionState();
+    if (m_nCols == 0 && !SetColumnCount(1))
+        return false;
+
+    // Every new row's cells are made before the grid changes, so a failure leaves it as it was;
+    // then the old rows and the new are merged in one pass.
+    std::vector<NewCells> made(m_bVirtualMode ? 0 : rows.size());
+    std::vector<RowCells> merged;
+    const bool grown = tryGrow([&] {
+        if (!m_bVirtualMode) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                makeCells(made[i], m_nCols, [&](int col) { return CreateCell(rows[i], col); });
+            merged.reserve(m_RowData.size() + rows.size());
+        }
+        m_arRowHeights.reserve(m_arRowHeights.size() + rows.size());
+    });
+    if (!grown)
+        return false;
+    std::vector<int> placed;
+    placed.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        placed.push_back(std::min(rows[i], m_nRows + static_cast<int>(i)));
+    if (!m_bVirtualMode) {
+        std::size_t old = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            while (old < m_RowData.size() && merged.size() < static_cast<std::size_t>(placed[i]))
+                merged.push_back(std::move(m_RowData[old++]));
+            merged.push_back(RowCells{made[i].take()});
+        }
+        std::move(m_RowData.begin() + static_cast<std::ptrdiff_t>(old), m_RowData.end(), std::back_inserter(merged));
+        m_RowData = std::move(merged);
+    }
+    m_arRowHeights.insert(placed, static_cast<unsigned>(m_cellFixedRowDef.GetHeight()));
+    m_nRows += static_cast<int>(rows.size());
+    if (!m_bVirtualMode)
+        for (const int row : placed)
+            SetItemText(row, 0, QString());
+
+    ResetScrollBars();
+    m_bModified = true;
+    Refresh();
+    return true;
+}
+
+bool CGridCtrl::DeleteRows(const std::vector<int>& rows)
+{
+    if (rows.empty() || rows.front() < 0 || rows.back() >= m_nRows || !ascendingAndDistinct(rows))
+        return false;
+    ResetSelectedRange();
+    if (!m_bVirtualMode) {
+        if (rows.back() >= static_cast<int>(m_RowData.size()))
+            return false;
+        for (const int row : rows)
+            DestroyRowCells(row);
+        std::size_t kept = 0;
+        std::size_t next = 0;
+        for (std::size_t row = 0; row < m_RowData.size(); ++row) {
+            if (next < rows.size() && static_cast<std::size_t>(rows[next]) == row)
+                ++next;
+            else if (kept++ != row) // a vector moved onto itself would be left empty
+                m_RowData[kept - 1] = std::move(m_RowData[row]);
+        }
+        m_RowData.erase(m_RowData.begin() + static_cast<std::ptrdiff_t>(kept), m_RowData.end());
+        TidyRecords();
+    }
+    m_arRowHeights.erase(rows);
+    m_nRows -= static_cast<int>(rows.size());
+    m_nFixedRows -= static_cast<int>(std::lower_bound(rows.begin(), rows.end(), m_nFixedRows) - rows.begin());
+    if (m_idCurrentCell.row >= 0) {
+        const auto before = std::lower_bound(rows.begin(), rows.end(), m_idCurrentCell.row);
+        if (before != rows.end() && *before == m_idCurrentCell.row)
+            m_idCurrentCell = CCellID();
+        else
+            m_idCurrentCell.row -= static_cast<int>(before - rows.begin());
+    }
     ResetScrollBars();
     m_bModified = true;
     Refresh();

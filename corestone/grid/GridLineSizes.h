@@ -57,6 +57,43 @@ public:
         m_sizes.erase(m_sizes.begin() + static_cast<std::ptrdiff_t>(at));
         m_treeValid = false;
     }
+    // Lines of one measured size inserted at the places they are to have, ascending and
+    // distinct, in one pass.
+    void insert(const std::vector<int>& at, unsigned size)
+    {
+        if (at.empty())
+            return;
+        std::vector<unsigned> merged;
+        merged.reserve(m_sizes.size() + at.size());
+        std::size_t old = 0;
+        for (const int place : at) {
+            while (old < m_sizes.size() && merged.size() < static_cast<std::size_t>(place))
+                merged.push_back(m_sizes[old++]);
+            merged.push_back(size & SizeMask);
+        }
+        merged.insert(merged.end(), m_sizes.begin() + static_cast<std::ptrdiff_t>(old), m_sizes.end());
+        m_sizes = std::move(merged);
+        m_total += static_cast<std::int64_t>(at.size()) * (size & SizeMask);
+        m_treeValid = false;
+    }
+    // The lines at these places (ascending and distinct) taken out, in one pass.
+    void erase(const std::vector<int>& lines)
+    {
+        if (lines.empty())
+            return;
+        std::size_t kept = 0;
+        std::size_t next = 0;
+        for (std::size_t line = 0; line < m_sizes.size(); ++line) {
+            if (next < lines.size() && static_cast<std::size_t>(lines[next]) == line) {
+                forget(m_sizes[line]);
+                ++next;
+            } else {
+                m_sizes[kept++] = m_sizes[line];
+            }
+        }
+        m_sizes.resize(kept);
+        m_treeValid = false;
+    }
     void resize(std::size_t count, unsigned size = 0)
     {
         while (m_sizes.size() > count) {

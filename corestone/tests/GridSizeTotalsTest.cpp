@@ -40,6 +40,8 @@ TEST(GridSizeTotals, StayTheSumsThroughEveryChange)
         {"InsertRow inside", [&] { grid->InsertRow(QString(), 2); }},
         {"InsertColumn", [&] { grid->InsertColumn(QStringLiteral("heading"), 0, 2); }},
         {"DeleteRow", [&] { grid->DeleteRow(3); }},
+        {"InsertRows", [&] { grid->InsertRows({2, 3, 9}); }},
+        {"DeleteRows", [&] { grid->DeleteRows({1, 4, 5}); }},
         {"DeleteColumn", [&] { grid->DeleteColumn(1); }},
         {"SetRowCount up", [&] { grid->SetRowCount(40); }},
         {"SetColumnCount up", [&] { grid->SetColumnCount(9); }},
@@ -71,6 +73,20 @@ TEST(GridSizeTotals, LineSizesKeepTheirSum)
     sizes.set(0, 1);
     sizes.erase(2);
     EXPECT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes.total(), 1 + 5 + 10 + 7);
+    // Several at once, at the places they take and from the places they have.
+    auto all = [&sizes] {
+        std::vector<unsigned> out;
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            out.push_back(sizes[i]);
+        return out;
+    };
+    sizes.insert(std::vector<int>{0, 2, 6}, 3);
+    EXPECT_EQ(all(), (std::vector<unsigned>{3, 1, 3, 5, 10, 7, 3}));
+    EXPECT_EQ(sizes.total(), 3 + 1 + 3 + 5 + 10 + 7 + 3);
+    EXPECT_EQ(sizes.prefix(4), 3 + 1 + 3 + 5);
+    sizes.erase(std::vector<int>{0, 2, 6});
+    EXPECT_EQ(all(), (std::vector<unsigned>{1, 5, 10, 7}));
     EXPECT_EQ(sizes.total(), 1 + 5 + 10 + 7);
     sizes.resize(2);
     EXPECT_EQ(sizes.total(), 6);

@@ -7,6 +7,7 @@
 #include <functional>
 
 using namespace ledgertest;
+using namespace Qt::StringLiterals;
 using ELEMENT::CEaRCps;
 using ELEMENT::CEleAndRstBase;
 
@@ -187,6 +188,94 @@ TEST_F(NodeCmdMngTest, DeletedRowsComeBackAtTheirOwnPlaces)
         EXPECT_EQ(masses(beam), (QList<double>{0, 1, 3, 4, 6}));
         notes.take();
     }
+}
+
+// Records the notices of rows put in or taken out together, as the hub takes them.
+class RowBatchNotes : public CmdNotes {
+public:
+    void InsertRowsFrmInner(std::uint32_t componentId, const std::vector<RowAt>& rows) override
+    {
+        notes << QStringLiteral("rows in %1 [%2]").arg(componentId).arg(indices(rows));
+    }
+    void DelRowsFrmInner(std::uint32_t componentId, const std::vector<RowAt>& rows) override
+    {
+        notes << QStringLiteral("rows out %1 [%2]").arg(componentId).arg(indices(rows));
+    }
+
+private:
+    static QString indices(const std::vector<RowAt>& rows)
+    {
+        QStringList parts;
+        for (const RowAt& row : rows)
+            parts << QString::number(row.index);
+        return parts.join(u',');
+    }
+};
+
+TEST_F(NodeCmdMngTest, RowsPastedOrDeletedTogetherGoInAndOutInOneStepWithOneNotice)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        QList<double> after;
+        QString done;   // the notice of the edit and of its redo
+        QString undone; // the notice of its undo
+    };
+    const auto paste = [](int at) {
+        return [at] { proxy().PasteInResult({new MassRow(7), new MassRow(8), new MassRow(9)}, at); };
+    };
+    const auto del = [](std::vector<unsigned> rows) { return [rows] { proxy().DelResult(rows); }; };
+    const Case cases[] = {
+        {"paste at the top", paste(0), {7, 8, 9, 0, 1, 2, 3}, u"rows in %1 [0,1,2]"_s, u"rows out %1 [0,1,2]"_s},
+        {"paste in between", paste(2), {0, 1, 7, 8, 9, 2, 3}, u"rows in %1 [2,3,4]"_s, u"rows out %1 [2,3,4]"_s},
+        {"paste at the end", paste(-1), {0, 1, 2, 3, 7, 8, 9}, u"rows in %1 [4,5,6]"_s, u"rows out %1 [4,5,6]"_s},
+        {"paste past the end", paste(9), {0, 1, 2, 3, 7, 8, 9}, u"rows in %1 [4,5,6]"_s, u"rows out %1 [4,5,6]"_s},
+        {"delete listed downwards", del({3, 0, 2}), {1}, u"rows out %1 [0,2,3]"_s, u"rows in %1 [0,2,3]"_s},
+        {"delete all", del({0, 1, 2, 3}), {}, u"rows out %1 [0,1,2,3]"_s, u"rows in %1 [0,1,2,3]"_s},
+    };
+    RowBatchNotes batch;
+    proxy().SetChangeNotify(&batch);
+    for (const Case& c : cases) {
+        CStlStructEle2* beam = componentWithRows({0, 1, 2, 3});
+        const QString id = QString::number(beam->GetId());
+        batch.take();
+        c.edit();
+        EXPECT_EQ(masses(beam), c.after) << c.what;
+        EXPECT_EQ(batch.take(), QStringList{c.done.arg(id)}) << c.what;
+        mng().Undo();
+        EXPECT_EQ(masses(beam), (QList<double>{0, 1, 2, 3})) << c.what;
+        EXPECT_EQ(batch.take(), QStringList{c.undone.arg(id)}) << c.what;
+        mng().Redo();
+        EXPECT_EQ(masses(beam), c.after) << c.what;
+        EXPECT_EQ(batch.take(), QStringList{c.done.arg(id)}) << c.what;
+        // Every row is found in the tree where it stands.
+        for (const CEleAndRstBase* row : beam->Children())
+            EXPECT_EQ(root()->FindById(row->GetId()), row) << c.what;
+    }
+    proxy().SetChangeNotify(&notes);
+}
+
+TEST_F(NodeCmdMngTest, ASinkOfSingleRowNoticesGetsRowsTogetherOneAtATime)
+{
+    CStlStructEle2* beam = componentWithRows({0, 1, 2, 3});
+    const QString id = QString::number(beam->GetId());
+    proxy().PasteInResult({new MassRow(7), new MassRow(8)}, 1);
+    QStringList got = notes.take();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].startsWith(QStringLiteral("insert %1 1 ").arg(id)));
+    EXPECT_TRUE(got[1].startsWith(QStringLiteral("insert %1 2 ").arg(id)));
+    // Taken out one at a time, each where it is once the one before is gone.
+    mng().Undo();
+    got = notes.take();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].startsWith(u"del 1 "_s));
+    EXPECT_TRUE(got[1].startsWith(u"del 1 "_s));
+    proxy().DelResult(std::vector<unsigned>{0, 2, 3});
+    got = notes.take();
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_TRUE(got[0].startsWith(u"del 0 "_s));
+    EXPECT_TRUE(got[1].startsWith(u"del 1 "_s));
+    EXPECT_TRUE(got[2].startsWith(u"del 1 "_s));
 }
 
 TEST_F(NodeCmdMngTest, MovingRowsNotifiesAndUndoMovesThemBack)

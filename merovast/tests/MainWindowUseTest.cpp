@@ -5,6 +5,8 @@
 
 #include "corestone/UI/frame/TabWnd.h"
 #include "merovast/frame/CommandIcons.h"
+#include "ledgerbook/model/commands/NodeCmdMng.h"
+#include "ledgerbook/model/tree/EaRCps.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -104,6 +106,91 @@ TEST_F(MainWindowUse, ClipboardKeysInTheFocusedResultGridMoveWholeItemsAndInAnEd
     QTest::keyClick(editor, Qt::Key_Escape);
     settle();
     EXPECT_EQ(modelGridTexts(), items);
+}
+
+TEST_F(MainWindowUse, ItemsPastedAndDeletedTogetherShowAsTheModelHoldsThemAfterEveryUndoAndRedo)
+{
+    key(Qt::Key_F2);
+    key(Qt::Key_F3);
+    ASSERT_NO_FATAL_FAILURE(typeItem({u"1", u"505", u"2350", u"6", u"2"}));
+    ASSERT_NO_FATAL_FAILURE(typeItem({u"4", u"10", u"2350", u"2", u"3"}, false));
+    ASSERT_NO_FATAL_FAILURE(typeItem({u"1", u"505", u"2350", u"3", u"1"}, false));
+    const ELEMENT::CEaRCps* component = CNodeCmdMng::Singleton().GetCurNodeProxy().GetCurCps();
+    ASSERT_NE(component, nullptr);
+    ASSERT_EQ(component->ChildCount(), 4) << "three typed, and the one Enter added";
+
+    // The grid holds the model's cells with its items numbered in order, the summary is what a
+    // fresh count gives, and the focus cell is the one named.
+    auto showsModel = [&](const char* step, int focusItem, int focusCol) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(gridTexts(), modelGridTexts());
+        QStringList numbers;
+        for (int row = 1; row < grid()->GetRowCount(); ++row)
+            if (grid()->IsHeadRow(row))
+                numbers << grid()->GetItemText(row, 0);
+        QStringList expected;
+        for (int i = 1; i <= component->ChildCount(); ++i)
+            expected << QString::number(i);
+        EXPECT_EQ(numbers, expected);
+        const QStringList lines = summaryLines();
+        EXPECT_FALSE(lines.isEmpty());
+        CControlMV::Singleton().GetControlNode().ShowProperty(0);
+        settle();
+        EXPECT_EQ(summaryLines(), lines);
+        const int focusRow = focusItem < 0 ? 0 : grid()->GridRowFrmItemRow(focusItem);
+        EXPECT_EQ(grid()->GetFocusCell(), UI::grid::CCellID(focusRow, focusCol));
+    };
+    auto selectItems = [this](int first, int last) {
+        grid()->setFocus();
+        grid()->SelectCell(grid()->GridRowFrmItemRow(first), Col::colName);
+        const int end = last + 1 < grid()->GetRowCount() && grid()->GridRowFrmItemRow(last + 1) > 0
+                            ? grid()->GridRowFrmItemRow(last + 1) - 1
+                            : grid()->GetRowCount() - 1;
+        grid()->SetSelectedRange(grid()->GridRowFrmItemRow(first), 1, end, grid()->GetColumnCount() - 1);
+        settle();
+        frame()->UpdateCommandUI();
+    };
+    const QStringList typed = projectState();
+
+    // Two items pasted before the second: the focus on the last pasted one.
+    selectItems(0, 1);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_COPY));
+    selectItems(1, 1);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_PASTE));
+    settle();
+    ASSERT_EQ(component->ChildCount(), 6);
+    showsModel("paste", 2, Col::colName);
+    const QStringList pasted = projectState();
+    ASSERT_NE(pasted, typed);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(projectState(), typed);
+    showsModel("undo paste", 1, Col::colName);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_REDO));
+    EXPECT_EQ(projectState(), pasted);
+    showsModel("redo paste", 2, Col::colName);
+
+    // Three items from the second on deleted: the focus where the last of them was.
+    selectItems(1, 3);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_DELETE));
+    ASSERT_EQ(component->ChildCount(), 3);
+    showsModel("delete", 1, Col::colName);
+    const QStringList deleted = projectState();
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(projectState(), pasted);
+    showsModel("undo delete", 3, Col::colName);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_REDO));
+    EXPECT_EQ(projectState(), deleted);
+    showsModel("redo delete", 1, Col::colName);
+
+    // Everything deleted, and back.
+    selectItems(0, 2);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_DELETE));
+    ASSERT_EQ(component->ChildCount(), 0);
+    EXPECT_EQ(grid()->GetRowCount(), 1);
+    ASSERT_TRUE(frame()->RunCommand(cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(projectState(), deleted);
+    showsModel("undo delete all", 2, Col::colName);
+    EXPECT_TRUE(m_boxes->texts().isEmpty()) << m_boxes->texts().join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowUse, F3ThenF2InTheFocusedResultGridMakeAComponentAndAFolderBesideIt)

@@ -164,11 +164,16 @@ void CMerovastView::RestoreFocusCell()
 
 // ---- rows, as the controllers give them
 
-void CMerovastView::DeleteRow(int item)
+void CMerovastView::DeleteRow(int item) { DeleteRows({item}); }
+
+void CMerovastView::DeleteRows(const std::vector<int>& items)
 {
     if (!m_shown)
         return;
-    m_shown->DeleteOneResult(item);
+    if (items.size() == 1)
+        m_shown->DeleteOneResult(items.front());
+    else
+        m_shown->DeleteResults(items);
     m_shown->setFocus();
     if (m_shown->GetRowCount() == 1) {
         const CCellID focus = m_shown->GetFocusCell();
@@ -191,6 +196,12 @@ void CMerovastView::InsertRow(int item, const QStringList& texts)
 {
     if (m_shown)
         m_shown->InsertResult(texts, 0, item);
+}
+
+void CMerovastView::InsertRows(const std::vector<int>& items, const std::vector<QStringList>& texts)
+{
+    if (m_shown)
+        m_shown->InsertResults(items, texts);
 }
 
 void CMerovastView::FillText(const QStringList& texts) { FillText(platform::CTextTable::fromList(texts)); }

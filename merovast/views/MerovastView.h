@@ -51,6 +51,8 @@ public:
     void DeleteRow(int item) override;
     void GetSelectedCols(int cols[2]) override;
     void InsertRow(int item, const QStringList& texts) override;
+    void InsertRows(const std::vector<int>& items, const std::vector<QStringList>& texts) override;
+    void DeleteRows(const std::vector<int>& items) override;
     void FillText(const QStringList& texts) override;
     void FillText(const platform::CTextTable& texts) override;
     void SetRow(int item, const QStringList& texts) override;

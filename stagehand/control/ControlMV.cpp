@@ -91,6 +91,45 @@ void CControlMV::InsertFrmInner(std::uint32_t parentId, int index, std::uint32_t
     m_node.ShowProperty(0);
 }
 
+// Many rows: the grid takes them in one step, and the summary, property and parameter panes
+// are refreshed once, not once a row.
+void CControlMV::InsertRowsFrmInner(std::uint32_t componentId, const std::vector<RowAt>& rows)
+{
+    if (rows.size() == 1) {
+        InsertFrmInner(componentId, rows.front().index, rows.front().id, true);
+        return;
+    }
+    if (rows.empty())
+        return;
+    m_ui->ShowResultCtrl(true);
+    std::vector<int> items;
+    std::vector<QStringList> texts(rows.size());
+    items.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        items.push_back(rows[i].index);
+        m_doc->GetResultAt(rows[i].index, texts[i]);
+    }
+    m_ui->GetResultRowsUI()->InsertRows(items, texts);
+    m_node.ShowProperty(0);
+}
+
+void CControlMV::DelRowsFrmInner(std::uint32_t componentId, const std::vector<RowAt>& rows)
+{
+    if (rows.size() == 1) {
+        DelFrmInner(rows.front().index, rows.front().id, true);
+        return;
+    }
+    if (rows.empty())
+        return;
+    m_ui->ShowResultCtrl(true);
+    std::vector<int> items;
+    items.reserve(rows.size());
+    for (const RowAt& row : rows)
+        items.push_back(row.index);
+    m_ui->GetResultRowsUI()->DeleteRows(items);
+    m_node.ShowProperty(0);
+}
+
 void CControlMV::MoveNodeNotify(std::uint32_t id, const std::vector<unsigned>& indices, bool up, bool isResult)
 {
     if (indices.empty())

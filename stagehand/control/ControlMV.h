@@ -51,6 +51,8 @@ public:
     void RefreshLockFlagNotify(const std::vector<unsigned>& rows, bool lock) override;
     void ReplaceFrmInner(int index, std::uint32_t id, bool isResult) override;
     void SelectNodeNotify(std::uint32_t id, bool refillRows) override;
+    void InsertRowsFrmInner(std::uint32_t componentId, const std::vector<RowAt>& rows) override;
+    void DelRowsFrmInner(std::uint32_t componentId, const std::vector<RowAt>& rows) override;
 
     // ICmd4UI
     void ClipboardCopy(std::vector<unsigned>* items) override;

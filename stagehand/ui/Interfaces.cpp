@@ -6,6 +6,21 @@
 #include "stagehand/ui/IResultRowsUI.h"
 
 IResultRowsUI::~IResultRowsUI() = default;
+
+void IResultRowsUI::InsertRows(const std::vector<int>& items, const std::vector<QStringList>& texts)
+{
+    for (std::size_t i = 0; i < items.size() && i < texts.size(); ++i)
+        InsertRow(items[i], texts[i]);
+}
+
+void IResultRowsUI::DeleteRows(const std::vector<int>& items)
+{
+    // Each item's number once those before it are gone.
+    int gone = 0;
+    for (int item : items)
+        DeleteRow(item - gone++);
+}
+
 IPropViewUI::~IPropViewUI() = default;
 IChangeUICtrlOfMVC::~IChangeUICtrlOfMVC() = default;
 ICmd4UI::~ICmd4UI() = default;

@@ -324,6 +324,82 @@ void CTallysheetCtrl::DeleteOneResult(int item)
     viewport()->update();
 }
 
+std::vector<int> CTallysheetCtrl::ItemRows()
+{
+    std::vector<int> rows;
+    for (int row = 1; row < GetRowCount(); ++row)
+        if (IsHeadRow(row))
+            rows.push_back(row);
+    return rows;
+}
+
+void CTallysheetCtrl::InsertResults(const std::vector<int>& items, const std::vector<QStringList>& texts)
+{
+    const int heads = GetHeadCount();
+    if (heads <= 0 || GetColumnCount() == 0 || items.empty() || texts.size() != items.size())
+        return;
+    // Where each new item's rows go, the items already there keeping their rows.
+    const std::vector<int> oldItems = ItemRows();
+    std::vector<int> newRows;
+    std::vector<int> firstRows;
+    firstRows.reserve(items.size());
+    int row = oldItems.empty() ? GetRowCount() : oldItems.front();
+    std::size_t old = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int item = items[i];
+        for (; old < oldItems.size() && static_cast<int>(old + i) < item; ++old)
+            row += (old + 1 < oldItems.size() ? oldItems[old + 1] : GetRowCount()) - oldItems[old];
+        const QStringList& itemTexts = texts[i];
+        if (itemTexts.isEmpty())
+            return;
+        const int rows = std::max(1, static_cast<int>((itemTexts.size() + heads - 1) / heads));
+        firstRows.push_back(row);
+        for (int r = 0; r < rows; ++r)
+            newRows.push_back(row++);
+    }
+    if (!InsertRows(newRows))
+        return;
+    // Every new item is marked before any is written, so that each one's rows end where the
+    // next item begins.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        SetIndexCell(firstRows[i], items[i] + 1, false);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        SetRowText(firstRows[i], texts[i], 0);
+    AutoSizeRows();
+    Renumber();
+
+    const CCellID cell = GetRightCell(firstRows.back(), 1);
+    SelectCell(cell.row, cell.col);
+    EnsureVisible(cell.row, cell.col);
+    viewport()->update();
+}
+
+void CTallysheetCtrl::DeleteResults(const std::vector<int>& items)
+{
+    const int col = GetFocusCell().col;
+    const std::vector<int> itemRows = ItemRows();
+    std::vector<int> rows;
+    // Where the last item began once the items before it are gone: DeleteOneResult for each in
+    // turn leaves the focus there.
+    int focusRow = -1;
+    for (const int item : items) {
+        if (item < 0 || item >= static_cast<int>(itemRows.size()))
+            continue;
+        const int first = itemRows[static_cast<std::size_t>(item)];
+        const int end = item + 1 < static_cast<int>(itemRows.size()) ? itemRows[static_cast<std::size_t>(item) + 1]
+                                                                       : GetRowCount();
+        focusRow = first - static_cast<int>(rows.size());
+        for (int r = first; r < end; ++r)
+            rows.push_back(r);
+    }
+    if (!DeleteRows(rows))
+        return;
+    Renumber();
+    if (GetRowCount() > 1)
+        SelectCell(std::min(focusRow, GetRowCount() - 1), col);
+    viewport()->update();
+}
+
 void CTallysheetCtrl::MoveResult(int item, bool up)
 {
     const int other = up ? item - 1 : item + 1;

@@ -63,6 +63,12 @@ public:
     // False when row is not an item row; texts from start hold the item's rows.
     bool SetRowText(int row, const QStringList& texts, int start);
     void DeleteOneResult(int item);
+    // Many items in one step, leaving the grid as InsertResult (texts from 0) or DeleteOneResult
+    // for each in turn leaves it, at a cost that grows with the rows, not with their product:
+    // the items ascending, as they are once inserted (each with its texts) or were before they
+    // were deleted.
+    void InsertResults(const std::vector<int>& items, const std::vector<QStringList>& texts);
+    void DeleteResults(const std::vector<int>& items);
     void MoveResult(int item, bool up);
     // The row count, heading row included; new rows are blank.
     void SetRowCount(int rows);
@@ -148,6 +154,8 @@ private:
     void SetIndexCell(int row, int number, bool locked);
     void Renumber();
     int ItemEndRow(int itemRow);
+    // The first row of each item, in one walk down the grid.
+    std::vector<int> ItemRows();
     void WatchChild(QObject* child);
 
     void SelChange();

@@ -189,6 +189,85 @@ TEST(TallysheetItems, DeleteOneResultRemovesTheItemsRowsAndRenumbers)
     EXPECT_EQ(grid->GetRowCount(), 3);
 }
 
+namespace {
+
+// Everything of a grid that inserting and deleting items decides: each cell's text, lock image
+// and read-only state, the row count and the focus cell; a line a row.
+std::string gridState(CTallysheetCtrl& grid)
+{
+    QStringList state;
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < grid.GetColumnCount(); ++col)
+            cells << grid.GetItemText(row, col);
+        state << cells.join(u'|') + QStringLiteral(" image %1 readonly %2")
+                                       .arg(grid.GetItemImage(row, 0))
+                                       .arg(bool(grid.GetItemState(row, 1) & GVIS_READONLY));
+    }
+    const CCellID focus = grid.GetFocusCell();
+    state << QStringLiteral("focus %1,%2").arg(focus.row).arg(focus.col);
+    return state.join(u'\n').toStdString();
+}
+
+// Three items: A (two rows), B (locked, one row), C (three rows).
+QStringList threeItems()
+{
+    return item(u"0"_s, {{u"A"_s, u"a1"_s, u"1"_s}, {u"A2"_s, u"a2"_s, u"2"_s}})
+        + item(u"1"_s, {{u"B"_s, u"b1"_s, u"3"_s}})
+        + item(u"0"_s, {{u"C"_s, u"c1"_s, u"4"_s}, {u"C2"_s, u""_s, u""_s}, {u"C3"_s, u""_s, u""_s}});
+}
+
+} // namespace
+
+TEST(TallysheetItems, ItemsInsertedOrDeletedTogetherLeaveTheGridAsOneAtATime)
+{
+    const std::vector<QStringList> pasted = {item(u"0"_s, {{u"P"_s, u"p1"_s, u"5"_s}, {u"P2"_s, u""_s, u""_s}}),
+                                             item(u"1"_s, {{u"Q"_s, u"q1"_s, u"6"_s}}),
+                                             item(u"0"_s, {{u"R"_s, u""_s, u""_s}, {u"R2"_s, u""_s, u""_s}})};
+    struct Case {
+        const char* what;
+        QStringList start;
+        std::vector<int> inserted; // the new items' numbers once in, or
+        std::vector<int> deleted;  // the items taken out
+    };
+    const Case cases[] = {
+        {"at the top", threeItems(), {0, 1, 2}, {}},
+        {"between and after", threeItems(), {1, 3, 5}, {}},
+        {"at the end", threeItems(), {3, 4, 5}, {}},
+        {"past the end", threeItems(), {3, 4, 9}, {}},
+        {"into an empty grid", {}, {0, 1, 2}, {}},
+        // Deleted from four items: P (inserted, so its rows are cell objects) above the three.
+        {"the first two", threeItems(), {}, {0, 1}},
+        {"around one", threeItems(), {}, {1, 3}},
+        {"the last two", threeItems(), {}, {2, 3}},
+        {"all", threeItems(), {}, {0, 1, 2, 3}},
+        {"one that is not there", threeItems(), {}, {2, 7}},
+    };
+    for (const Case& c : cases) {
+        Window window;
+        auto together = makeGrid();
+        auto oneByOne = makeGrid();
+        for (auto* grid : {window.add(together), window.add(oneByOne)}) {
+            grid->FillText(c.start, 1, 1);
+            if (!c.deleted.empty())
+                grid->InsertResult(pasted[0], 0, 0);
+            grid->SelectCell(std::min(3, grid->GetRowCount() - 1), 2);
+        }
+        std::vector<QStringList> texts(pasted.begin(), pasted.begin() + static_cast<long>(c.inserted.size()));
+        if (!c.inserted.empty()) {
+            together->InsertResults(c.inserted, texts);
+            for (std::size_t i = 0; i < c.inserted.size(); ++i)
+                oneByOne->InsertResult(texts[i], 0, c.inserted[i]);
+        } else {
+            together->DeleteResults(c.deleted);
+            int gone = 0;
+            for (int item : c.deleted)
+                oneByOne->DeleteOneResult(item - gone++);
+        }
+        EXPECT_EQ(gridState(*together), gridState(*oneByOne)) << c.what;
+    }
+}
+
 TEST(TallysheetItems, MoveResultSwapsItemsWithTheirRowsAndLocks)
 {
     auto grid = makeGrid();

@@ -13,6 +13,7 @@
 #include "platform/archive/CFile.h"
 #include "platform/archive/CObArray.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -175,14 +176,17 @@ bool CLedgerbookClipFormat::Paste(CCurNodeProxy& proxy, int row)
         if (kind == kindRows) {
             platform::CObArray read;
             read.Serialize(ar);
+            // Taken from the back, as taking the first of many would move the rest each time.
+            pastedRows.reserve(static_cast<std::size_t>(read.GetSize()));
             while (!read.IsEmpty()) {
-                std::unique_ptr<platform::CObject> object = read.DetachAt(0);
+                std::unique_ptr<platform::CObject> object = read.DetachAt(read.GetSize() - 1);
                 auto* node = dynamic_cast<CEleAndRstBase*>(object.get());
                 if (!node || !node->IsResult())
                     throw platform::CArchiveException(platform::CArchiveException::badClass, QString());
                 object.release();
                 pastedRows.emplace_back(node);
             }
+            std::reverse(pastedRows.begin(), pastedRows.end());
         } else if (kind == kindFolder || kind == kindComponent) {
             pastedNode = ELEMENT::MakeNodeFromRecord(ar);
             pastedNode->LoadRecord(ar);

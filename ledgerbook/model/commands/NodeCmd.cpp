@@ -20,6 +20,27 @@ IChangeUIShowFrmDoc* sink()
     return ELEMENT::NotifySink();
 }
 
+std::vector<IChangeUIShowFrmDoc::RowAt> rowsAt(const std::vector<std::pair<int, CEleAndRstBase*>>& rows)
+{
+    std::vector<IChangeUIShowFrmDoc::RowAt> notes;
+    notes.reserve(rows.size());
+    for (const auto& [index, row] : rows)
+        notes.push_back({index, row->GetId()});
+    return notes;
+}
+
+void notifyInserted(const CEaRCps& component, const std::vector<std::pair<int, CEleAndRstBase*>>& rows)
+{
+    if (IChangeUIShowFrmDoc* s = sink(); s && !rows.empty())
+        s->InsertRowsFrmInner(component.GetId(), rowsAt(rows));
+}
+
+void notifyRemoved(const CEaRCps& component, const std::vector<std::pair<int, CEleAndRstBase*>>& rows)
+{
+    if (IChangeUIShowFrmDoc* s = sink(); s && !rows.empty())
+        s->DelRowsFrmInner(component.GetId(), rowsAt(rows));
+}
+
 } // namespace
 
 CInsertRowsCmd::CInsertRowsCmd(CEaRCps* component, std::vector<CEleAndRstBase*> rows, int start)
@@ -27,26 +48,21 @@ CInsertRowsCmd::CInsertRowsCmd(CEaRCps* component, std::vector<CEleAndRstBase*> 
 {
 }
 
+// Rows go in and out together, with one notice: a view that refreshed for each row would cost
+// the square of their number.
 void CInsertRowsCmd::Do(CCurNodeProxy*)
 {
-    int index = m_start < 0 ? m_component->ChildCount() : m_start;
-    for (CEleAndRstBase* row : m_rows) {
-        index = m_component->InsertChild(row, index);
-        if (IChangeUIShowFrmDoc* s = sink())
-            s->InsertFrmInner(m_component->GetId(), index, row->GetId(), true);
-        ++index;
-    }
+    const int start = m_start < 0 ? m_component->ChildCount() : m_start;
+    std::vector<std::pair<int, CEleAndRstBase*>> places;
+    places.reserve(m_rows.size());
+    for (CEleAndRstBase* row : m_rows)
+        places.emplace_back(start + static_cast<int>(places.size()), row);
+    notifyInserted(*m_component, m_component->InsertChildren(places));
 }
 
 void CInsertRowsCmd::Undo(CCurNodeProxy*)
 {
-    for (CEleAndRstBase* row : m_rows) {
-        const int index = m_component->RemoveChild(row);
-        if (index < 0)
-            continue;
-        if (IChangeUIShowFrmDoc* s = sink())
-            s->DelFrmInner(index, row->GetId(), true);
-    }
+    notifyRemoved(*m_component, m_component->RemoveChildren(m_rows));
 }
 
 CDelRowsCmd::CDelRowsCmd(CEaRCps* component, const std::vector<unsigned>& indices) : m_component(component)
@@ -61,13 +77,11 @@ CDelRowsCmd::CDelRowsCmd(CEaRCps* component, const std::vector<unsigned>& indice
 
 void CDelRowsCmd::Do(CCurNodeProxy*)
 {
-    for (const auto& [original, row] : m_rows) {
-        const int index = m_component->RemoveChild(row);
-        if (index < 0)
-            continue;
-        if (IChangeUIShowFrmDoc* s = sink())
-            s->DelFrmInner(index, row->GetId(), true);
-    }
+    std::vector<CEleAndRstBase*> rows;
+    rows.reserve(m_rows.size());
+    for (const auto& [original, row] : m_rows)
+        rows.push_back(row);
+    notifyRemoved(*m_component, m_component->RemoveChildren(rows));
 }
 
 void CDelRowsCmd::Undo(CCurNodeProxy*)
@@ -75,11 +89,7 @@ void CDelRowsCmd::Undo(CCurNodeProxy*)
     // Ascending, so that every row before a row's own index is back when it goes in.
     auto byIndex = m_rows;
     std::sort(byIndex.begin(), byIndex.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [original, row] : byIndex) {
-        const int index = m_component->InsertChild(row, original);
-        if (IChangeUIShowFrmDoc* s = sink())
-            s->InsertFrmInner(m_component->GetId(), index, row->GetId(), true);
-    }
+    notifyInserted(*m_component, m_component->InsertChildren(byIndex));
 }
 
 CLockRowsCmd::CLockRowsCmd(CEaRCps* component, std::vector<unsigned> rows, bool lock)

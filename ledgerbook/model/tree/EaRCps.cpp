@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 using platform::CArchive;
 
@@ -267,15 +268,20 @@ void CEaRCps::VisitChild(CEleAndRstBase* child, double factor, const CStatType& 
 
 void CEaRCps::AfterChildren(double, const CStatType&) {}
 
+bool CEaRCps::RefusesChild(const CEleAndRstBase* node) const
+{
+    if (IsFolder() || node->IsResult())
+        return false;
+    singleton::LogLine(QStringLiteral("CEaRCps::InsertChild: 构件\"%1\"下不能放构件或构件夹\"%2\", 已拒绝.")
+                           .arg(GetName(), node->GetName()));
+    return true;
+}
+
 int CEaRCps::InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds)
 {
-    // A component holds result rows only: a folder or component inside it would be out of the
-    // tree yet counted in its totals. The node stays the caller's.
-    if (!IsFolder() && !node->IsResult()) {
-        singleton::LogLine(QStringLiteral("CEaRCps::InsertChild: 构件\"%1\"下不能放构件或构件夹\"%2\", 已拒绝.")
-                               .arg(GetName(), node->GetName()));
+    // A refused node stays the caller's.
+    if (RefusesChild(node))
         return -1;
-    }
     CNodeIdRegistry::Singleton().Enter(node);
     if (index < 0 || index > ChildCount()) {
         m_children.push_back(node);
@@ -300,6 +306,54 @@ int CEaRCps::RemoveChild(const CEleAndRstBase* node)
         CTreeIndex::Singleton().ChildRemoved(this, removed);
     }
     return index;
+}
+
+std::vector<std::pair<int, CEleAndRstBase*>> CEaRCps::InsertChildren(
+    const std::vector<std::pair<int, CEleAndRstBase*>>& nodes)
+{
+    // One merge of the old list and the new nodes: inserting them one by one would move the
+    // rows after each of them every time.
+    std::vector<std::pair<int, CEleAndRstBase*>> taken;
+    taken.reserve(nodes.size());
+    std::vector<CEleAndRstBase*> merged;
+    merged.reserve(m_children.size() + nodes.size());
+    std::size_t old = 0;
+    for (const auto& [index, node] : nodes) {
+        if (RefusesChild(node))
+            continue;
+        while (old < m_children.size() && (index < 0 || static_cast<int>(merged.size()) < index))
+            merged.push_back(m_children[old++]);
+        taken.emplace_back(static_cast<int>(merged.size()), node);
+        merged.push_back(node);
+    }
+    merged.insert(merged.end(), m_children.begin() + static_cast<std::ptrdiff_t>(old), m_children.end());
+    m_children = std::move(merged);
+    CTreeIndex& index = CTreeIndex::Singleton();
+    for (const auto& [at, node] : taken) {
+        CNodeIdRegistry::Singleton().Enter(node);
+        index.ChildAdded(this, node);
+    }
+    return taken;
+}
+
+std::vector<std::pair<int, CEleAndRstBase*>> CEaRCps::RemoveChildren(const std::vector<CEleAndRstBase*>& nodes)
+{
+    std::unordered_set<const CEleAndRstBase*> wanted(nodes.begin(), nodes.end());
+    std::vector<std::pair<int, CEleAndRstBase*>> removed;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        CEleAndRstBase* child = m_children[i];
+        // As RemoveChild, a node listed once goes once.
+        if (wanted.erase(child) != 0)
+            removed.emplace_back(static_cast<int>(i), child);
+        else
+            m_children[kept++] = child;
+    }
+    m_children.resize(kept);
+    CTreeIndex& index = CTreeIndex::Singleton();
+    for (const auto& [at, node] : removed)
+        index.ChildRemoved(this, node);
+    return removed;
 }
 
 int CEaRCps::ReplaceChild(const CEleAndRstBase* oldNode, CEleAndRstBase* newNode)

@@ -2,6 +2,7 @@
 
 #include "ledgerbook/model/tree/EleAndRstBase.h"
 
+#include <utility>
 #include <vector>
 
 class CPropInfo;
@@ -61,6 +62,14 @@ public:
     // Returns the index it took. With `cmds`, records the undoable add. Sends no notice.
     int InsertChild(CEleAndRstBase* node, int index, INodeCmdMng* cmds = nullptr);
     int RemoveChild(const CEleAndRstBase* node);
+    // Many children in one step, costing the same as a few: what InsertChild (without `cmds`)
+    // does for each in turn, the nodes ascending and distinct by the index each is to take (a
+    // negative one, or one past the end, appends). Each node taken, with the index it took.
+    std::vector<std::pair<int, CEleAndRstBase*>> InsertChildren(
+        const std::vector<std::pair<int, CEleAndRstBase*>>& nodes);
+    // Takes out those of the nodes that are children, in one step; each with the index it had,
+    // ascending.
+    std::vector<std::pair<int, CEleAndRstBase*>> RemoveChildren(const std::vector<CEleAndRstBase*>& nodes);
     int ReplaceChild(const CEleAndRstBase* oldNode, CEleAndRstBase* newNode);
     void SetChildAt(int index, CEleAndRstBase* node);
     CEleAndRstBase* ChildAt(int index) const;
@@ -90,6 +99,10 @@ protected:
     QString NameWithCoef() const;
 
 private:
+    // A component holds result rows only: a folder or component inside it would be out of the
+    // tree yet counted in its totals. Logs the refusal.
+    bool RefusesChild(const CEleAndRstBase* node) const;
+
     std::vector<CEleAndRstBase*> m_children;
     QString m_name;
     double m_coef = 1.0;
