@@ -105,6 +105,17 @@ public:
         ASSERT_TRUE(propGrid().IsEditing());
     }
     CParamViewGrid* paramGrid() const { return frame()->GetParamView()->GetGrid(); }
+    // Clicks the parameter pane's first value; its text selected when the click opened its
+    // editor at once (a click on the focus cell does), so typing replaces it.
+    void clickFirstParameterValue()
+    {
+        ASSERT_NO_FATAL_FAILURE(ShowTab(u"参数"_s));
+        QRect value;
+        ASSERT_TRUE(paramGrid()->GetCellRect(1, 2, &value));
+        click(paramGrid()->viewport(), value.center());
+        if (qobject_cast<CInPlaceEdit*>(focused()))
+            QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    }
     void ShowTab(const QString& label)
     {
         auto* tabs = frame()->findChild<UI::TTabWnd*>();
@@ -447,13 +458,7 @@ TEST_F(PaneEditEnding, SavingAndClosingStoreAnOpenPaneEditor)
         ASSERT_NO_FATAL_FAILURE(type(text));
     };
     const auto typeParameter = [this](const QString& text) {
-        ASSERT_NO_FATAL_FAILURE(ShowTab(u"参数"_s));
-        QRect value;
-        ASSERT_TRUE(paramGrid()->GetCellRect(1, 2, &value));
-        click(paramGrid()->viewport(), value.center());
-        // A click on the focus cell opens its editor at once.
-        if (qobject_cast<CInPlaceEdit*>(focused()))
-            QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(clickFirstParameterValue());
         ASSERT_NO_FATAL_FAILURE(type(text));
         ASSERT_EQ(ShownEditors(paramGrid()).size(), 1);
     };
@@ -578,12 +583,7 @@ TEST_F(TheTenMinuteSave, TypingAcrossItIsKeptWholeAndSavedOnceTheEditEnds)
         {"parameter pane", u"7",
          [this, plate] {
              ASSERT_NO_FATAL_FAILURE(SelectComponent(plate));
-             ASSERT_NO_FATAL_FAILURE(ShowTab(u"参数"_s));
-             QRect value;
-             ASSERT_TRUE(paramGrid()->GetCellRect(1, 2, &value));
-             click(paramGrid()->viewport(), value.center());
-             if (qobject_cast<CInPlaceEdit*>(focused()))
-                 QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+             ASSERT_NO_FATAL_FAILURE(clickFirstParameterValue());
          },
          [this] { return paramGrid()->GetItemText(1, 2); }},
     };
