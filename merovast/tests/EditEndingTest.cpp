@@ -356,7 +356,9 @@ TEST_F(EditEnding, PastedTabsAndLineBreaksAreStoredAsSpaces)
     ASSERT_NO_FATAL_FAILURE(clickCell(1, Col::colCountFormula));
     ASSERT_NO_FATAL_FAILURE(type(u"1"_s));
     ASSERT_NO_FATAL_FAILURE(paste(u"9\r\n1\u0007"_s));
-    EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), u"9 1"_s) << "the editor shows what is stored";
+    auto* countEditor = qobject_cast<CInPlaceEdit*>(focused());
+    ASSERT_NE(countEditor, nullptr);
+    EXPECT_EQ(countEditor->text(), u"9 1"_s) << "the editor shows what is stored";
     ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
     EXPECT_EQ(FormulaAndCountOf(m_first), (QStringList{u"2"_s, u"9 1"_s}));
 
@@ -367,6 +369,15 @@ TEST_F(EditEnding, PastedTabsAndLineBreaksAreStoredAsSpaces)
     EXPECT_TRUE(doc().GetModel()->GetNodeName(m_second).startsWith(u"柱 A 2"_s))
         << doc().GetModel()->GetNodeName(m_second).toStdString();
     EXPECT_EQ(frame()->GetTreeView()->FindItem(m_second)->text(0).count(u'\n'), 0);
+
+    ASSERT_NO_FATAL_FAILURE(AddParametricComponent());
+    ASSERT_NO_FATAL_FAILURE(clickFirstParameterValue());
+    ASSERT_NO_FATAL_FAILURE(type(u"1"_s));
+    ASSERT_NO_FATAL_FAILURE(paste(u"4\t5\n"_s));
+    auto* parameterEditor = qobject_cast<CInPlaceEdit*>(focused());
+    ASSERT_NE(parameterEditor, nullptr);
+    EXPECT_EQ(parameterEditor->text(), u"4 5 "_s);
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
 }
 
 namespace {
