@@ -216,7 +216,11 @@ protected:
     // A key of the key table, sent to the focused pane of the main window.
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame();
+        // Under a window manager another window (the tip list) may hold the activation for a
+        // moment; the key is the main window's, for its focused pane.
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != frame())
+            target = frame()->focusWidget() ? frame()->focusWidget() : frame();
         QTest::keyClick(target, Qt::Key(key), modifiers);
         settle();
     }
