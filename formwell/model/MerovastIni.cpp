@@ -58,7 +58,7 @@ bool CMerovastIni::WritePrivateProfileStringW(const QString& section, const QStr
     // The folder may have been refused at start (a read-only disk) or removed since: it is made
     // where the disk now allows it, and its refusal is told as the file's, with the disk's reason.
     if (const int code = platform::makeFolders(m_path.left(m_path.lastIndexOf(u'/')))) {
-        platform::tellWriteFailure(QStringLiteral("无法保存设置文件"), platform::WriteError{code, m_path});
+        platform::tellSettingsWriteFailure(platform::WriteError{code, m_path});
         return false;
     }
     return platform::profile::writeString(m_path, section, key, value);

@@ -33,6 +33,11 @@ void tellWriteFailure(const QString& what, const WriteError& error)
     messageBox(error.message(what), QString(), MB_OK | MB_ICONERROR);
 }
 
+void tellSettingsWriteFailure(const WriteError& error)
+{
+    tellWriteFailure(QStringLiteral("无法保存设置文件"), error);
+}
+
 void noteWriteSuccess(const QString& path)
 {
     std::lock_guard guard(toldMutex());

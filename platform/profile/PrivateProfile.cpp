@@ -359,7 +359,7 @@ bool modify(const QString& file, const std::function<bool(Document&)>& change)
     // Every change that cannot be made is told, whatever stops it (a folder that is not there
     // included), once until a change of the file gets through.
     const auto refused = [&](int code) {
-        platform::tellWriteFailure(QStringLiteral("无法保存设置文件"), platform::WriteError{code, path});
+        platform::tellSettingsWriteFailure(platform::WriteError{code, path});
         return false;
     };
     FileLock lock;
@@ -384,7 +384,7 @@ bool modify(const QString& file, const std::function<bool(Document&)>& change)
     if (written)
         platform::noteWriteSuccess(path);
     else
-        platform::tellWriteFailure(QStringLiteral("无法保存设置文件"), out.error());
+        platform::tellSettingsWriteFailure(out.error());
     return written;
 }
 

@@ -343,7 +343,7 @@ public:
         WriteError failure;
         const long result = changeUnderLock(operation, failure);
         if (failure.isSet())
-            tellWriteFailure(QStringLiteral("无法保存设置文件"), failure);
+            tellSettingsWriteFailure(failure);
         return result;
     }
 
